@@ -1,0 +1,263 @@
+#include "platform/sdl/sdl_renderer.h"
+
+#include <SDL_image.h>
+
+#include <cmath>
+
+#include "platform/log.h"
+
+namespace platform::sdl {
+
+namespace {
+
+// Beyond this many rendered texts, those not drawn in the last frame are dropped.
+constexpr size_t kMaxTextTextures = 256;
+
+std::string textKey(const TextStyle& s, const std::string& text) {
+    return s.font + '\x1f' + std::to_string(s.size) + '\x1f' + std::to_string(s.boxWidth) + '\x1f' +
+           std::to_string(s.boxHeight) + '\x1f' + std::to_string(static_cast<int>(s.align)) +
+           '\x1f' + text;
+}
+
+}  // namespace
+
+std::unique_ptr<SdlRenderer> SdlRenderer::forWindow(SDL_Window* window) {
+    SDL_Renderer* r = SDL_CreateRenderer(window, -1, SDL_RENDERER_TARGETTEXTURE);
+    if (!r) {
+        log("render: cannot create a renderer for the window: %s", SDL_GetError());
+        return nullptr;
+    }
+    int w = 0, h = 0;
+    SDL_GetRendererOutputSize(r, &w, &h);
+    return std::unique_ptr<SdlRenderer>(new SdlRenderer(r, window, nullptr, w, h));
+}
+
+std::unique_ptr<SdlRenderer> SdlRenderer::offscreen(int width, int height) {
+    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_ARGB8888);
+    SDL_Renderer* r = s ? SDL_CreateSoftwareRenderer(s) : nullptr;
+    if (!r) {
+        log("render: cannot create an offscreen surface %dx%d: %s", width, height, SDL_GetError());
+        if (s) SDL_FreeSurface(s);
+        return nullptr;
+    }
+    return std::unique_ptr<SdlRenderer>(new SdlRenderer(r, nullptr, s, width, height));
+}
+
+SdlRenderer::SdlRenderer(SDL_Renderer* r, SDL_Window* window, SDL_Surface* surface, int w, int h)
+    : renderer_(r), window_(window), surface_(surface), width_(w), height_(h) {
+    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+}
+
+SdlRenderer::~SdlRenderer() {
+    for (auto& [path, img] : images_) {
+        if (img.texture) SDL_DestroyTexture(img.texture);
+    }
+    for (auto& [key, t] : texts_) SDL_DestroyTexture(t.texture);
+    if (buffer_) SDL_DestroyTexture(buffer_);
+    SDL_DestroyRenderer(renderer_);
+    if (surface_) SDL_FreeSurface(surface_);
+}
+
+void SdlRenderer::beginFrame(Color4B clear) {
+    ++frame_;
+    clips_.clear();
+    inOffscreen_ = false;
+    SDL_SetRenderTarget(renderer_, nullptr);
+    SDL_RenderSetClipRect(renderer_, nullptr);
+    SDL_SetRenderDrawColor(renderer_, clear.r, clear.g, clear.b, clear.a);
+    SDL_RenderClear(renderer_);
+}
+
+void SdlRenderer::endFrame() {
+    SDL_RenderFlush(renderer_);
+    dropStaleText();
+}
+
+void SdlRenderer::present() {
+    if (window_) SDL_RenderPresent(renderer_);
+}
+
+SDL_FRect SdlRenderer::toPixels(const Rect& r, SDL_RendererFlip* flip) const {
+    float x = r.origin.x, y = r.origin.y, w = r.size.width, h = r.size.height;
+    int f = SDL_FLIP_NONE;
+    if (w < 0) {
+        x += w;
+        w = -w;
+        f |= SDL_FLIP_HORIZONTAL;
+    }
+    if (h < 0) {
+        y += h;
+        h = -h;
+        f |= SDL_FLIP_VERTICAL;
+    }
+    if (flip) *flip = static_cast<SDL_RendererFlip>(f);
+    return SDL_FRect{x, static_cast<float>(height_) - (y + h), w, h};
+}
+
+const SdlRenderer::Image& SdlRenderer::image(const std::string& path) {
+    if (auto it = images_.find(path); it != images_.end()) return it->second;
+    Image img;
+    if (SDL_Surface* s = IMG_Load(path.c_str())) {
+        img.texture = SDL_CreateTextureFromSurface(renderer_, s);
+        img.w = s->w;
+        img.h = s->h;
+        SDL_FreeSurface(s);
+    }
+    if (img.texture) {
+        SDL_SetTextureBlendMode(img.texture, SDL_BLENDMODE_BLEND);
+        SDL_SetTextureScaleMode(img.texture, SDL_ScaleModeLinear);
+    } else {
+        // Remembered as missing, so the log line comes once, not every frame.
+        log("render: cannot load image %s: %s", path.c_str(), IMG_GetError());
+    }
+    return images_.emplace(path, img).first->second;
+}
+
+void SdlRenderer::drawImage(const std::string& path, const PixelRect& src, const Rect& dst,
+                            Color4B tint) {
+    const Image& img = image(path);
+    if (!img.texture || tint.a == 0) return;
+    SDL_RendererFlip flip;
+    const SDL_FRect to = toPixels(dst, &flip);
+    const SDL_Rect from{src.x, src.y, src.w, src.h};
+    SDL_SetTextureColorMod(img.texture, tint.r, tint.g, tint.b);
+    SDL_SetTextureAlphaMod(img.texture, tint.a);
+    SDL_RenderCopyExF(renderer_, img.texture, &from, &to, 0, nullptr, flip);
+}
+
+void SdlRenderer::fillRect(const Rect& dst, Color4B color) {
+    if (color.a == 0) return;
+    const SDL_FRect to = toPixels(dst, nullptr);
+    SDL_SetRenderDrawColor(renderer_, color.r, color.g, color.b, color.a);
+    SDL_RenderFillRectF(renderer_, &to);
+}
+
+void SdlRenderer::drawText(const TextStyle& style, const std::string& text, const Rect& dst,
+                           Color4B color) {
+    if (!text_ || color.a == 0) return;
+    const std::string key = textKey(style, text);
+    auto it = texts_.find(key);
+    if (it == texts_.end()) {
+        SurfacePtr block = text_->render(style, text);
+        SDL_Texture* t = block ? SDL_CreateTextureFromSurface(renderer_, block.get()) : nullptr;
+        if (!t) return;
+        SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
+        SDL_SetTextureScaleMode(t, SDL_ScaleModeLinear);
+        it = texts_.emplace(key, TextTexture{t, frame_}).first;
+    }
+    it->second.lastFrame = frame_;
+    SDL_RendererFlip flip;
+    const SDL_FRect to = toPixels(dst, &flip);
+    SDL_SetTextureColorMod(it->second.texture, color.r, color.g, color.b);
+    SDL_SetTextureAlphaMod(it->second.texture, color.a);
+    SDL_RenderCopyExF(renderer_, it->second.texture, nullptr, &to, 0, nullptr, flip);
+}
+
+void SdlRenderer::dropStaleText() {
+    if (texts_.size() <= kMaxTextTextures) return;
+    for (auto it = texts_.begin(); it != texts_.end();) {
+        if (it->second.lastFrame < frame_) {
+            SDL_DestroyTexture(it->second.texture);
+            it = texts_.erase(it);
+        } else {
+            ++it;
+        }
+    }
+}
+
+void SdlRenderer::pushClip(const Rect& r) {
+    const SDL_FRect f = toPixels(r, nullptr);
+    int x0 = static_cast<int>(std::lround(f.x)), y0 = static_cast<int>(std::lround(f.y));
+    int x1 = static_cast<int>(std::lround(f.x + f.w)),
+        y1 = static_cast<int>(std::lround(f.y + f.h));
+    if (!clips_.empty()) {
+        const SDL_Rect& o = clips_.back();
+        x0 = std::max(x0, o.x);
+        y0 = std::max(y0, o.y);
+        x1 = std::min(x1, o.x + o.w);
+        y1 = std::min(y1, o.y + o.h);
+    }
+    clips_.push_back(SDL_Rect{x0, y0, std::max(0, x1 - x0), std::max(0, y1 - y0)});
+    applyClip();
+}
+
+void SdlRenderer::popClip() {
+    if (!clips_.empty()) clips_.pop_back();
+    applyClip();
+}
+
+void SdlRenderer::applyClip() {
+    if (clips_.empty()) {
+        SDL_RenderSetClipRect(renderer_, nullptr);
+        return;
+    }
+    SDL_Rect c = clips_.back();
+    // SDL treats an empty clip rect as no clip at all; a one-pixel rect off the target
+    // clips everything instead.
+    if (c.w == 0 || c.h == 0) c = SDL_Rect{-2, -2, 1, 1};
+    SDL_RenderSetClipRect(renderer_, &c);
+}
+
+void SdlRenderer::beginOffscreen() {
+    if (!buffer_) {
+        buffer_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET,
+                                    width_, height_);
+        if (!buffer_) {
+            log("render: no offscreen buffer: %s", SDL_GetError());
+            return;
+        }
+        SDL_SetTextureBlendMode(buffer_, SDL_BLENDMODE_BLEND);
+    }
+    SDL_SetRenderTarget(renderer_, buffer_);
+    inOffscreen_ = true;
+    SDL_RenderSetClipRect(renderer_, nullptr);
+    SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 0);
+    SDL_RenderClear(renderer_);
+    applyClip();
+}
+
+void SdlRenderer::endOffscreen() {
+    if (!inOffscreen_) return;
+    SDL_SetRenderTarget(renderer_, nullptr);
+    inOffscreen_ = false;
+    applyClip();
+}
+
+void SdlRenderer::drawOffscreen(const Rect& r, float alpha) {
+    if (!buffer_ || inOffscreen_) return;
+    const SDL_FRect to = toPixels(r, nullptr);
+    const SDL_Rect from{static_cast<int>(std::lround(to.x)), static_cast<int>(std::lround(to.y)),
+                        static_cast<int>(std::lround(to.w)), static_cast<int>(std::lround(to.h))};
+    const SDL_FRect at{static_cast<float>(from.x), static_cast<float>(from.y),
+                       static_cast<float>(from.w), static_cast<float>(from.h)};
+    SDL_SetTextureAlphaMod(buffer_,
+                           static_cast<Uint8>(std::lround(std::clamp(alpha, 0.f, 1.f) * 255)));
+    SDL_RenderCopyF(renderer_, buffer_, &from, &at);
+}
+
+SurfacePtr SdlRenderer::readPixels() {
+    SDL_RenderFlush(renderer_);
+    SurfacePtr out(
+        SDL_CreateRGBSurfaceWithFormat(0, width_, height_, 32, SDL_PIXELFORMAT_ARGB8888));
+    if (!out) return nullptr;
+    if (surface_) {
+        SDL_SetSurfaceBlendMode(surface_, SDL_BLENDMODE_NONE);
+        SDL_BlitSurface(surface_, nullptr, out.get(), nullptr);
+    } else if (SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_ARGB8888, out->pixels,
+                                    out->pitch) != 0) {
+        log("render: cannot read the frame: %s", SDL_GetError());
+        return nullptr;
+    }
+    return out;
+}
+
+bool SdlRenderer::savePng(const std::string& path) {
+    SurfacePtr pixels = readPixels();
+    if (!pixels || IMG_SavePNG(pixels.get(), path.c_str()) != 0) {
+        log("render: cannot write %s: %s", path.c_str(), IMG_GetError());
+        return false;
+    }
+    return true;
+}
+
+}  // namespace platform::sdl
