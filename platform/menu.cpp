@@ -63,13 +63,13 @@ MenuItemLabel::MenuItemLabel(std::shared_ptr<Label> label, MenuCallback cb)
     : MenuItem(std::move(cb)), label_(std::move(label)) {
     label_->setAnchorPoint({0, 0});
     label_->setPosition({0, 0});
-    setContentSize(label_->contentSize());
+    setContentSize(label_->boundingBox().size);  // the label may come scaled
     addChild(label_);
 }
 
 void MenuItemLabel::setString(const std::string& s) {
     label_->setString(s);
-    setContentSize(label_->contentSize());
+    setContentSize(label_->boundingBox().size);
 }
 
 void MenuItemLabel::selected() {
