@@ -36,6 +36,7 @@ public:
     // then, so a handler of the old scene may call this safely.
     void replaceScene(ScenePtr scene);
     Scene* runningScene() const { return running_.get(); }
+    bool inTransition() const;
 
     // pause/resume freeze timers and actions but keep drawing; stop/startAnimation
     // stop the whole frame loop (the app in the background).

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <vector>
 
@@ -33,6 +34,7 @@ public:
     void touchEnded(int id, Vec2 location);
     void touchCancelled(int id, Vec2 location);
     void clear();
+    size_t activeTouches() const;
 
 private:
     struct Handler {
@@ -42,13 +44,9 @@ private:
         bool swallows;
         uint64_t order;
     };
-    struct Claim {
-        int touchId;
-        std::weak_ptr<Node> node;
-    };
     struct Active {
         Touch touch;
-        std::vector<Claim> claims;
+        std::vector<std::weak_ptr<Node>> claims;
     };
     Active* find(int id);
     void finish(int id, Vec2 location, bool cancelled);

@@ -1,0 +1,31 @@
+#include "app/chess_app.h"
+
+#include "app/keys.h"
+#include "app/loading_scene.h"
+#include "engine/engine_helper.h"
+#include "platform/director.h"
+#include "platform/preferences.h"
+#include "platform/sound.h"
+
+using namespace platform;
+
+ChessApp::~ChessApp() { sound().shutdown(); }
+
+bool ChessApp::didFinishLaunching() {
+    auto& d = Director::shared();
+    d.setAnimationInterval(1.0 / 60);
+    d.runWithScene(LoadingScene::scene());
+    return true;
+}
+
+void ChessApp::didEnterBackground() {
+    Director::shared().stopAnimation();
+    EngineHelper::GetInstance()->setCmd("stop");
+    sound().pauseMusic();
+}
+
+void ChessApp::willEnterForeground() {
+    Director::shared().startAnimation();
+    // Only an explicit "on" resumes the music here.
+    if (Preferences::shared().getBool(prefs::kMusic, false)) sound().resumeMusic();
+}

@@ -1,0 +1,124 @@
+#include "platform/table_view.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace platform {
+
+TableView::TableView(TableViewDataSource* source, Size viewSize, NodePtr container)
+    : ScrollView(viewSize, std::move(container)), source_(source) {
+    setDirection(ScrollDirection::Vertical);
+}
+
+std::shared_ptr<TableView> TableView::create(TableViewDataSource* source, Size viewSize,
+                                             NodePtr container) {
+    auto t = std::make_shared<TableView>(source, viewSize, std::move(container));
+    t->reloadData();
+    return t;
+}
+
+void TableView::setVerticalFillOrder(FillOrder o) {
+    if (o == order_) return;
+    order_ = o;
+    reloadData();
+}
+
+void TableView::reloadData() {
+    for (auto& [i, cell] : visible_) {
+        cell->removeFromParent();
+        free_.push_back(cell);
+    }
+    visible_.clear();
+    int n = source_ ? source_->numberOfCellsInTableView(this) : 0;
+    Size cell = source_ ? source_->cellSizeForTable(this) : Size{};
+    ScrollView::setContentSize({viewSize().width, std::max(0, n) * cell.height});
+    layoutCells();
+}
+
+TableViewCellPtr TableView::dequeueCell() {
+    if (free_.empty()) return nullptr;
+    auto c = free_.back();
+    free_.pop_back();
+    return c;
+}
+
+TableViewCell* TableView::cellAtIndex(int idx) const {
+    auto it = visible_.find(idx);
+    return it == visible_.end() ? nullptr : it->second.get();
+}
+
+Vec2 TableView::offsetFromIndex(int idx) const {
+    float h = source_->cellSizeForTable(const_cast<TableView*>(this)).height;
+    if (order_ == FillOrder::TopDown) return {0, contentSize().height - (idx + 1) * h};
+    return {0, idx * h};
+}
+
+int TableView::indexFromOffset(Vec2 offset) const {
+    auto* self = const_cast<TableView*>(this);
+    float h = source_->cellSizeForTable(self).height;
+    int n = source_->numberOfCellsInTableView(self);
+    if (h <= 0) return -1;
+    int idx = order_ == FillOrder::TopDown
+                  ? int(std::floor((contentSize().height - offset.y) / h)) - 1
+                  : int(std::floor(offset.y / h));
+    return idx >= 0 && idx < n ? idx : -1;
+}
+
+void TableView::layoutCells() {
+    if (!source_) return;
+    int n = source_->numberOfCellsInTableView(this);
+    float h = source_->cellSizeForTable(this).height;
+    if (n <= 0 || h <= 0) return;
+    // Rows whose extent meets the view, in container space.
+    float viewLo = -contentOffset().y, viewHi = viewLo + viewSize().height;
+    int first = n, last = -1;
+    for (float y : {viewLo, viewHi}) {
+        int i = order_ == FillOrder::TopDown ? int(std::floor((contentSize().height - y) / h))
+                                              : int(std::floor(y / h));
+        first = std::min(first, i);
+        last = std::max(last, i);
+    }
+    first = std::clamp(first, 0, n - 1);
+    last = std::clamp(last, 0, n - 1);
+    for (auto it = visible_.begin(); it != visible_.end();) {
+        if (it->first < first || it->first > last) {
+            it->second->removeFromParent();
+            free_.push_back(it->second);
+            it = visible_.erase(it);
+        } else {
+            ++it;
+        }
+    }
+    for (int i = first; i <= last; ++i) {
+        if (visible_.count(i)) continue;
+        TableViewCellPtr cell = source_->tableCellAtIndex(this, i);
+        if (!cell) continue;
+        // A data source that did not take the reused cell leaves it in the pool.
+        free_.erase(std::remove(free_.begin(), free_.end(), cell), free_.end());
+        cell->setIdx(i);
+        cell->setAnchorPoint({0, 0});
+        cell->setPosition(offsetFromIndex(i));
+        container()->addChild(cell);
+        visible_[i] = cell;
+    }
+}
+
+void TableView::didScroll() {
+    layoutCells();
+    ScrollView::didScroll();
+}
+
+void TableView::touchEnded(Touch& t) {
+    // A touch that did not scroll selects the row under it.
+    bool tap = touchCount() == 1 && !isTouchMoved();
+    if (tap && tableDelegate_) {
+        Vec2 p = container()->convertToNodeSpace(t.location);
+        if (order_ == FillOrder::TopDown) p.y -= source_->cellSizeForTable(this).height;
+        int idx = indexFromOffset(p);
+        if (TableViewCell* cell = idx >= 0 ? cellAtIndex(idx) : nullptr)
+            tableDelegate_->tableCellTouched(this, cell);
+    }
+    ScrollView::touchEnded(t);
+}
+
+}  // namespace platform
