@@ -6,17 +6,6 @@
 
 namespace {
 
-std::string be16(int v) { return {static_cast<char>(v >> 8), static_cast<char>(v & 0xFF)}; }
-std::string be32(uint32_t v) {
-    return be16(static_cast<int>(v >> 16)) + be16(static_cast<int>(v & 0xFFFF));
-}
-
-std::string png(uint32_t w, uint32_t h) {
-    std::string ihdr = "IHDR" + be32(w) + be32(h) + std::string("\x08\x06\x00\x00\x00", 5);
-    return std::string("\x89PNG\r\n\x1a\n", 8) + be32(13) + ihdr + be32(0x12345678) + be32(0) +
-           "IEND" + be32(0xAE426082);
-}
-
 std::string segment(int marker, const std::string& body) {
     return std::string("\xFF", 1) + static_cast<char>(marker) +
            be16(static_cast<int>(body.size()) + 2) + body;

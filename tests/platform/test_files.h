@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -37,6 +38,20 @@ class TempDir {
   private:
     std::string path_;
 };
+
+inline std::string be16(int v) {
+    return {static_cast<char>(v >> 8), static_cast<char>(v & 0xFF)};
+}
+inline std::string be32(uint32_t v) {
+    return be16(static_cast<int>(v >> 16)) + be16(static_cast<int>(v & 0xFFFF));
+}
+
+// The bytes of a PNG file's header chunks for a w x h image (no pixel data).
+inline std::string png(uint32_t w, uint32_t h) {
+    std::string ihdr = "IHDR" + be32(w) + be32(h) + std::string("\x08\x06\x00\x00\x00", 5);
+    return std::string("\x89PNG\r\n\x1a\n", 8) + be32(13) + ihdr + be32(0x12345678) + be32(0) +
+           "IEND" + be32(0xAE426082);
+}
 
 // The whole file, or empty when it cannot be read.
 inline std::string slurp(const std::string& path) {
