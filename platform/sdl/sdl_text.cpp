@@ -53,10 +53,14 @@ SdlTextEngine::~SdlTextEngine() {
 
 std::string SdlTextEngine::fileFor(const std::string& name) {
     if (auto it = files_.find(name); it != files_.end()) return it->second;
-    if (warned_.insert(name).second) {
-        log("fonts: no font mapped for \"%s\", using the default font", name.c_str());
-    }
     auto it = files_.find("default");
+    if (warned_.insert(name).second) {
+        if (it != files_.end()) {
+            log("fonts: no font mapped for \"%s\", using the default font", name.c_str());
+        } else {
+            log("fonts: no font mapped for \"%s\" and no default font", name.c_str());
+        }
+    }
     return it != files_.end() ? it->second : std::string();
 }
 
