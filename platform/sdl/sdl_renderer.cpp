@@ -165,19 +165,25 @@ void SdlRenderer::dropStaleText() {
     }
 }
 
-void SdlRenderer::pushClip(const Rect& r) {
+SDL_Rect SdlRenderer::wholePixels(const Rect& r) const {
+    // Rounded edges rather than rounded sizes, so neighbours of a fractional size meet.
     const SDL_FRect f = toPixels(r, nullptr);
-    int x0 = static_cast<int>(std::lround(f.x)), y0 = static_cast<int>(std::lround(f.y));
-    int x1 = static_cast<int>(std::lround(f.x + f.w)),
-        y1 = static_cast<int>(std::lround(f.y + f.h));
+    const int x0 = static_cast<int>(std::lround(f.x)), y0 = static_cast<int>(std::lround(f.y));
+    return SDL_Rect{x0, y0, static_cast<int>(std::lround(f.x + f.w)) - x0,
+                    static_cast<int>(std::lround(f.y + f.h)) - y0};
+}
+
+void SdlRenderer::pushClip(const Rect& r) {
+    SDL_Rect c = wholePixels(r);
     if (!clips_.empty()) {
         const SDL_Rect& o = clips_.back();
-        x0 = std::max(x0, o.x);
-        y0 = std::max(y0, o.y);
-        x1 = std::min(x1, o.x + o.w);
-        y1 = std::min(y1, o.y + o.h);
+        const int x1 = std::min(c.x + c.w, o.x + o.w), y1 = std::min(c.y + c.h, o.y + o.h);
+        c.x = std::max(c.x, o.x);
+        c.y = std::max(c.y, o.y);
+        c.w = std::max(0, x1 - c.x);
+        c.h = std::max(0, y1 - c.y);
     }
-    clips_.push_back(SDL_Rect{x0, y0, std::max(0, x1 - x0), std::max(0, y1 - y0)});
+    clips_.push_back(c);
     applyClip();
 }
 
@@ -225,9 +231,7 @@ void SdlRenderer::endOffscreen() {
 
 void SdlRenderer::drawOffscreen(const Rect& r, float alpha) {
     if (!buffer_ || inOffscreen_) return;
-    const SDL_FRect to = toPixels(r, nullptr);
-    const SDL_Rect from{static_cast<int>(std::lround(to.x)), static_cast<int>(std::lround(to.y)),
-                        static_cast<int>(std::lround(to.w)), static_cast<int>(std::lround(to.h))};
+    const SDL_Rect from = wholePixels(r);
     const SDL_FRect at{static_cast<float>(from.x), static_cast<float>(from.y),
                        static_cast<float>(from.w), static_cast<float>(from.h)};
     SDL_SetTextureAlphaMod(buffer_,
@@ -247,6 +251,11 @@ SurfacePtr SdlRenderer::readPixels() {
                                     out->pitch) != 0) {
         log("render: cannot read the frame: %s", SDL_GetError());
         return nullptr;
+    }
+    // A frame is opaque; blending rounds its alpha down here and there.
+    for (int y = 0; y < out->h; ++y) {
+        auto* row = reinterpret_cast<Uint32*>(static_cast<Uint8*>(out->pixels) + y * out->pitch);
+        for (int x = 0; x < out->w; ++x) row[x] |= 0xFF000000u;
     }
     return out;
 }

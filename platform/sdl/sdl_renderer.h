@@ -62,6 +62,7 @@ class SdlRenderer : public Renderer {
     SdlRenderer(SDL_Renderer* r, SDL_Window* window, SDL_Surface* surface, int w, int h);
     const Image& image(const std::string& path);
     SDL_FRect toPixels(const Rect& r, SDL_RendererFlip* flip) const;
+    SDL_Rect wholePixels(const Rect& r) const;
     void applyClip();
     void dropStaleText();
 

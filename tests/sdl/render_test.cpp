@@ -15,31 +15,7 @@ using platform::PixelRect;
 using platform::Rect;
 using platform::sdl::SdlRenderer;
 
-constexpr Color4B kBlack{0, 0, 0, 255};
-constexpr Color4B kRed{255, 0, 0, 255};
-constexpr Color4B kGreen{0, 255, 0, 255};
-constexpr Color4B kBlue{0, 0, 255, 255};
-constexpr Color4B kWhite{255, 255, 255, 255};
 constexpr Color4B kOpaque{255, 255, 255, 255};
-
-// 10 x 10 with a transparent 1 px border; inside, 4 x 4 quadrants seen as the PNG
-// stores them (top row first): red | blue over green | white.
-std::string quadrantImage() {
-    const std::string path = scratchPath("quadrants.png");
-    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, 10, 10, 32, SDL_PIXELFORMAT_ARGB8888);
-    SDL_FillRect(s, nullptr, SDL_MapRGBA(s->format, 0, 0, 0, 0));
-    auto fill = [&](int x, int y, Color4B c) {
-        SDL_Rect r{x, y, 4, 4};
-        SDL_FillRect(s, &r, SDL_MapRGBA(s->format, c.r, c.g, c.b, c.a));
-    };
-    fill(1, 1, kRed);
-    fill(5, 1, kBlue);
-    fill(1, 5, kGreen);
-    fill(5, 5, kWhite);
-    IMG_SavePNG(s, path.c_str());
-    SDL_FreeSurface(s);
-    return path;
-}
 
 class RenderTest : public testing::Test {
   protected:
@@ -74,7 +50,7 @@ TEST_F(RenderTest, FillRectBlendsItsAlpha) {
 }
 
 TEST_F(RenderTest, ImageSourceRectLandsTopUpAndMirrors) {
-    const std::string img = quadrantImage();
+    const std::string img = writeQuadrantImage();
     // The inner 8 x 8 stretched to 16 x 16 at (4, 4): the PNG's top row is at the top.
     renderer->drawImage(img, PixelRect{1, 1, 8, 8}, Rect{{4, 4}, {16, 16}}, kOpaque);
     // Mirrored in x at (40, 4): its right edge is at x = 24.
@@ -96,7 +72,7 @@ TEST_F(RenderTest, ImageSourceRectLandsTopUpAndMirrors) {
 }
 
 TEST_F(RenderTest, TintModulatesColourAndAlpha) {
-    const std::string img = quadrantImage();
+    const std::string img = writeQuadrantImage();
     renderer->drawImage(img, PixelRect{5, 5, 4, 4}, Rect{{0, 0}, {8, 8}}, Color4B{255, 0, 0, 255});
     renderer->drawImage(img, PixelRect{5, 5, 4, 4}, Rect{{10, 0}, {8, 8}},
                         Color4B{255, 255, 255, 128});
