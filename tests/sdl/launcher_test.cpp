@@ -3,6 +3,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -25,10 +26,13 @@ class LauncherTest : public testing::Test {
         std::ofstream(dir / "fake-engine") << "#!/bin/sh\nexit 0\n";
     }
     // Runs the launcher with `script`; the exit code, and its standard error in `err`.
-    int run(const std::string& script, const std::string& size = "320x480") {
+    int run(const std::string& script, const std::string& size = "320x480",
+            const std::string& surface = "--offscreen") {
         std::ofstream(dir / "script.txt") << script;
-        const std::string cmd = "cd '" + dir.string() + "' && SDL_AUDIODRIVER=dummy '" +
-                                CHESS_BIN_DIR + "/chess' --offscreen --size " + size +
+        // The dummy video driver gives a window without a display.
+        const std::string cmd = "cd '" + dir.string() +
+                                "' && SDL_AUDIODRIVER=dummy SDL_VIDEODRIVER=dummy '" +
+                                CHESS_BIN_DIR + "/chess' " + surface + " --size " + size +
                                 " --data-dir data --engine fake-engine --script script.txt "
                                 "2> stderr.txt";
         const int status = std::system(cmd.c_str());
@@ -58,6 +62,27 @@ TEST_F(LauncherTest, ScriptTakesShotsAtTheWindowSizeAndPlacesTheEngine) {
     const fs::path engine = dir / "data" / "files" / "engine.exe";
     EXPECT_TRUE(fs::exists(engine));
     EXPECT_EQ(access(engine.c_str(), X_OK), 0);
+}
+
+TEST_F(LauncherTest, WindowAndOffscreenDrawTheSamePixels) {
+    ASSERT_EQ(run("wait 0.5\ntap 100 100\nwait 0.2\nshot off.png\nquit\n"), 0) << err;
+    ASSERT_EQ(run("wait 0.5\ntap 100 100\nwait 0.2\nshot win.png\nquit\n", "320x480", ""), 0)
+        << err;
+    SDL_Surface* off = IMG_Load((dir / "off.png").c_str());
+    SDL_Surface* win = IMG_Load((dir / "win.png").c_str());
+    ASSERT_TRUE(off && win);
+    ASSERT_EQ(off->w, win->w);
+    ASSERT_EQ(off->h, win->h);
+    SDL_Surface* a = SDL_ConvertSurfaceFormat(off, SDL_PIXELFORMAT_ARGB8888, 0);
+    SDL_Surface* b = SDL_ConvertSurfaceFormat(win, SDL_PIXELFORMAT_ARGB8888, 0);
+    int differ = 0;
+    for (int y = 0; y < a->h; ++y) {
+        const auto* ra = static_cast<const Uint8*>(a->pixels) + y * a->pitch;
+        const auto* rb = static_cast<const Uint8*>(b->pixels) + y * b->pitch;
+        differ += std::memcmp(ra, rb, a->w * 4) != 0;
+    }
+    EXPECT_EQ(differ, 0) << "rows that differ";
+    for (SDL_Surface* s : {off, win, a, b}) SDL_FreeSurface(s);
 }
 
 TEST_F(LauncherTest, MalformedScriptStopsWithItsLineAndExitCodeTwo) {

@@ -21,11 +21,18 @@ const char* const kChinese = "\xe4\xb8\xad\xe6\x96\x87";  // two ideographs
 class TextTest : public testing::Test {
   protected:
     static std::map<std::string, std::string> fonts(bool withCjk) {
-        std::map<std::string, std::string> names{{"default", CHESS_TEST_SANS},
-                                                 {"Georgia-BoldItalic", CHESS_TEST_SERIF}};
-        if (withCjk) names["cjk"] = CHESS_TEST_CJK;
-        return platform::sdl::loadFontMap(
-            writeTestFontMap(withCjk ? "fonts_cjk" : "fonts_latin", names));
+        std::map<std::string, std::string> map;
+        if (SDL_TEST_FONT_MAP[0]) {
+            map = platform::sdl::loadFontMap(SDL_TEST_FONT_MAP);
+        } else {
+            map = platform::sdl::loadFontMap(
+                writeTestFontMap("fonts", {{"default", CHESS_TEST_SANS},
+                                           {"Georgia-BoldItalic", CHESS_TEST_SERIF},
+                                           {"cjk", CHESS_TEST_CJK}}));
+        }
+        EXPECT_TRUE(map.count("default") && map.count("cjk") && map.count("Georgia-BoldItalic"));
+        if (!withCjk) map.erase("cjk");
+        return map;
     }
     SdlTextEngine text{fonts(true)};
 
@@ -89,7 +96,7 @@ TEST_F(TextTest, WordsWrapInTheBoxWidth) {
 
 TEST_F(TextTest, ChineseUsesTheCjkFontAndWrapsBetweenCharacters) {
     const TextStyle style{"default", 24};
-    TTF_Font* cjk = TTF_OpenFont(CHESS_TEST_CJK, 24);
+    TTF_Font* cjk = TTF_OpenFont(fonts(true).at("cjk").c_str(), 24);
     ASSERT_NE(cjk, nullptr);
     int w = 0, h = 0;
     TTF_SizeUTF8(cjk, kChinese, &w, &h);
@@ -133,12 +140,12 @@ TEST_F(TextTest, RenderedBlockHasTheMeasuredSizeAndAlignsLines) {
 TEST_F(TextTest, UnmappedNameFallsBackToDefaultWithOneLogLine) {
     std::vector<std::string> lines;
     platform::setLogSink([&](const std::string& l) { lines.push_back(l); });
-    const Size zap = text.measure(TextStyle{"Zapfino", 14}, "Level");
-    text.measure(TextStyle{"Zapfino", 20}, "Level");
+    const Size marker = text.measure(TextStyle{"MarkerFelt-Thin", 14}, "Level");
+    text.measure(TextStyle{"MarkerFelt-Thin", 20}, "Level");
     platform::setLogSink({});
-    EXPECT_EQ(zap, text.measure(TextStyle{"default", 14}, "Level"));
+    EXPECT_EQ(marker, text.measure(TextStyle{"default", 14}, "Level"));
     ASSERT_EQ(lines.size(), 1u);
-    EXPECT_NE(lines[0].find("Zapfino"), std::string::npos);
+    EXPECT_NE(lines[0].find("MarkerFelt-Thin"), std::string::npos);
 }
 
 TEST_F(TextTest, NoFontsMeansEmptyTextNotACrash) {
