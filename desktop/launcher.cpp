@@ -41,7 +41,7 @@ Launcher::~Launcher() {
     Director& d = Director::shared();
     d.reset();
     app_.reset();
-    platform::Preferences::shared().flush();
+    if (!platform::Preferences::shared().path().empty()) platform::Preferences::shared().flush();
     platform::setSoundEngine(nullptr);
     d.setRenderer(nullptr);
     d.setTextEngine(nullptr);
