@@ -4,6 +4,7 @@
 #include <csignal>
 #include <thread>
 
+#include "desktop/input.h"
 #include "platform/app_factory.h"
 #include "platform/director.h"
 #include "platform/log.h"
@@ -165,59 +166,39 @@ void Launcher::waitUntil(Clock::time_point t) {
     }
 }
 
-platform::Vec2 Launcher::toWorld(int x, int y) const {
-    return {static_cast<float>(x), static_cast<float>(options_.height - y)};
-}
-
 void Launcher::handleEvent(const SDL_Event& e) {
-    Director& d = Director::shared();
-    switch (e.type) {
-        case SDL_QUIT:
+    const Input in = translate(e, options_.height);
+    switch (in.kind) {
+        case Input::Kind::None:
+            break;
+        case Input::Kind::TouchBegan:
+            if (!mouseDown_) touchBegan(in.point);
+            mouseDown_ = true;
+            break;
+        case Input::Kind::TouchMoved:
+            if (mouseDown_) touchMoved(in.point);
+            break;
+        case Input::Kind::TouchEnded:
+            if (mouseDown_) touchEnded(in.point);
+            mouseDown_ = false;
+            break;
+        case Input::Kind::BackKey:
+            backKey();
+            break;
+        case Input::Kind::MenuKey:
+            menuKey();
+            break;
+        case Input::Kind::Background:
+            background();
+            break;
+        case Input::Kind::Foreground:
+            foreground();
+            break;
+        case Input::Kind::Close:
             requestClose();
             break;
-        case SDL_WINDOWEVENT:
-            switch (e.window.event) {
-                case SDL_WINDOWEVENT_MINIMIZED:
-                case SDL_WINDOWEVENT_HIDDEN:
-                    background();
-                    break;
-                case SDL_WINDOWEVENT_RESTORED:
-                case SDL_WINDOWEVENT_SHOWN:
-                    foreground();
-                    break;
-                case SDL_WINDOWEVENT_EXPOSED:
-                    d.markDirty();
-                    break;
-            }
-            break;
-        case SDL_MOUSEBUTTONDOWN:
-            if (e.button.button == SDL_BUTTON_LEFT && !mouseDown_) {
-                mouseDown_ = true;
-                touchBegan(toWorld(e.button.x, e.button.y));
-            }
-            break;
-        case SDL_MOUSEMOTION:
-            if (mouseDown_) touchMoved(toWorld(e.motion.x, e.motion.y));
-            break;
-        case SDL_MOUSEBUTTONUP:
-            if (e.button.button == SDL_BUTTON_LEFT && mouseDown_) {
-                mouseDown_ = false;
-                touchEnded(toWorld(e.button.x, e.button.y));
-            }
-            break;
-        case SDL_KEYDOWN:
-            if (e.key.repeat) break;
-            switch (e.key.keysym.sym) {
-                case SDLK_ESCAPE:
-                case SDLK_BACKSPACE:
-                case SDLK_AC_BACK:
-                    backKey();
-                    break;
-                case SDLK_F1:
-                case SDLK_MENU:
-                    menuKey();
-                    break;
-            }
+        case Input::Kind::Redraw:
+            Director::shared().markDirty();
             break;
     }
 }

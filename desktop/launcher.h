@@ -45,7 +45,6 @@ class Launcher : public ScriptHost {
     void frame(double dt);
     void waitUntil(Clock::time_point t);
     void requestClose();
-    platform::Vec2 toWorld(int x, int y) const;
 
     Options options_;
     std::optional<ScriptPlayer> player_;
