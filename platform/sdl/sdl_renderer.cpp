@@ -46,13 +46,17 @@ std::unique_ptr<SdlRenderer> SdlRenderer::offscreen(int width, int height) {
 SdlRenderer::SdlRenderer(SDL_Renderer* r, SDL_Window* window, SDL_Surface* surface, int w, int h)
     : renderer_(r), window_(window), surface_(surface), width_(w), height_(h) {
     SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+    SDL_RendererInfo info;
+    if (SDL_GetRendererInfo(renderer_, &info) == 0) maxTextureHeight_ = info.max_texture_height;
 }
 
 SdlRenderer::~SdlRenderer() {
     for (auto& [path, img] : images_) {
         if (img.texture) SDL_DestroyTexture(img.texture);
     }
-    for (auto& [key, t] : texts_) SDL_DestroyTexture(t.texture);
+    for (auto& [key, t] : texts_) {
+        for (auto& [band, h] : t.bands) SDL_DestroyTexture(band);
+    }
     if (buffer_) SDL_DestroyTexture(buffer_);
     SDL_DestroyRenderer(renderer_);
     if (surface_) SDL_FreeSurface(surface_);
@@ -132,6 +136,29 @@ void SdlRenderer::fillRect(const Rect& dst, Color4B color) {
     SDL_RenderFillRectF(renderer_, &to);
 }
 
+bool SdlRenderer::makeText(SDL_Surface* block, TextTexture* out) {
+    // A long text (the info pages) may be taller than one texture can be.
+    const int band = maxTextureHeight_ > 0 ? maxTextureHeight_ : block->h;
+    out->height = block->h;
+    SDL_SetSurfaceBlendMode(block, SDL_BLENDMODE_NONE);
+    for (int y = 0; y < block->h; y += band) {
+        const int h = std::min(band, block->h - y);
+        SurfacePtr part(SDL_CreateRGBSurfaceWithFormat(0, block->w, h, 32, block->format->format));
+        if (!part) return false;
+        SDL_Rect from{0, y, block->w, h};
+        SDL_BlitSurface(block, &from, part.get(), nullptr);
+        SDL_Texture* t = SDL_CreateTextureFromSurface(renderer_, part.get());
+        if (!t) {
+            log("render: cannot make a text texture: %s", SDL_GetError());
+            return false;
+        }
+        SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
+        SDL_SetTextureScaleMode(t, SDL_ScaleModeLinear);
+        out->bands.emplace_back(t, h);
+    }
+    return true;
+}
+
 void SdlRenderer::drawText(const TextStyle& style, const std::string& text, const Rect& dst,
                            Color4B color) {
     if (!text_ || color.a == 0) return;
@@ -139,25 +166,35 @@ void SdlRenderer::drawText(const TextStyle& style, const std::string& text, cons
     auto it = texts_.find(key);
     if (it == texts_.end()) {
         SurfacePtr block = text_->render(style, text);
-        SDL_Texture* t = block ? SDL_CreateTextureFromSurface(renderer_, block.get()) : nullptr;
-        if (!t) return;
-        SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
-        SDL_SetTextureScaleMode(t, SDL_ScaleModeLinear);
-        it = texts_.emplace(key, TextTexture{t, frame_}).first;
+        TextTexture made;
+        if (!block || !makeText(block.get(), &made)) {
+            for (auto& [band, h] : made.bands) SDL_DestroyTexture(band);
+            return;
+        }
+        it = texts_.emplace(key, std::move(made)).first;
     }
-    it->second.lastFrame = frame_;
+    TextTexture& tt = it->second;
+    tt.lastFrame = frame_;
     SDL_RendererFlip flip;
     const SDL_FRect to = toPixels(dst, &flip);
-    SDL_SetTextureColorMod(it->second.texture, color.r, color.g, color.b);
-    SDL_SetTextureAlphaMod(it->second.texture, color.a);
-    SDL_RenderCopyExF(renderer_, it->second.texture, nullptr, &to, 0, nullptr, flip);
+    const float scaleY = to.h / static_cast<float>(tt.height);
+    float y = 0;
+    for (auto& [band, h] : tt.bands) {
+        // Bands keep their order on screen unless the text is mirrored upside down.
+        const float top = (flip & SDL_FLIP_VERTICAL) ? tt.height - y - h : y;
+        const SDL_FRect part{to.x, to.y + top * scaleY, to.w, h * scaleY};
+        SDL_SetTextureColorMod(band, color.r, color.g, color.b);
+        SDL_SetTextureAlphaMod(band, color.a);
+        SDL_RenderCopyExF(renderer_, band, nullptr, &part, 0, nullptr, flip);
+        y += h;
+    }
 }
 
 void SdlRenderer::dropStaleText() {
     if (texts_.size() <= kMaxTextTextures) return;
     for (auto it = texts_.begin(); it != texts_.end();) {
         if (it->second.lastFrame < frame_) {
-            SDL_DestroyTexture(it->second.texture);
+            for (auto& [band, h] : it->second.bands) SDL_DestroyTexture(band);
             it = texts_.erase(it);
         } else {
             ++it;

@@ -2,6 +2,7 @@
 
 #include <SDL.h>
 
+#include <algorithm>
 #include <map>
 #include <memory>
 #include <string>
@@ -42,6 +43,12 @@ class SdlRenderer : public Renderer {
     void endOffscreen() override;
     void drawOffscreen(const Rect& r, float alpha) override;
 
+    // Lowers the tallest texture used for text below what the renderer allows (tests
+    // use it to see long texts split into bands).
+    void limitTextureHeight(int px) {
+        maxTextureHeight_ = maxTextureHeight_ > 0 ? std::min(maxTextureHeight_, px) : px;
+    }
+
     // Shows the drawn frame in the window (nothing for the offscreen surface).
     void present();
     // The pixels of the last drawn frame, as ARGB8888; null on failure.
@@ -54,8 +61,10 @@ class SdlRenderer : public Renderer {
         SDL_Texture* texture = nullptr;
         int w = 0, h = 0;
     };
+    // A text block in horizontal bands, each within the renderer's texture limit.
     struct TextTexture {
-        SDL_Texture* texture = nullptr;
+        std::vector<std::pair<SDL_Texture*, int>> bands;  // texture and its height
+        int height = 0;
         uint64_t lastFrame = 0;
     };
 
@@ -65,6 +74,7 @@ class SdlRenderer : public Renderer {
     SDL_Rect wholePixels(const Rect& r) const;
     void applyClip();
     void dropStaleText();
+    bool makeText(SDL_Surface* block, TextTexture* out);
 
     SDL_Renderer* renderer_;
     SDL_Window* window_;    // set for the window surface
@@ -77,6 +87,7 @@ class SdlRenderer : public Renderer {
     SDL_Texture* buffer_ = nullptr;
     bool inOffscreen_ = false;
     uint64_t frame_ = 0;
+    int maxTextureHeight_ = 0;  // 0: no limit
 };
 
 }  // namespace platform::sdl

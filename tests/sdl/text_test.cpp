@@ -179,4 +179,30 @@ TEST_F(TextTest, RendererDrawsTextInItsColour) {
     EXPECT_EQ(other, 0);
 }
 
+TEST_F(TextTest, TallTextInBandsDrawsTheSame) {
+    const TextStyle style{"default", 14};
+    const std::string text = "one\ntwo\nthree\nfour\nfive";
+    const platform::Size size = this->text.measure(style, text);
+    auto draw = [&](int limit) {
+        auto r = platform::sdl::SdlRenderer::offscreen(80, 120);
+        if (limit) r->limitTextureHeight(limit);
+        r->setTextEngine(&this->text);
+        r->beginFrame(platform::Color4B{0, 0, 0, 255});
+        r->drawText(style, text, platform::Rect{{4, 4}, size}, platform::Color4B{255, 255, 0, 255});
+        r->endFrame();
+        return r->readPixels();
+    };
+    auto whole = draw(0), banded = draw(16);
+    ASSERT_GT(size.height, 48);
+    int differ = 0, ink = 0;
+    for (int y = 0; y < 120; ++y) {
+        for (int x = 0; x < 80; ++x) {
+            differ += !(pixelAt(whole.get(), x, y) == pixelAt(banded.get(), x, y));
+            ink += pixelAt(whole.get(), x, y).r > 128;
+        }
+    }
+    EXPECT_GT(ink, 100);
+    EXPECT_EQ(differ, 0);
+}
+
 }  // namespace
