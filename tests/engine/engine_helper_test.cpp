@@ -245,6 +245,16 @@ TEST_F(EngineHelperTest, EngineHoldsOnlyItsOwnPipesAndDefaultSignals) {
     }
 }
 
+TEST_F(EngineHelperTest, WorksWhenTheAppHasNoStandardInput) {
+    const int savedStdin = dup(STDIN_FILENO);
+    close(STDIN_FILENO);
+    auto engine = startEngine("read\nsay readyok\\n");
+    dup2(savedStdin, STDIN_FILENO);
+    close(savedStdin);
+    engine->setCmd("isready");
+    EXPECT_EQ("readyok\n", nextReply(*engine));
+}
+
 TEST_F(EngineHelperTest, RestartsLeaveNoDescriptorOrZombie) {
     const auto before = openDescriptors();
     {
