@@ -238,7 +238,8 @@ TEST_F(EngineHelperTest, EngineHoldsOnlyItsOwnPipesAndDefaultSignals) {
         // inherit.
         std::string expected = "fds 0 1";
         for (int fd : openDescriptors()) {
-            if (fd > 1 && !(fcntl(fd, F_GETFD) & FD_CLOEXEC)) expected += " " + std::to_string(fd);
+            if (fd > 1 && !(fcntl(fd, F_GETFD) & FD_CLOEXEC))
+                expected.append(" ").append(std::to_string(fd));
         }
         engine->init();
         EXPECT_EQ("argv ok\n" + expected + "\nsigpipe default\n", lines(*engine, 3));
