@@ -30,6 +30,12 @@ bool reapWithin(pid_t pid, int ms) {
     }
 }
 
+// Makes `fd` the child's descriptor `target`, kept open across exec. An app started without
+// standard input gets the read end of its first pipe as descriptor 0 already.
+bool becomes(int fd, int target) {
+    return fd == target ? fcntl(fd, F_SETFD, 0) == 0 : dup2(fd, target) == target;
+}
+
 void closeEnd(int& fd) {
     if (fd >= 0) close(fd);
     fd = -1;
@@ -86,7 +92,7 @@ void EngineHelper::init() {
         return;
     }
     if (pid == 0) {
-        if (dup2(commandPipe[0], STDIN_FILENO) < 0 || dup2(replyPipe[1], STDOUT_FILENO) < 0) {
+        if (!becomes(commandPipe[0], STDIN_FILENO) || !becomes(replyPipe[1], STDOUT_FILENO)) {
             _exit(kExecFailed);
         }
         // The app ignores it; the engine gets the usual behaviour back.

@@ -238,11 +238,22 @@ TEST_F(EngineHelperTest, EngineHoldsOnlyItsOwnPipesAndDefaultSignals) {
         // inherit.
         std::string expected = "fds 0 1";
         for (int fd : openDescriptors()) {
-            if (fd > 1 && !(fcntl(fd, F_GETFD) & FD_CLOEXEC)) expected += " " + std::to_string(fd);
+            if (fd > 1 && !(fcntl(fd, F_GETFD) & FD_CLOEXEC))
+                expected.append(" ").append(std::to_string(fd));
         }
         engine->init();
         EXPECT_EQ("argv ok\n" + expected + "\nsigpipe default\n", lines(*engine, 3));
     }
+}
+
+TEST_F(EngineHelperTest, WorksWhenTheAppHasNoStandardInput) {
+    const int savedStdin = dup(STDIN_FILENO);
+    close(STDIN_FILENO);
+    auto engine = startEngine("read\nsay readyok\\n");
+    dup2(savedStdin, STDIN_FILENO);
+    close(savedStdin);
+    engine->setCmd("isready");
+    EXPECT_EQ("readyok\n", nextReply(*engine));
 }
 
 TEST_F(EngineHelperTest, RestartsLeaveNoDescriptorOrZombie) {
