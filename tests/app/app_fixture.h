@@ -7,6 +7,7 @@
 
 #include "../platform/recording_renderer.h"
 #include "../platform/test_files.h"
+#include "../platform/virtual_time.h"
 #include "app/cs_layer.h"
 #include "engine/engine_helper.h"
 #include "platform/director.h"
@@ -74,13 +75,9 @@ protected:
         unsetenv("FAKE_ENGINE_ECHO");
     }
 
-    void step(float seconds, float frame = 1.f / 60) {
-        for (float t = 0; t < seconds - 1e-6f; t += frame) platform::Director::shared().tick(frame);
-    }
-    void tap(platform::Vec2 p) {
-        auto& td = platform::Director::shared().touchDispatcher();
-        td.touchBegan(1, p);
-        td.touchEnded(1, p);
+    // A tap, then one frame so that a scene change it makes takes effect.
+    void tapAndFrame(platform::Vec2 p) {
+        tap(p);
         platform::Director::shared().tick(1.f / 60);
     }
     // What the engine has read so far, once it has had a moment to read it.

@@ -51,10 +51,10 @@ TEST_F(AppTest, MainMenuIconsDoNothingAndEntriesLeadOn) {
     Preferences::shared().setInteger("language", 0);
     Director::shared().runWithScene(Main::scene());
     Scene* before = Director::shared().runningScene();
-    tap({96, 520});
+    tapAndFrame({96, 520});
     EXPECT_EQ(Director::shared().runningScene(), before);
     EXPECT_TRUE(sound.calls.empty());
-    tap({150, 520});  // the "Play" text
+    tapAndFrame({150, 520});  // the "Play" text
     EXPECT_NE(Director::shared().runningScene(), before);
     EXPECT_EQ(sound.count("effect button.wav"), 1);
     EXPECT_NE(screenOf<EmptyScreen>(Director::shared().runningScene()), nullptr);
