@@ -192,7 +192,7 @@ bool writeImageFiles(const std::string& dir, float k) {
 
     // Row box of the lists and the settings; its width is the same in every class because
     // the settings screen scales it by the resource scale itself.
-    Image row(506, px(62, k));
+    Image row(530, px(62, k));
     float rm = 3 * k;
     Sdf box = roundRect(rm, rm, row.width() - rm, row.height() - rm, 10 * k);
     shadow(row, box, 3 * k, 0, 1.5f * k, Color{0, 0, 0, 0.3f});
