@@ -9,7 +9,7 @@ namespace restest {
 namespace {
 
 class Parser {
-public:
+  public:
     explicit Parser(std::string_view s) : s_(s) {}
 
     std::optional<PlistValue> document(std::string* error) {
@@ -21,7 +21,7 @@ public:
         return v;
     }
 
-private:
+  private:
     static std::optional<PlistValue> fail(std::string* error, const std::string& why) {
         if (error) *error = why;
         return std::nullopt;
@@ -75,7 +75,11 @@ private:
             }
             size_t semi = raw.find(';', i);
             std::string ent = raw.substr(i + 1, semi - i - 1);
-            out += ent == "lt" ? "<" : ent == "gt" ? ">" : ent == "amp" ? "&" : ent == "quot" ? "\"" : "'";
+            out += ent == "lt"     ? "<"
+                   : ent == "gt"   ? ">"
+                   : ent == "amp"  ? "&"
+                   : ent == "quot" ? "\""
+                                   : "'";
             i = semi;
         }
         return out;

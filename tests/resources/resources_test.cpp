@@ -24,16 +24,17 @@ struct ResourceClass {
 const ResourceClass kClasses[] = {{"base", "", 320}, {"hd", "-hd", 640}, {"ipad", "-ipad", 681}};
 
 const char* const kControlFrames[] = {
-    "choosed.png", "tips.png",    "tsk.png",       "editboard_tsk.png", "button1.png",
-    "button2.png", "btn_down.png", "btn_up.png",   "circle1.png",       "circle2.png",
-    "switch_on.png", "switch_off.png", "main_bg.png", "title.png",      "ng_btn.png",
-    "tt_btn.png",  "eb_btn.png",  "set_btn.png",   "e.png",             "ic_home.png",
-    "ic_back.png", "ic_forward.png", "ic_flip.png", "ic_hint.png",      "ic_nm.png",
-    "new_game.png", "setting.png", "setting_press.png"};
+    "choosed.png", "tips.png",       "tsk.png",       "editboard_tsk.png",
+    "button1.png", "button2.png",    "btn_down.png",  "btn_up.png",
+    "circle1.png", "circle2.png",    "switch_on.png", "switch_off.png",
+    "main_bg.png", "title.png",      "ng_btn.png",    "tt_btn.png",
+    "eb_btn.png",  "set_btn.png",    "e.png",         "ic_home.png",
+    "ic_back.png", "ic_forward.png", "ic_flip.png",   "ic_hint.png",
+    "ic_nm.png",   "new_game.png",   "setting.png",   "setting_press.png"};
 
-const char* const kImageFiles[] = {"background.jpeg", "Mainlogo.png",   "topbar.png",
-                                   "bkgrnd1.png",     "midbg.png",      "midup.png",
-                                   "cellbg.png",      "quest_done.png", "sliderTrack.png",
+const char* const kImageFiles[] = {"background.jpeg",    "Mainlogo.png",   "topbar.png",
+                                   "bkgrnd1.png",        "midbg.png",      "midup.png",
+                                   "cellbg.png",         "quest_done.png", "sliderTrack.png",
                                    "sliderProgress.png", "sliderThumb.png"};
 
 const char* const kSounds[] = {"button.wav", "win.wav",  "fail.wav",       "waterout.wav",
@@ -56,11 +57,14 @@ std::vector<std::string> sheetFrames() {
 
 std::vector<std::string> textKeys() {
     std::vector<std::string> keys = {
-        "white", "black", "moves", "check", "wthink", "bthink", "tip_thinking", "choosecolor",
-        "win", "lose", "draw", "next", "restart", "back", "init", "clear", "start",
-        "side_to_move", "whiteM", "blackM", "castling", "passant", "whiteP", "blackP",
-        "b_noking", "w_noking", "b_toomanypiece", "w_toomanypiece", "differ", "board", "piece",
-        "voice", "music", "tips", "language", "info", "devinfo"};
+        "white",    "black",          "moves",          "check",  "wthink",
+        "bthink",   "tip_thinking",   "choosecolor",    "win",    "lose",
+        "draw",     "next",           "restart",        "back",   "init",
+        "clear",    "start",          "side_to_move",   "whiteM", "blackM",
+        "castling", "passant",        "whiteP",         "blackP", "b_noking",
+        "w_noking", "b_toomanypiece", "w_toomanypiece", "differ", "board",
+        "piece",    "voice",          "music",          "tips",   "language",
+        "info",     "devinfo"};
     for (int i = 1; i <= 5; ++i) keys.push_back("maintitle" + std::to_string(i));
     for (int i = 1; i <= 8; ++i) keys.push_back("gametitle" + std::to_string(i));
     for (int i = 2; i <= 7; ++i) keys.push_back("gametitle" + std::to_string(i) + "_intro");
@@ -128,8 +132,8 @@ TEST(SpriteSheets, HoldEveryFrameInsideTheirTextureWithPadding) {
         SCOPED_TRACE(rc.folder);
         PlistValue sheet = loadPlist(kRoot + "/" + rc.folder + "/chess1" + rc.suffix + ".plist");
         const PlistValue& meta = sheet.dict["metadata"];
-        std::string texture = meta.dict.count("textureFileName")
-                                  ? meta.dict.at("textureFileName").text : "";
+        std::string texture =
+            meta.dict.count("textureFileName") ? meta.dict.at("textureFileName").text : "";
         EXPECT_EQ(texture, "chess1" + rc.suffix + ".png");
         std::optional<std::string> png = restest::readFile(kRoot + "/" + rc.folder + "/" + texture);
         ASSERT_TRUE(png && png->size() > 24 && png->compare(1, 3, "PNG") == 0) << texture;
@@ -139,7 +143,8 @@ TEST(SpriteSheets, HoldEveryFrameInsideTheirTextureWithPadding) {
 
         const auto& frames = sheet.dict["frames"].dict;
         for (const std::string& name : sheetFrames())
-            EXPECT_TRUE(frames.count(name)) << name << " missing from the " << rc.folder << " sheet";
+            EXPECT_TRUE(frames.count(name))
+                << name << " missing from the " << rc.folder << " sheet";
         std::vector<std::pair<std::string, Rect>> rects;
         for (const auto& [name, f] : frames) {
             Rect r{};
@@ -151,8 +156,8 @@ TEST(SpriteSheets, HoldEveryFrameInsideTheirTextureWithPadding) {
         for (size_t i = 0; i < rects.size(); ++i)
             for (size_t j = i + 1; j < rects.size(); ++j) {
                 const Rect &a = rects[i].second, &b = rects[j].second;
-                bool apart = a.x + a.w + 2 <= b.x || b.x + b.w + 2 <= a.x ||
-                             a.y + a.h + 2 <= b.y || b.y + b.h + 2 <= a.y;
+                bool apart = a.x + a.w + 2 <= b.x || b.x + b.w + 2 <= a.x || a.y + a.h + 2 <= b.y ||
+                             b.y + b.h + 2 <= a.y;
                 EXPECT_TRUE(apart) << rects[i].first << " touches " << rects[j].first;
             }
     }

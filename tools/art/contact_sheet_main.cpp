@@ -25,9 +25,11 @@ std::vector<Frame> readFrames(const std::string& text, std::string* texture) {
     std::vector<Frame> frames;
     std::regex entry(
         R"(<key>([^<]+)</key>\s*<dict>\s*<key>frame</key>\s*<string>\{\{(-?\d+),(-?\d+)\},\{(\d+),(\d+)\}\}</string>)");
-    for (auto it = std::sregex_iterator(text.begin(), text.end(), entry); it != std::sregex_iterator(); ++it) {
+    for (auto it = std::sregex_iterator(text.begin(), text.end(), entry);
+         it != std::sregex_iterator(); ++it) {
         const std::smatch& m = *it;
-        frames.push_back({m[1], std::stoi(m[2]), std::stoi(m[3]), std::stoi(m[4]), std::stoi(m[5])});
+        frames.push_back(
+            {m[1], std::stoi(m[2]), std::stoi(m[3]), std::stoi(m[4]), std::stoi(m[5])});
     }
     std::smatch m;
     std::regex tex(R"(<key>textureFileName</key>\s*<string>([^<]+)</string>)");
@@ -69,23 +71,29 @@ int main(int argc, char** argv) {
     const int cell = 150, label = 16, cols = 10;
     int rows = static_cast<int>((frames.size() + cols - 1) / cols);
     art::Image out(cols * cell, rows * (cell + label));
-    art::fill(out, [](float, float) { return -1.0f; }, art::rgb(250, 250, 250));
+    art::fill(
+        out, [](float, float) { return -1.0f; }, art::rgb(250, 250, 250));
     art::Font font(art::fontPath("DejaVuSans.ttf"));
     for (size_t i = 0; i < frames.size(); ++i) {
         const Frame& f = frames[i];
-        int cx = static_cast<int>(i % cols) * cell, cy = static_cast<int>(i / cols) * (cell + label);
+        int cx = static_cast<int>(i % cols) * cell,
+            cy = static_cast<int>(i / cols) * (cell + label);
         // Checkerboard backdrop shows transparency.
         for (int y = 4; y < cell - 4; ++y)
             for (int x = 4; x < cell - 4; ++x)
-                out.blend(cx + x, cy + y, ((x / 8 + y / 8) % 2) ? art::rgb(205, 205, 205) : art::rgb(235, 235, 235), 1);
+                out.blend(cx + x, cy + y,
+                          ((x / 8 + y / 8) % 2) ? art::rgb(205, 205, 205) : art::rgb(235, 235, 235),
+                          1);
         art::Image img = sheet.crop(f.x, f.y, f.w, f.h);
         float fit = std::min(1.0f, (cell - 10.0f) / std::max(f.w, f.h));
         if (fit < 1.0f)
-            img = img.resized(std::max(1, static_cast<int>(f.w * fit)), std::max(1, static_cast<int>(f.h * fit)));
+            img = img.resized(std::max(1, static_cast<int>(f.w * fit)),
+                              std::max(1, static_cast<int>(f.h * fit)));
         out.draw(img, cx + (cell - img.width()) / 2, cy + (cell - img.height()) / 2);
         std::string caption = f.name + " " + std::to_string(f.w) + "x" + std::to_string(f.h);
         art::Mask t = font.text(caption, 10);
-        art::paintMask(out, t, cx + std::max(0, (cell - t.w) / 2), cy + cell, art::solid(art::rgb(20, 20, 20)));
+        art::paintMask(out, t, cx + std::max(0, (cell - t.w) / 2), cy + cell,
+                       art::solid(art::rgb(20, 20, 20)));
     }
     if (!art::writePng(out, argv[2])) return 1;
     std::printf("%zu frames -> %s\n", frames.size(), argv[2]);

@@ -14,7 +14,7 @@ struct GlyphBox {
 };
 
 class Font {
-public:
+  public:
     explicit Font(const std::string& path);
     ~Font();
     Font(const Font&) = delete;
@@ -30,10 +30,10 @@ public:
     Mask text(const std::string& utf8, float size, int* baseline = nullptr) const;
     float advance(const std::string& utf8, float size) const;
 
-public:
+  public:
     struct Library;
 
-private:
+  private:
     std::shared_ptr<Library> lib_;
     void* face_ = nullptr;
 };

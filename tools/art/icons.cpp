@@ -61,8 +61,8 @@ Sdf curvedArrow(float s, bool mirror) {
     auto mx = [=](float x) { return mirror ? s - x : x; };
     Sdf shaft = arc(0.5f * s, 0.58f * s, 0.22f * s, mirror ? 0.7f * kPi : 1.42f * kPi,
                     mirror ? 1.58f * kPi : 2.3f * kPi, 0.055f * s);
-    Sdf head = polygon({{mx(0.18f * s), 0.36f * s}, {mx(0.42f * s), 0.2f * s},
-                        {mx(0.42f * s), 0.52f * s}});
+    Sdf head = polygon(
+        {{mx(0.18f * s), 0.36f * s}, {mx(0.42f * s), 0.2f * s}, {mx(0.42f * s), 0.52f * s}});
     return unite(shaft, head);
 }
 
@@ -75,14 +75,17 @@ Sdf flipArrows(float s) {
         float tx = -std::sin(ang) * dir, ty = std::cos(ang) * dir;  // tangent
         float nx = std::cos(ang), ny = std::sin(ang);
         float L = 0.15f * s, W = 0.12f * s;
-        return polygon({{x + tx * L, y + ty * L}, {x + nx * W, y + ny * W}, {x - nx * W, y - ny * W}});
+        return polygon(
+            {{x + tx * L, y + ty * L}, {x + nx * W, y + ny * W}, {x - nx * W, y - ny * W}});
     };
     return unite(unite(a1, headAt(1.85f * kPi, 1)), unite(a2, headAt(0.85f * kPi, 1)));
 }
 
 Sdf bulb(float s) {
     Sdf glass = circle(0.5f * s, 0.42f * s, 0.2f * s);
-    Sdf neck = polygon({{0.37f * s, 0.52f * s}, {0.63f * s, 0.52f * s}, {0.58f * s, 0.68f * s},
+    Sdf neck = polygon({{0.37f * s, 0.52f * s},
+                        {0.63f * s, 0.52f * s},
+                        {0.58f * s, 0.68f * s},
                         {0.42f * s, 0.68f * s}});
     Sdf base1 = roundRect(0.41f * s, 0.7f * s, 0.59f * s, 0.75f * s, 0.02f * s);
     Sdf base2 = roundRect(0.43f * s, 0.77f * s, 0.57f * s, 0.82f * s, 0.02f * s);
@@ -98,14 +101,15 @@ Sdf pencil(float s) {
     // A pencil lying from lower left to upper right.
     float ax = 0.24f * s, ay = 0.76f * s, bx = 0.74f * s, by = 0.26f * s;
     Sdf body = segment(ax + 0.1f * s, ay - 0.1f * s, bx, by, 0.075f * s);
-    Sdf tip = polygon({{ax, ay}, {ax + 0.05f * s, ay - 0.17f * s}, {ax + 0.17f * s, ay - 0.05f * s}});
+    Sdf tip =
+        polygon({{ax, ay}, {ax + 0.05f * s, ay - 0.17f * s}, {ax + 0.17f * s, ay - 0.05f * s}});
     return unite(body, tip);
 }
 
 Sdf target(float s) {
     float c = 0.5f * s;
-    Sdf rings = unite(subtract(circle(c, c, 0.3f * s), circle(c, c, 0.22f * s)),
-                      circle(c, c, 0.1f * s));
+    Sdf rings =
+        unite(subtract(circle(c, c, 0.3f * s), circle(c, c, 0.22f * s)), circle(c, c, 0.1f * s));
     Sdf cross = unite(segment(c, 0.1f * s, c, 0.26f * s, 0.03f * s),
                       segment(c, 0.74f * s, c, 0.9f * s, 0.03f * s));
     cross = unite(cross, unite(segment(0.1f * s, c, 0.26f * s, c, 0.03f * s),
@@ -113,8 +117,7 @@ Sdf target(float s) {
     return unite(rings, cross);
 }
 
-Image glyphIcon(const Image& base, char32_t ch, const std::string& fontFile, float size,
-                Color c) {
+Image glyphIcon(const Image& base, char32_t ch, const std::string& fontFile, float size, Color c) {
     Image img = base;
     Font font(fontPath(fontFile));
     float s = static_cast<float>(img.width());
@@ -168,10 +171,11 @@ void addControls(Sheet& sheet, float k, int square) {
     float rc = rd / 2.0f;
     Image off(rd, rd);
     fill(off, circle(rc, rc, rc * 0.86f), rgb(96, 96, 100));
-    fill(off, circle(rc, rc, rc * 0.7f), linear(0, 0, rgb(236, 236, 236), 0, rd, rgb(255, 255, 255)));
+    fill(off, circle(rc, rc, rc * 0.7f),
+         linear(0, 0, rgb(236, 236, 236), 0, rd, rgb(255, 255, 255)));
     Image on = off;
-    fill(on, circle(rc, rc, rc * 0.42f), radial(rc * 0.8f, rc * 0.8f, rc * 0.6f, rgb(90, 170, 255),
-                                                 rgb(20, 90, 200)));
+    fill(on, circle(rc, rc, rc * 0.42f),
+         radial(rc * 0.8f, rc * 0.8f, rc * 0.6f, rgb(90, 170, 255), rgb(20, 90, 200)));
     sheet.add("circle1.png", off);
     sheet.add("circle2.png", on);
 
@@ -197,9 +201,10 @@ void addControls(Sheet& sheet, float k, int square) {
     Image e(info, info);
     badge(e, rgb(120, 180, 255), rgb(20, 80, 170));
     float fi = static_cast<float>(info);
-    sheet.add("e.png", shapeIcon(e, unite(circle(fi / 2, fi * 0.3f, fi * 0.07f),
-                                          roundRect(fi * 0.43f, fi * 0.42f, fi * 0.57f,
-                                                    fi * 0.76f, fi * 0.04f))));
+    sheet.add(
+        "e.png",
+        shapeIcon(e, unite(circle(fi / 2, fi * 0.3f, fi * 0.07f),
+                           roundRect(fi * 0.43f, fi * 0.42f, fi * 0.57f, fi * 0.76f, fi * 0.04f))));
 
     // Tool buttons: a dark walnut tile with a white symbol.
     Color t0 = rgb(128, 92, 66), t1 = rgb(78, 52, 36);

@@ -88,9 +88,10 @@ Image Image::resized(int w, int h) const {
                 }
                 continue;
             }
-            for (int j = static_cast<int>(y0); j < std::min(h_, static_cast<int>(std::ceil(y1))); ++j)
-                for (int i = static_cast<int>(x0); i < std::min(w_, static_cast<int>(std::ceil(x1)));
-                     ++i) {
+            for (int j = static_cast<int>(y0); j < std::min(h_, static_cast<int>(std::ceil(y1)));
+                 ++j)
+                for (int i = static_cast<int>(x0);
+                     i < std::min(w_, static_cast<int>(std::ceil(x1))); ++i) {
                     float wx = std::min<float>(i + 1, x1) - std::max<float>(i, x0);
                     float wy = std::min<float>(j + 1, y1) - std::max<float>(j, y0);
                     float wgt = std::max(0.0f, wx) * std::max(0.0f, wy);
@@ -119,7 +120,8 @@ std::vector<unsigned char> Image::rgba8() const {
         float a = std::clamp(p[3], 0.0f, 1.0f);
         for (int c = 0; c < 3; ++c) {
             float v = a > 0 ? p[c] / a : 0.0f;
-            out[i * 4 + c] = static_cast<unsigned char>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255));
+            out[i * 4 + c] =
+                static_cast<unsigned char>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255));
         }
         out[i * 4 + 3] = static_cast<unsigned char>(std::lround(a * 255));
     }
@@ -189,13 +191,13 @@ bool writeJpeg(const Image& img, const std::string& path, int quality) {
     std::vector<unsigned char> rgba = img.rgba8(), row(static_cast<size_t>(img.width()) * 3);
     while (cinfo.next_scanline < cinfo.image_height) {
         size_t y = cinfo.next_scanline;
-        for (int x = 0; x < img.width(); ++x)
-            for (int c = 0; c < 3; ++c)  // composite on white where transparent
-            {
-                const unsigned char* p = &rgba[(y * img.width() + x) * 4];
-                float a = p[3] / 255.0f;
+        // JPEG has no alpha: transparent parts are composited on white.
+        for (int x = 0; x < img.width(); ++x) {
+            const unsigned char* p = &rgba[(y * img.width() + x) * 4];
+            float a = p[3] / 255.0f;
+            for (int c = 0; c < 3; ++c)
                 row[x * 3 + c] = static_cast<unsigned char>(std::lround(p[c] * a + 255 * (1 - a)));
-            }
+        }
         JSAMPROW r = row.data();
         jpeg_write_scanlines(&cinfo, &r, 1);
     }

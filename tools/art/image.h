@@ -15,7 +15,7 @@ Color mix(const Color& x, const Color& y, float t);
 Color shade(const Color& c, float factor);  // >1 lightens towards white, <1 darkens
 
 class Image {
-public:
+  public:
     Image() = default;
     Image(int w, int h);
 
@@ -40,7 +40,7 @@ public:
     std::vector<unsigned char> rgba8() const;
     static Image fromRgba8(int w, int h, const unsigned char* data);
 
-private:
+  private:
     int w_ = 0, h_ = 0;
     std::vector<float> px_;
 };

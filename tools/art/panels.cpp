@@ -31,7 +31,8 @@ void fancyText(Image& img, const std::string& text, const std::string& fontFile,
     std::vector<float> sd = signedDistance(big);
     Image layer(big.w, big.h);
     Mask halo(big.w, big.h);
-    for (size_t i = 0; i < sd.size(); ++i) halo.a[i] = std::clamp(outlineW * kS + 0.5f - sd[i], 0.0f, 1.0f);
+    for (size_t i = 0; i < sd.size(); ++i)
+        halo.a[i] = std::clamp(outlineW * kS + 0.5f - sd[i], 0.0f, 1.0f);
     paintMask(layer, blur(shifted(halo, 0, static_cast<int>(size * kS * 0.06f)), kS * 2), 0, 0,
               solid(Color{0, 0, 0, 0.45f}));
     paintMask(layer, halo, 0, 0, solid(outline));
@@ -59,25 +60,30 @@ void kingGlyph(Image& img, float cx, float cy, float height) {
     std::vector<float> sd = signedDistance(m);
     Image layer(w, h);
     Mask halo(w, h);
-    for (size_t i = 0; i < sd.size(); ++i) halo.a[i] = std::clamp(3.0f * kS + 0.5f - sd[i], 0.0f, 1.0f);
+    for (size_t i = 0; i < sd.size(); ++i)
+        halo.a[i] = std::clamp(3.0f * kS + 0.5f - sd[i], 0.0f, 1.0f);
     paintMask(layer, blur(shifted(halo, 0, kS * 3), kS * 3), 0, 0, solid(Color{0, 0, 0, 0.5f}));
     paintMask(layer, halo, 0, 0, solid(rgb(70, 40, 10)));
-    paintMask(layer, m, 0, 0, linear(0, h * 0.1f, rgb(255, 240, 170), 0, h * 0.9f, rgb(196, 130, 30)));
+    paintMask(layer, m, 0, 0,
+              linear(0, h * 0.1f, rgb(255, 240, 170), 0, h * 0.9f, rgb(196, 130, 30)));
     Image small = layer.downsample(kS);
-    img.draw(small, static_cast<int>(cx - small.width() / 2.0f), static_cast<int>(cy - small.height() / 2.0f));
+    img.draw(small, static_cast<int>(cx - small.width() / 2.0f),
+             static_cast<int>(cy - small.height() / 2.0f));
 }
 
 // Faint checkerboard pattern used behind menus and the splash screen.
 void checkerWash(Image& img, float cell, float opacity) {
     for (int y = 0; y < img.height(); ++y)
         for (int x = 0; x < img.width(); ++x) {
-            int cx = static_cast<int>(std::floor(x / cell)), cy = static_cast<int>(std::floor(y / cell));
+            int cx = static_cast<int>(std::floor(x / cell)),
+                cy = static_cast<int>(std::floor(y / cell));
             if ((cx + cy) % 2 == 0) img.blend(x, y, Color{1, 1, 1, 1}, opacity);
         }
 }
 
 void verticalGradient(Image& img, Color top, Color bottom) {
-    fill(img, [](float, float) { return -1.0f; }, linear(0, 0, top, 0, img.height(), bottom));
+    fill(
+        img, [](float, float) { return -1.0f; }, linear(0, 0, top, 0, img.height(), bottom));
 }
 
 void vignette(Image& img, float strength) {
@@ -143,7 +149,8 @@ Image toggleSwitch(int w, int h, bool on) {
     fill(img, offset(track, -h * 0.05f), linear(0, m, t1, 0, h - m, t0));
     float kx = on ? w - m - r : m + r, ky = h / 2.0f, kr = r * 0.86f;
     shadow(img, circle(kx, ky, kr), h * 0.1f, 0, h * 0.05f, Color{0, 0, 0, 0.4f});
-    fill(img, circle(kx, ky, kr), linear(0, ky - kr, rgb(255, 255, 255), 0, ky + kr, rgb(226, 226, 230)));
+    fill(img, circle(kx, ky, kr),
+         linear(0, ky - kr, rgb(255, 255, 255), 0, ky + kr, rgb(226, 226, 230)));
     return img;
 }
 
@@ -171,9 +178,10 @@ bool writeImageFiles(const std::string& dir, float k) {
     Image splash(W, H);
     verticalGradient(splash, rgb(70, 48, 32), rgb(24, 16, 10));
     checkerWash(splash, W / 5.0f, 0.04f);
-    fill(splash, [](float, float) { return -1.0f; },
-         radial(W / 2.0f, H * 0.45f, H * 0.5f, Color{1.0f, 0.85f, 0.55f, 0.25f},
-                Color{1.0f, 0.85f, 0.55f, 0.0f}));
+    fill(
+        splash, [](float, float) { return -1.0f; },
+        radial(W / 2.0f, H * 0.45f, H * 0.5f, Color{1.0f, 0.85f, 0.55f, 0.25f},
+               Color{1.0f, 0.85f, 0.55f, 0.0f}));
     grain(splash, 0.05f, 9u);
     vignette(splash, 0.5f);
     ok &= writeJpeg(splash, dir + "/background.jpeg", 88);
@@ -187,8 +195,10 @@ bool writeImageFiles(const std::string& dir, float k) {
               rgb(255, 244, 196), rgb(224, 160, 50), rgb(60, 34, 10), 2.5f * k);
     ok &= writePng(logo, dir + "/Mainlogo.png");
 
-    ok &= writePng(bar(W, px(60, k), rgb(250, 242, 224), rgb(222, 204, 168), k), dir + "/topbar.png");
-    ok &= writePng(bar(W, px(35, k), rgb(238, 228, 208), rgb(206, 188, 152), k), dir + "/bkgrnd1.png");
+    ok &=
+        writePng(bar(W, px(60, k), rgb(250, 242, 224), rgb(222, 204, 168), k), dir + "/topbar.png");
+    ok &= writePng(bar(W, px(35, k), rgb(238, 228, 208), rgb(206, 188, 152), k),
+                   dir + "/bkgrnd1.png");
 
     // Row box of the lists and the settings; its width is the same in every class because
     // the settings screen scales it by the resource scale itself.
@@ -197,20 +207,25 @@ bool writeImageFiles(const std::string& dir, float k) {
     Sdf box = roundRect(rm, rm, row.width() - rm, row.height() - rm, 10 * k);
     shadow(row, box, 3 * k, 0, 1.5f * k, Color{0, 0, 0, 0.3f});
     fill(row, box, rgb(196, 176, 146));
-    fill(row, offset(box, -1.2f * k), linear(0, rm, rgb(255, 253, 248), 0, row.height() - rm, rgb(240, 232, 218)));
+    fill(row, offset(box, -1.2f * k),
+         linear(0, rm, rgb(255, 253, 248), 0, row.height() - rm, rgb(240, 232, 218)));
     ok &= writePng(row, dir + "/midbg.png");
 
     // Large translucent panel behind the lists.
     Image up(px(352, k), px(432, k));
     Sdf ub = roundRect(4 * k, 4 * k, up.width() - 4 * k, up.height() - 4 * k, 18 * k);
-    fill(up, ub, linear(0, 0, Color{1, 0.98f, 0.94f, 0.75f}, 0, up.height(), Color{0.96f, 0.92f, 0.86f, 0.75f}));
+    fill(up, ub,
+         linear(0, 0, Color{1, 0.98f, 0.94f, 0.75f}, 0, up.height(),
+                Color{0.96f, 0.92f, 0.86f, 0.75f}));
     stroke(up, offset(ub, -1 * k), 1.5f * k, Color{0.55f, 0.42f, 0.3f, 0.5f});
     ok &= writePng(up, dir + "/midup.png");
 
     // Cell separator: a fine line with a soft fade above it.
     Image cell(W, px(10, k));
-    fill(cell, [](float, float) { return -1.0f; },
-         linear(0, 0, Color{0.55f, 0.45f, 0.35f, 0.0f}, 0, cell.height(), Color{0.55f, 0.45f, 0.35f, 0.18f}));
+    fill(
+        cell, [](float, float) { return -1.0f; },
+        linear(0, 0, Color{0.55f, 0.45f, 0.35f, 0.0f}, 0, cell.height(),
+               Color{0.55f, 0.45f, 0.35f, 0.18f}));
     fill(cell, roundRect(-1, cell.height() - std::max(1.0f, k), W + 1, cell.height() + 1, 0),
          rgb(186, 170, 150));
     ok &= writePng(cell, dir + "/cellbg.png");

@@ -3,7 +3,8 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
-#include <memory>
+#include <string>
+#include <string_view>
 
 #include "tools/art/font.h"
 #include "tools/art/mask.h"
@@ -25,10 +26,10 @@ struct Side {
 struct Style {
     const char* font;
     Side white, black;
-    float outline;    // outline width as a fraction of the frame
-    float lineGrow;   // thickening of the drawn lines as a fraction of the frame
+    float outline;   // outline width as a fraction of the frame
+    float lineGrow;  // thickening of the drawn lines as a fraction of the frame
     Texture texture;
-    bool token;       // a round token with the glyph engraved on it
+    bool token;  // a round token with the glyph engraved on it
 };
 
 // One entry per set; the set number is the index + 1.
@@ -37,32 +38,50 @@ const Style kStyles[] = {
     {"DejaVuSans.ttf",
      {rgb(255, 255, 250), rgb(226, 222, 208), rgb(20, 20, 24), rgb(20, 20, 24)},
      {rgb(70, 70, 76), rgb(18, 18, 22), rgb(235, 235, 230), rgb(10, 10, 12)},
-     0.030f, 0.0f, Texture::kNone, false},
+     0.030f,
+     0.0f,
+     Texture::kNone,
+     false},
     // 2 Staunton wood: maple and walnut in FreeSerif.
     {"FreeSerif.ttf",
      {rgb(250, 228, 186), rgb(214, 168, 110), rgb(74, 40, 16), rgb(60, 32, 12)},
      {rgb(122, 72, 40), rgb(58, 30, 14), rgb(240, 206, 150), rgb(30, 14, 4)},
-     0.030f, 0.004f, Texture::kWood, false},
+     0.030f,
+     0.004f,
+     Texture::kWood,
+     false},
     // 3 Porcelain: white and cobalt in Noto Sans Symbols 2.
     {"NotoSansSymbols2-Regular.ttf",
      {rgb(255, 255, 255), rgb(214, 226, 240), rgb(22, 48, 104), rgb(22, 48, 104)},
      {rgb(54, 96, 186), rgb(16, 36, 96), rgb(200, 222, 255), rgb(8, 18, 52)},
-     0.036f, 0.006f, Texture::kNone, false},
+     0.036f,
+     0.006f,
+     Texture::kNone,
+     false},
     // 4 Gold and ruby in Symbola.
     {"Symbola_hint.ttf",
      {rgb(255, 236, 150), rgb(214, 160, 40), rgb(92, 56, 0), rgb(80, 48, 0)},
      {rgb(176, 30, 44), rgb(86, 6, 18), rgb(255, 200, 120), rgb(40, 0, 6)},
-     0.032f, 0.003f, Texture::kNone, false},
+     0.032f,
+     0.003f,
+     Texture::kNone,
+     false},
     // 5 Marble: white and green stone in DejaVu Sans with heavy lines.
     {"DejaVuSans.ttf",
      {rgb(252, 252, 250), rgb(224, 226, 228), rgb(52, 58, 64), rgb(40, 44, 48)},
      {rgb(40, 110, 86), rgb(12, 52, 40), rgb(200, 240, 222), rgb(4, 24, 18)},
-     0.040f, 0.005f, Texture::kMarble, false},
+     0.040f,
+     0.005f,
+     Texture::kMarble,
+     false},
     // 6 Tokens: round draughts-like stones with the figure engraved, FreeSerif figures.
     {"FreeSerif.ttf",
      {rgb(255, 252, 240), rgb(222, 210, 182), rgb(110, 80, 40), rgb(96, 70, 40)},
      {rgb(96, 92, 100), rgb(30, 28, 34), rgb(236, 222, 190), rgb(12, 10, 14)},
-     0.025f, 0.0f, Texture::kNone, true},
+     0.025f,
+     0.0f,
+     Texture::kNone,
+     true},
 };
 
 char32_t glyphOf(char letter, bool whiteOutline) {
@@ -95,7 +114,7 @@ Color fillAt(const Style& st, const Side& side, float x, float y, float top, flo
 }
 
 class PieceArt {
-public:
+  public:
     PieceArt(const Style& st, const Font& font, int size) : st_(st), font_(font), size_(size) {
         // One scale per set so that relative piece heights stay those of the font.
         float maxH = 0, maxW = 0;
@@ -116,7 +135,7 @@ public:
         return st_.token ? token(img, letter, white, side) : figure(img, letter, white, side);
     }
 
-private:
+  private:
     Mask glyphMask(char letter, bool outline, float baseline) const {
         float s4 = static_cast<float>(size_ * kSuper);
         GlyphBox b = font_.box(glyphOf(letter, outline));
@@ -170,7 +189,8 @@ private:
         fill(img, circle(cx, cy, r - st_.outline * s4),
              radial(cx - 0.15f * s4, cy - 0.18f * s4, 0.75f * s4, side.fillTop, side.fillBottom));
         // Raised rim: a thin lighter ring inside the edge.
-        stroke(img, circle(cx, cy, r - 0.075f * s4), 0.018f * s4, shade(side.fillBottom, white ? 0.85f : 1.35f));
+        stroke(img, circle(cx, cy, r - 0.075f * s4), 0.018f * s4,
+               shade(side.fillBottom, white ? 0.85f : 1.35f));
         Mask solidFig = glyphMask(letter, false, 0.5f * s4 + 0.28f * s4);
         // Engraving: a light lip below-right, then the figure in the line colour.
         Mask lip = shifted(solidFig, static_cast<int>(0.012f * s4), static_cast<int>(0.016f * s4));

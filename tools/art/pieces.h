@@ -1,8 +1,6 @@
 // The six piece sets, drawn from the chess glyphs of free fonts.
 #pragma once
 
-#include <string>
-
 #include "tools/art/sheet.h"
 
 namespace art {

@@ -110,7 +110,8 @@ void fill(Image& img, const Sdf& shape, const Paint& paint) {
 void fill(Image& img, const Sdf& shape, Color c) { fill(img, shape, solid(c)); }
 
 void stroke(Image& img, const Sdf& shape, float width, Color c) {
-    fill(img, [&](float x, float y) { return std::abs(shape(x, y)) - width / 2; }, c);
+    fill(
+        img, [&](float x, float y) { return std::abs(shape(x, y)) - width / 2; }, c);
 }
 
 void shadow(Image& img, const Sdf& shape, float blur, float dx, float dy, Color c) {

@@ -52,8 +52,8 @@ bool Sheet::write(const std::string& dir, const std::string& stem, int width) co
            "<plist version=\"1.0\">\n<dict>\n    <key>frames</key>\n    <dict>\n";
     for (const Placed& p : items) {
         out << "        <key>" << *p.name << "</key>\n        <dict>\n"
-            << "            <key>frame</key>\n            <string>{{" << p.x << "," << p.y
-            << "},{" << p.img->width() << "," << p.img->height() << "}}</string>\n"
+            << "            <key>frame</key>\n            <string>{{" << p.x << "," << p.y << "},{"
+            << p.img->width() << "," << p.img->height() << "}}</string>\n"
             << "        </dict>\n";
     }
     out << "    </dict>\n    <key>metadata</key>\n    <dict>\n"

@@ -9,13 +9,13 @@
 namespace art {
 
 class Sheet {
-public:
+  public:
     void add(const std::string& name, Image img);
     const std::map<std::string, Image>& frames() const { return frames_; }
     // Writes <dir>/<stem>.png and <dir>/<stem>.plist; false on an I/O error.
     bool write(const std::string& dir, const std::string& stem, int width) const;
 
-private:
+  private:
     std::map<std::string, Image> frames_;
 };
 

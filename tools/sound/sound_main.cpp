@@ -36,7 +36,8 @@ Buffer move() {
     snd::addTone(b, 0, 180, 0.9f, {1, 0.4f, 0.15f}, 0.001f, 0.035f, 0.2f);
     snd::addTone(b, 0, 920, 0.35f, {1, 0.2f}, 0.0005f, 0.012f, 0.1f);
     snd::Noise n(11);
-    for (size_t i = 0; i < 700 && i < b.size(); ++i) b[i] += n.next() * 0.5f * std::exp(-i / 120.0f);
+    for (size_t i = 0; i < 700 && i < b.size(); ++i)
+        b[i] += n.next() * 0.5f * std::exp(-i / 120.0f);
     snd::lowPass(b, 3500);
     snd::finish(b, 0.8f, true);
     return b;
@@ -48,7 +49,8 @@ const std::vector<float> kBell = {1, 0.45f, 0.2f, 0.12f, 0.05f};
 Buffer win() {
     Buffer b = seconds(1.8f);
     const int notes[] = {72, 76, 79, 84};
-    for (int i = 0; i < 4; ++i) snd::addTone(b, i * 0.12f, noteHz(notes[i]), 0.5f, kBell, 0.004f, 0.5f, 1.3f);
+    for (int i = 0; i < 4; ++i)
+        snd::addTone(b, i * 0.12f, noteHz(notes[i]), 0.5f, kBell, 0.004f, 0.5f, 1.3f);
     for (int m : {72, 76, 79, 84}) snd::addTone(b, 0.5f, noteHz(m), 0.3f, kBell, 0.01f, 0.6f, 1.3f);
     b = snd::reverb(b, 0.25f, false);
     snd::finish(b, 0.75f, true);
@@ -121,14 +123,16 @@ Buffer gameStart() {
 Buffer music() {
     const float bar = 4.0f;
     Buffer b = seconds(8 * bar);
-    const int chords[4][4] = {{60, 64, 67, 71}, {57, 60, 64, 67}, {53, 57, 60, 64}, {55, 59, 62, 64}};
+    const int chords[4][4] = {
+        {60, 64, 67, 71}, {57, 60, 64, 67}, {53, 57, 60, 64}, {55, 59, 62, 64}};
     const int bass[4] = {36, 33, 29, 31};
     const int pattern[8] = {0, 1, 2, 3, 2, 1, 2, 3};
     for (int k = 0; k < 8; ++k) {
         const int* c = chords[k % 4];
         float t0 = k * bar;
         for (int i = 0; i < 4; ++i) snd::addPad(b, t0, noteHz(c[i]), 0.05f, bar + 1.6f, true);
-        snd::addTone(b, t0, noteHz(bass[k % 4]), 0.22f, {1, 0.35f, 0.1f}, 0.02f, 1.6f, bar + 0.5f, true);
+        snd::addTone(b, t0, noteHz(bass[k % 4]), 0.22f, {1, 0.35f, 0.1f}, 0.02f, 1.6f, bar + 0.5f,
+                     true);
         for (int s = 0; s < 8; ++s) {
             int m = c[pattern[s]] + 12;
             float gain = (s % 2 ? 0.07f : 0.1f) * (k >= 4 ? 1.0f : 0.85f);
@@ -158,10 +162,11 @@ int main(int argc, char** argv) {
     }
     std::string src = out + "/mp3-source";
     std::filesystem::create_directories(src);
-    bool ok = snd::writeWav(button(), out + "/button.wav") && snd::writeWav(win(), out + "/win.wav") &&
-              snd::writeWav(fail(), out + "/fail.wav") &&
+    bool ok = snd::writeWav(button(), out + "/button.wav") &&
+              snd::writeWav(win(), out + "/win.wav") && snd::writeWav(fail(), out + "/fail.wav") &&
               snd::writeWav(waterout(), out + "/waterout.wav") &&
-              snd::writeWav(magic(), out + "/magic.wav") && snd::writeWav(move(), src + "/move.wav") &&
+              snd::writeWav(magic(), out + "/magic.wav") &&
+              snd::writeWav(move(), src + "/move.wav") &&
               snd::writeWav(gameStart(), src + "/game_start.wav") &&
               snd::writeWav(music(), src + "/musicbg.wav");
     if (!ok) std::fprintf(stderr, "cannot write into %s\n", out.c_str());

@@ -110,7 +110,8 @@ bool writeWav(const Buffer& b, const std::string& path) {
     if (!f) return false;
     auto u32 = [&](uint32_t v) {
         unsigned char c[4] = {static_cast<unsigned char>(v), static_cast<unsigned char>(v >> 8),
-                              static_cast<unsigned char>(v >> 16), static_cast<unsigned char>(v >> 24)};
+                              static_cast<unsigned char>(v >> 16),
+                              static_cast<unsigned char>(v >> 24)};
         std::fwrite(c, 1, 4, f);
     };
     auto u16 = [&](uint16_t v) {

@@ -13,11 +13,11 @@ using Buffer = std::vector<float>;  // mono samples, -1..1
 
 // Pseudo-random numbers from a fixed seed so every run writes the same file.
 class Noise {
-public:
+  public:
     explicit Noise(uint32_t seed) : state_(seed) {}
     float next();  // uniform in [-1, 1)
 
-private:
+  private:
     uint32_t state_;
 };
 
