@@ -19,9 +19,10 @@ const std::string kRoot = CHESS_RESOURCE_DIR;
 
 struct ResourceClass {
     std::string folder, suffix;
-    int designWidth;
+    int designWidth, designHeight;  // the tablet class's narrowest design area is 681 x 1021.5
 };
-const ResourceClass kClasses[] = {{"base", "", 320}, {"hd", "-hd", 640}, {"ipad", "-ipad", 681}};
+const ResourceClass kClasses[] = {
+    {"base", "", 320, 480}, {"hd", "-hd", 640, 960}, {"ipad", "-ipad", 681, 1021}};
 
 const char* const kControlFrames[] = {
     "choosed.png", "tips.png",       "tsk.png",       "editboard_tsk.png",
@@ -163,7 +164,7 @@ TEST(SpriteSheets, HoldEveryFrameInsideTheirTextureWithPadding) {
     }
 }
 
-TEST(SpriteSheets, SquaresAndPiecesFitEightAcrossTheDesignWidth) {
+TEST(SpriteSheets, BoardFitsTheGameAndEditorLayouts) {
     for (const ResourceClass& rc : kClasses) {
         SCOPED_TRACE(rc.folder);
         PlistValue sheet = loadPlist(kRoot + "/" + rc.folder + "/chess1" + rc.suffix + ".plist");
@@ -176,7 +177,12 @@ TEST(SpriteSheets, SquaresAndPiecesFitEightAcrossTheDesignWidth) {
         auto [edge, edgeH] = size("boardw_1.png");
         EXPECT_EQ(edge, edgeH);
         EXPECT_LT(8 * edge, rc.designWidth);
-        EXPECT_GT(8 * edge, rc.designWidth * 9 / 10) << "the board should fill most of the width";
+        EXPECT_GT(8 * edge, rc.designWidth * 85 / 100) << "the board should fill most of the width";
+        // The editor's button row sits 3.4 squares below rank 1, whose centre is 8 squares
+        // below 0.9 of the height; the buttons must stay on screen.
+        double buttonBottom =
+            0.9 * rc.designHeight - 11.4 * edge - size("btn_down.png").second / 2.0;
+        EXPECT_GE(buttonBottom, 0.0) << "squares of " << edge << " push the editor buttons off";
         // Squares and pieces share the square edge; the carousel preview has its own size.
         static const std::regex squareFrame(R"((w?[kqrbnp]|board[wb])_\d\.png)");
         for (const std::string& name : sheetFrames())

@@ -21,14 +21,16 @@ struct ResourceClass {
     const char* folder;
     const char* suffix;
     float scale;  // against the 320 x 480 base class
-    int square;   // board square edge: eight squares plus a margin fit the design width
+    // Board square edge. Eight squares fit the design width with a margin, and the editor's
+    // button row, 11.4 squares below 0.9 of the height, stays on screen.
+    int square;
     int sheetWidth;
 };
 
 constexpr ResourceClass kClasses[] = {
-    {"base", "", 1.0f, 38, 1024},
-    {"hd", "-hd", 2.0f, 76, 2048},
-    {"ipad", "-ipad", 2.128125f, 81, 2048},
+    {"base", "", 1.0f, 36, 1024},
+    {"hd", "-hd", 2.0f, 72, 2048},
+    {"ipad", "-ipad", 2.128125f, 77, 2048},
 };
 
 std::vector<std::string> split(const std::string& s, char sep) {
