@@ -26,62 +26,53 @@ struct Side {
 struct Style {
     const char* font;
     Side white, black;
-    float outline;   // outline width as a fraction of the frame
-    float lineGrow;  // thickening of the drawn lines as a fraction of the frame
-    Texture texture;
-    bool token;  // a round token with the glyph engraved on it
+    float outline = 0.03f;  // outline width as a fraction of the frame
+    float lineGrow = 0;     // thickening of the drawn lines as a fraction of the frame
+    Texture texture = Texture::kNone;
+    bool token = false;  // a round token with the glyph engraved on it
+    float bevel = 0;     // width of a lit bevel along the edge as a fraction of the frame
+    float rim = 0;       // the glyph's own lines are left out this close to the edge
 };
 
 // One entry per set; the set number is the index + 1.
 const Style kStyles[] = {
     // 1 Classic: ivory and ebony in DejaVu Sans.
-    {"DejaVuSans.ttf",
-     {rgb(255, 255, 250), rgb(226, 222, 208), rgb(20, 20, 24), rgb(20, 20, 24)},
-     {rgb(70, 70, 76), rgb(18, 18, 22), rgb(235, 235, 230), rgb(10, 10, 12)},
-     0.030f,
-     0.0f,
-     Texture::kNone,
-     false},
+    {.font = "DejaVuSans.ttf",
+     .white = {rgb(255, 255, 250), rgb(226, 222, 208), rgb(20, 20, 24), rgb(20, 20, 24)},
+     .black = {rgb(70, 70, 76), rgb(18, 18, 22), rgb(235, 235, 230), rgb(10, 10, 12)}},
     // 2 Staunton wood: maple and walnut in FreeSerif.
-    {"FreeSerif.ttf",
-     {rgb(250, 228, 186), rgb(214, 168, 110), rgb(74, 40, 16), rgb(60, 32, 12)},
-     {rgb(122, 72, 40), rgb(58, 30, 14), rgb(240, 206, 150), rgb(30, 14, 4)},
-     0.030f,
-     0.004f,
-     Texture::kWood,
-     false},
+    {.font = "FreeSerif.ttf",
+     .white = {rgb(250, 228, 186), rgb(214, 168, 110), rgb(74, 40, 16), rgb(60, 32, 12)},
+     .black = {rgb(122, 72, 40), rgb(58, 30, 14), rgb(240, 206, 150), rgb(30, 14, 4)},
+     .lineGrow = 0.004f,
+     .texture = Texture::kWood},
     // 3 Porcelain: white and cobalt in Noto Sans Symbols 2.
-    {"NotoSansSymbols2-Regular.ttf",
-     {rgb(255, 255, 255), rgb(214, 226, 240), rgb(22, 48, 104), rgb(22, 48, 104)},
-     {rgb(54, 96, 186), rgb(16, 36, 96), rgb(200, 222, 255), rgb(8, 18, 52)},
-     0.036f,
-     0.006f,
-     Texture::kNone,
-     false},
-    // 4 Gold and ruby in Symbola.
-    {"Symbola_hint.ttf",
-     {rgb(255, 236, 150), rgb(214, 160, 40), rgb(92, 56, 0), rgb(80, 48, 0)},
-     {rgb(176, 30, 44), rgb(86, 6, 18), rgb(255, 200, 120), rgb(40, 0, 6)},
-     0.032f,
-     0.003f,
-     Texture::kNone,
-     false},
-    // 5 Marble: white and green stone in DejaVu Sans with heavy lines.
-    {"DejaVuSans.ttf",
-     {rgb(252, 252, 250), rgb(224, 226, 228), rgb(52, 58, 64), rgb(40, 44, 48)},
-     {rgb(40, 110, 86), rgb(12, 52, 40), rgb(200, 240, 222), rgb(4, 24, 18)},
-     0.040f,
-     0.005f,
-     Texture::kMarble,
-     false},
+    {.font = "NotoSansSymbols2-Regular.ttf",
+     .white = {rgb(255, 255, 255), rgb(214, 226, 240), rgb(22, 48, 104), rgb(22, 48, 104)},
+     .black = {rgb(54, 96, 186), rgb(16, 36, 96), rgb(200, 222, 255), rgb(8, 18, 52)},
+     .outline = 0.036f,
+     .lineGrow = 0.006f},
+    // 4 Gold and ruby in Symbola, with a polished edge.
+    {.font = "Symbola_hint.ttf",
+     .white = {rgb(255, 236, 150), rgb(214, 160, 40), rgb(92, 56, 0), rgb(80, 48, 0)},
+     .black = {rgb(176, 30, 44), rgb(86, 6, 18), rgb(255, 200, 120), rgb(40, 0, 6)},
+     .outline = 0.032f,
+     .lineGrow = 0.003f,
+     .bevel = 0.045f},
+    // 5 Carved marble: white and green stone in DejaVu Sans, bevelled edge, inner lines only.
+    {.font = "DejaVuSans.ttf",
+     .white = {rgb(252, 252, 250), rgb(224, 226, 228), rgb(52, 58, 64), rgb(40, 44, 48)},
+     .black = {rgb(40, 110, 86), rgb(12, 52, 40), rgb(200, 240, 222), rgb(4, 24, 18)},
+     .outline = 0.04f,
+     .texture = Texture::kMarble,
+     .bevel = 0.07f,
+     .rim = 0.06f},
     // 6 Tokens: round draughts-like stones with the figure engraved, FreeSerif figures.
-    {"FreeSerif.ttf",
-     {rgb(255, 252, 240), rgb(222, 210, 182), rgb(110, 80, 40), rgb(96, 70, 40)},
-     {rgb(96, 92, 100), rgb(30, 28, 34), rgb(236, 222, 190), rgb(12, 10, 14)},
-     0.025f,
-     0.0f,
-     Texture::kNone,
-     true},
+    {.font = "FreeSerif.ttf",
+     .white = {rgb(255, 252, 240), rgb(222, 210, 182), rgb(110, 80, 40), rgb(96, 70, 40)},
+     .black = {rgb(96, 92, 100), rgb(30, 28, 34), rgb(236, 222, 190), rgb(12, 10, 14)},
+     .outline = 0.025f,
+     .token = true},
 };
 
 char32_t glyphOf(char letter, bool whiteOutline) {
@@ -111,6 +102,20 @@ Color fillAt(const Style& st, const Side& side, float x, float y, float top, flo
         c = mix(c, veinC, 0.3f * (1.0f - smooth(0.0f, 0.2f, vein)));
     }
     return c;
+}
+
+// Lights the rim of the silhouette from the top left, as if its edge were rounded off.
+Color bevelLit(Color c, const std::vector<float>& sd, int w, int h, int x, int y, float width) {
+    size_t i = static_cast<size_t>(y) * w + x;
+    float depth = -sd[i];
+    if (depth >= width || x < 1 || y < 1 || x >= w - 1 || y >= h - 1) return c;
+    float gx = sd[i + 1] - sd[i - 1], gy = sd[i + w] - sd[i - w];
+    float len = std::hypot(gx, gy);
+    if (len < 1e-4f) return c;
+    // Outward normal against the direction towards the light.
+    float lambert = (gx * -0.6f + gy * -0.8f) / len;
+    float falloff = 1.0f - std::max(0.0f, depth) / width;
+    return shade(c, 1.0f + 0.55f * lambert * falloff * falloff);
 }
 
 class PieceArt {
@@ -172,10 +177,13 @@ class PieceArt {
                 if (ring <= 0) continue;
                 img.blend(x, y, side.outline, ring);
                 float inside = std::clamp(0.5f - sd[i], 0.0f, 1.0f);
-                if (inside > 0)
-                    img.blend(x, y, fillAt(st_, side, x + 0.5f, y + 0.5f, top, bottom, s4, white),
-                              inside);
+                if (inside > 0) {
+                    Color fc = fillAt(st_, side, x + 0.5f, y + 0.5f, top, bottom, s4, white);
+                    if (st_.bevel > 0) fc = bevelLit(fc, sd, sil.w, sil.h, x, y, st_.bevel * s4);
+                    img.blend(x, y, fc, inside);
+                }
                 float ln = std::max(lines.a[i], std::clamp(grow + 0.5f - lineDist[i], 0.0f, 1.0f));
+                if (st_.rim > 0) ln *= std::clamp((-sd[i] - st_.rim * s4) / kSuper, 0.0f, 1.0f);
                 if (ln > 0) img.blend(x, y, side.line, ln * inside);
             }
         return img.downsample(kSuper);
