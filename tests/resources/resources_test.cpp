@@ -8,12 +8,15 @@
 #include <string>
 #include <vector>
 
-#include "tests/resources/plist_reader.h"
+#include "app/keys.h"
+#include "platform/files.h"
+#include "platform/image_info.h"
+#include "platform/plist.h"
 
 namespace {
 
 namespace fs = std::filesystem;
-using restest::PlistValue;
+using platform::Value;
 
 const std::string kRoot = CHESS_RESOURCE_DIR;
 
@@ -56,30 +59,6 @@ std::vector<std::string> sheetFrames() {
     return names;
 }
 
-std::vector<std::string> textKeys() {
-    std::vector<std::string> keys = {
-        "white",    "black",          "moves",          "check",  "wthink",
-        "bthink",   "tip_thinking",   "choosecolor",    "win",    "lose",
-        "draw",     "next",           "restart",        "back",   "init",
-        "clear",    "start",          "side_to_move",   "whiteM", "blackM",
-        "castling", "passant",        "whiteP",         "blackP", "b_noking",
-        "w_noking", "b_toomanypiece", "w_toomanypiece", "differ", "board",
-        "piece",    "voice",          "music",          "tips",   "language",
-        "info",     "devinfo"};
-    for (int i = 1; i <= 5; ++i) keys.push_back("maintitle" + std::to_string(i));
-    for (int i = 1; i <= 8; ++i) keys.push_back("gametitle" + std::to_string(i));
-    for (int i = 2; i <= 7; ++i) keys.push_back("gametitle" + std::to_string(i) + "_intro");
-    for (int i = 1; i <= 7; ++i) {
-        keys.push_back("messtitle" + std::to_string(i));
-        keys.push_back("messtitle" + std::to_string(i) + "_intro");
-    }
-    for (int i = 1; i <= 10; ++i) {
-        keys.push_back("tactics" + std::to_string(i));
-        keys.push_back("tactics" + std::to_string(i) + "_intro");
-    }
-    return keys;
-}
-
 // Class folder first, then common, as the app looks files up.
 std::string resolve(const ResourceClass& rc, const std::string& name) {
     for (const std::string& dir : {kRoot + "/" + rc.folder, kRoot + "/common"})
@@ -87,16 +66,19 @@ std::string resolve(const ResourceClass& rc, const std::string& name) {
     return {};
 }
 
-PlistValue loadPlist(const std::string& path) {
-    std::optional<std::string> text = restest::readFile(path);
-    if (!text) {
-        ADD_FAILURE() << "cannot read " << path;
-        return {};
-    }
-    std::string error;
-    std::optional<PlistValue> v = restest::readPlist(*text, &error);
-    if (!v) ADD_FAILURE() << path << ": " << error;
-    return v.value_or(PlistValue{});
+Value::Dict loadPlist(const std::string& path) {
+    Value::Dict d = platform::readPlistDict(path);
+    if (d.empty()) ADD_FAILURE() << "cannot read " << path;
+    return d;
+}
+
+std::string textOf(const Value::Dict& d, const std::string& key) {
+    auto it = d.find(key);
+    return it == d.end() ? std::string() : it->second.asString();
+}
+
+std::string readAll(const std::string& path) {
+    return platform::readWholeFile(path, nullptr).value_or("");
 }
 
 struct Rect {
@@ -131,25 +113,24 @@ TEST(ResourceFiles, EveryNameResolvesInEveryClass) {
 TEST(SpriteSheets, HoldEveryFrameInsideTheirTextureWithPadding) {
     for (const ResourceClass& rc : kClasses) {
         SCOPED_TRACE(rc.folder);
-        PlistValue sheet = loadPlist(kRoot + "/" + rc.folder + "/chess1" + rc.suffix + ".plist");
-        const PlistValue& meta = sheet.dict["metadata"];
-        std::string texture =
-            meta.dict.count("textureFileName") ? meta.dict.at("textureFileName").text : "";
+        Value::Dict sheet = loadPlist(kRoot + "/" + rc.folder + "/chess1" + rc.suffix + ".plist");
+        const Value& meta = sheet["metadata"];
+        std::string texture = meta.stringFor("textureFileName");
         EXPECT_EQ(texture, "chess1" + rc.suffix + ".png");
-        std::optional<std::string> png = restest::readFile(kRoot + "/" + rc.folder + "/" + texture);
-        ASSERT_TRUE(png && png->size() > 24 && png->compare(1, 3, "PNG") == 0) << texture;
-        int texW = static_cast<int>(be32(*png, 16)), texH = static_cast<int>(be32(*png, 20));
-        EXPECT_EQ(meta.dict.count("size") ? meta.dict.at("size").text : "",
+        int texW = 0, texH = 0;
+        ASSERT_TRUE(platform::readImageSize(kRoot + "/" + rc.folder + "/" + texture, &texW, &texH))
+            << texture;
+        EXPECT_EQ(meta.stringFor("size"),
                   "{" + std::to_string(texW) + "," + std::to_string(texH) + "}");
 
-        const auto& frames = sheet.dict["frames"].dict;
+        const Value::Dict& frames = sheet["frames"].asDict();
         for (const std::string& name : sheetFrames())
             EXPECT_TRUE(frames.count(name))
                 << name << " missing from the " << rc.folder << " sheet";
         std::vector<std::pair<std::string, Rect>> rects;
         for (const auto& [name, f] : frames) {
             Rect r{};
-            ASSERT_TRUE(f.dict.count("frame") && parseRect(f.dict.at("frame").text, &r)) << name;
+            ASSERT_TRUE(parseRect(f.stringFor("frame"), &r)) << name;
             EXPECT_TRUE(r.w > 0 && r.h > 0 && r.x + r.w <= texW && r.y + r.h <= texH) << name;
             rects.emplace_back(name, r);
         }
@@ -167,11 +148,10 @@ TEST(SpriteSheets, HoldEveryFrameInsideTheirTextureWithPadding) {
 TEST(SpriteSheets, BoardFitsTheGameAndEditorLayouts) {
     for (const ResourceClass& rc : kClasses) {
         SCOPED_TRACE(rc.folder);
-        PlistValue sheet = loadPlist(kRoot + "/" + rc.folder + "/chess1" + rc.suffix + ".plist");
+        Value::Dict sheet = loadPlist(kRoot + "/" + rc.folder + "/chess1" + rc.suffix + ".plist");
         auto size = [&](const std::string& name) {
             Rect r{};
-            auto& frames = sheet.dict["frames"].dict;
-            if (frames.count(name)) parseRect(frames[name].dict["frame"].text, &r);
+            if (const Value* f = sheet["frames"].find(name)) parseRect(f->stringFor("frame"), &r);
             return std::pair(r.w, r.h);
         };
         auto [edge, edgeH] = size("boardw_1.png");
@@ -193,23 +173,23 @@ TEST(SpriteSheets, BoardFitsTheGameAndEditorLayouts) {
 }
 
 TEST(TextTables, HoldEveryKeyInBothLanguages) {
-    PlistValue en = loadPlist(kRoot + "/common/string_00.xml");
-    PlistValue ch = loadPlist(kRoot + "/common/string_01.xml");
-    for (const std::string& key : textKeys()) {
-        EXPECT_FALSE(en.dict[key].text.empty()) << key << " missing in language 0";
-        EXPECT_FALSE(ch.dict[key].text.empty()) << key << " missing in language 1";
+    Value::Dict en = loadPlist(kRoot + "/common/" + texts::tableName(0));
+    Value::Dict ch = loadPlist(kRoot + "/common/" + texts::tableName(1));
+    for (const std::string& key : texts::allKeys()) {
+        EXPECT_FALSE(textOf(en, key).empty()) << key << " missing in language 0";
+        EXPECT_FALSE(textOf(ch, key).empty()) << key << " missing in language 1";
         if (key.find("title") != std::string::npos) {
-            EXPECT_NE(en.dict[key].text, ch.dict[key].text) << key << " is not translated";
+            EXPECT_NE(textOf(en, key), textOf(ch, key)) << key << " is not translated";
         }
     }
-    EXPECT_EQ(en.dict.size(), ch.dict.size()) << "the two tables hold different key sets";
+    EXPECT_EQ(en.size(), ch.size()) << "the two tables hold different key sets";
 }
 
 TEST(Fonts, MapEveryScreenFontToABundledFile) {
-    PlistValue map = loadPlist(kRoot + "/fonts/fontmap.plist");
+    Value::Dict map = loadPlist(kRoot + "/fonts/fontmap.plist");
     for (const char* name : {"Verdana", "Verdana-Bold", "Georgia-BoldItalic", "Helvetica",
                              "TimesNewRomanPS-BoldMT", "Zapfino", "default", "cjk"}) {
-        std::string file = map.dict[name].text;
+        std::string file = textOf(map, name);
         EXPECT_FALSE(file.empty()) << name;
         EXPECT_TRUE(fs::is_regular_file(kRoot + "/fonts/" + file)) << name << " -> " << file;
     }
@@ -217,7 +197,7 @@ TEST(Fonts, MapEveryScreenFontToABundledFile) {
 
 TEST(Sounds, AreWellFormedAndTheMusicLoopIsLongEnough) {
     for (const char* name : kSounds) {
-        std::optional<std::string> data = restest::readFile(kRoot + "/common/" + name);
+        std::optional<std::string> data = platform::readWholeFile(kRoot + "/common/" + name, nullptr);
         ASSERT_TRUE(data && data->size() > 64) << name;
         if (std::string(name).ends_with(".wav")) {
             EXPECT_EQ(data->substr(0, 4), "RIFF") << name;
@@ -229,7 +209,7 @@ TEST(Sounds, AreWellFormedAndTheMusicLoopIsLongEnough) {
         }
     }
     // LAME's "Info" frame holds the frame count: 1152 samples per frame at 44.1 kHz.
-    std::string music = restest::readFile(kRoot + "/common/musicbg.mp3").value_or("");
+    std::string music = readAll(kRoot + "/common/musicbg.mp3");
     size_t info = music.find("Info");
     ASSERT_NE(info, std::string::npos);
     ASSERT_TRUE(be32(music, info + 4) & 1) << "no frame count in the Info frame";
