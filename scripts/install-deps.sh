@@ -7,7 +7,8 @@ packages=(g++ cmake pkg-config make
           libgtest-dev libgmock-dev libbenchmark-dev
           libsdl2-dev libsdl2-image-dev libsdl2-ttf-dev libsdl2-mixer-dev)
 if [[ "${1:-}" == "--tools" ]]; then
-    packages+=(lame stockfish fonts-dejavu-core fonts-freefont-ttf fonts-noto-cjk)
+    packages+=(lame stockfish fonts-dejavu-core fonts-freefont-ttf fonts-noto-cjk
+               fonts-noto-core fonts-symbola python3-fonttools libfreetype-dev libpng-dev libjpeg-dev)
 fi
 
 missing=()

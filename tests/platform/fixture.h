@@ -5,6 +5,7 @@
 #include "platform/director.h"
 #include "platform/scene.h"
 #include "recording_renderer.h"
+#include "virtual_time.h"
 
 // A director with a 480 x 800 window, a recording renderer and fixed text metrics,
 // running an empty scene.
@@ -26,15 +27,6 @@ protected:
         d.setRenderer(nullptr);
         d.setTextEngine(nullptr);
     }
-    void step(float seconds, float frame = 1.f / 60) {
-        for (float t = 0; t < seconds - 1e-6f; t += frame) platform::Director::shared().tick(frame);
-    }
-    void tap(platform::Vec2 p) {
-        auto& td = platform::Director::shared().touchDispatcher();
-        td.touchBegan(1, p);
-        td.touchEnded(1, p);
-    }
-
     RecordingRenderer renderer;
     FixedTextEngine text;
     std::shared_ptr<platform::Scene> scene;
