@@ -4,22 +4,13 @@
 #include "app/resource_class.h"
 #include "platform/director.h"
 #include "platform/log.h"
+#include "platform/paths.h"
 #include "platform/plist.h"
 #include "platform/preferences.h"
 #include "platform/resources.h"
 #include "platform/sound.h"
 
 using namespace platform;
-
-namespace {
-std::string& rootDir() {
-    static std::string root;
-    return root;
-}
-}  // namespace
-
-void setResourceRoot(const std::string& root) { rootDir() = root; }
-const std::string& resourceRoot() { return rootDir(); }
 
 bool CSLayer::init() {
     reloadTexts();
@@ -30,7 +21,7 @@ bool CSLayer::init() {
     resSuffix = rc.suffix;
     resScale = rc.resScale;
     imageScale = rc.imageScale;
-    const std::string& root = resourceRoot();
+    const std::string& root = paths().resourceDir;
     Resources::shared().setSearchPaths(
         {root + "/" + rc.folder, root + "/common", root + "/fonts"});
     return true;
@@ -39,7 +30,7 @@ bool CSLayer::init() {
 void CSLayer::reloadTexts() {
     int language = Preferences::shared().getInteger(prefs::kLanguage, prefs::kDefaultLanguage);
     // The table does not depend on the resource class: it lives in the common folder.
-    texts = readPlistDict(resourceRoot() + "/common/" + texts::tableName(language));
+    texts = readPlistDict(paths().resourceDir + "/common/" + texts::tableName(language));
 }
 
 std::string CSLayer::text(const std::string& key) const {

@@ -69,7 +69,3 @@ private:
     void applySizing(platform::Node& node, platform::Rect rect) const;
     platform::SpritePtr image(const std::string& name, bool fromSheet) const;
 };
-
-// The folders the resources are found in; the launcher or a test sets the root.
-void setResourceRoot(const std::string& root);
-const std::string& resourceRoot();

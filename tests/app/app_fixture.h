@@ -11,6 +11,7 @@
 #include "app/cs_layer.h"
 #include "engine/engine_helper.h"
 #include "platform/director.h"
+#include "platform/paths.h"
 #include "platform/preferences.h"
 #include "platform/sound.h"
 #include "platform/sprite.h"
@@ -50,7 +51,9 @@ protected:
         for (const char* snd : {"button.wav", "win.wav", "fail.wav", "move.mp3", "game_start.mp3",
                                 "waterout.wav", "magic.wav", "musicbg.mp3"})
             dir.write(std::string("common/") + snd, "");
-        setResourceRoot(dir.path());
+        platform::Paths paths;
+        paths.resourceDir = dir.path();
+        platform::setPaths(paths);
         platform::Preferences::shared().open(dir.file("preferences.xml"));
         platform::SpriteFrameCache::shared().clear();
 
