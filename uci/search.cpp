@@ -50,9 +50,9 @@ void Searcher::setupTime(const Position& root, const Limits& lim) {
     } else if (lim.useClock()) {
         Color us = root.sideToMove();
         int64_t left = std::max<int64_t>(lim.time[us] - 30, 1);
-        int mtg = lim.movestogo ? std::min(lim.movestogo, 40) : 32;
-        softTime = left / mtg + lim.inc[us] * 3 / 4;
-        hardTime = std::min<int64_t>(left * 2 / 5, softTime * 4);
+        int mtg = lim.movestogo ? std::min(lim.movestogo, 40) : 30;
+        softTime = left / mtg + lim.inc[us] * 4 / 5;
+        hardTime = std::min<int64_t>(left / 4, softTime * 4);
         softTime = std::min(softTime, hardTime);
         softTime = std::max<int64_t>(softTime, 1);
         hardTime = std::max<int64_t>(hardTime, 1);
@@ -294,11 +294,10 @@ int Searcher::search(Position& pos, int alpha, int beta, int depth, int ply, boo
             int r = 0;
             if (depth >= 3 && (quiet || scores[i] < 0)) {
                 r = reduction(depth, moveCount);
-                r += !pvNode + cutNode + !improving;
-                r -= givesCheck;
+                r += cutNode + !improving - pvNode - givesCheck;
                 if (quiet) r -= std::clamp(hist / 6000, -2, 2);
                 if (m == killers[ply][0] || m == killers[ply][1]) --r;
-                r = std::clamp(r - 1, 0, newDepth - 1);
+                r = std::clamp(r, 0, newDepth - 1);
             }
             score = -search(pos, -alpha - 1, -alpha, newDepth - r, ply + 1, true);
             if (score > alpha && r > 0)
@@ -329,7 +328,6 @@ int Searcher::search(Position& pos, int alpha, int beta, int depth, int ply, boo
             }
         }
     }
-    if (moveCount == 0) return alpha;  // every move pruned; cannot happen at the root
     if (bestMove && best >= beta && !pos.isTactical(bestMove))
         updateQuietStats(pos, bestMove, quiets, quietCount, depth, ply, prevMove);
     Bound bound = best >= beta ? BOUND_LOWER : (pvNode && best > oldAlpha) ? BOUND_EXACT : BOUND_UPPER;
@@ -421,9 +419,10 @@ SearchResult Searcher::run(const Position& rootPos, const Limits& lim,
         bool pondering = signals.pondering.load();
         int hitDepth = signals.depthAfterHit.load();
         if (!pondering && hitDepth && depth >= hitDepth) break;
-        if (softTime && !pondering) {
-            double factor = stableIterations >= 4 ? 0.5 : stableIterations >= 2 ? 0.8 : 1.3;
-            if (rootMoves.size == 1 || ms >= softTime * factor * 0.6) break;
+        if (lim.useClock() && !lim.movetime && !pondering) {
+            // Stop early when the best move has been stable; use more when it keeps changing.
+            double factor = stableIterations >= 4 ? 0.55 : stableIterations >= 2 ? 0.8 : 1.2;
+            if (rootMoves.size == 1 || ms >= softTime * factor) break;
         }
         if (lim.nodes && nodes >= lim.nodes) break;
     }
