@@ -263,29 +263,30 @@ int Searcher::search(Position& pos, int alpha, int beta, int depth, int ply, boo
     for (int i = 0; i < list.size; ++i) {
         Move m = pickNext(list, scores, i);
         const bool quiet = !pos.isTactical(m);
-        if (quiet && skipQuiets) continue;
         ++moveCount;
         const int hist = quiet ? history[us][fromSq(m)][toSq(m)] : 0;
+        // Late and unpromising moves are pruned unless they give check.
+        bool prune = false;
         if (!root && best > -VALUE_MATE_IN_MAX && pos.nonPawnMaterial(us)) {
+            int lmrDepth = std::max(depth - 1 - reduction(depth, moveCount), 0);
             if (quiet) {
-                if (moveCount >= (3 + depth * depth) / (2 - improving)) {
-                    skipQuiets = true;
-                    continue;
-                }
-                int lmrDepth = std::max(depth - 1 - reduction(depth, moveCount), 0);
-                if (!inCheck && lmrDepth <= 8 && eval + 100 + 110 * lmrDepth <= alpha) {
-                    skipQuiets = true;
-                    continue;
-                }
-                if (depth <= 4 && hist < -3000 * depth) continue;
-                if (lmrDepth <= 8 && !pos.seeGe(m, -25 * lmrDepth * lmrDepth)) continue;
-            } else if (depth <= 8 && scores[i] < 0 && !pos.seeGe(m, -90 * depth)) {
-                continue;
+                if (skipQuiets || moveCount >= (3 + depth * depth) / (2 - improving) ||
+                    (!inCheck && lmrDepth <= 8 && eval + 100 + 110 * lmrDepth <= alpha))
+                    skipQuiets = prune = true;
+                else
+                    prune = (depth <= 4 && hist < -3000 * depth) ||
+                            (lmrDepth <= 8 && !pos.seeGe(m, -25 * lmrDepth * lmrDepth));
+            } else {
+                prune = depth <= 8 && scores[i] < 0 && !pos.seeGe(m, -90 * depth);
             }
         }
         pos.makeMove(m);
-        moveStack[ply] = m;
         const bool givesCheck = pos.inCheck();
+        if (prune && !givesCheck) {
+            pos.unmakeMove(m);
+            continue;
+        }
+        moveStack[ply] = m;
         int newDepth = depth - 1 + (givesCheck && ply < 2 * (completedDepth + 2));
         int score;
         if (moveCount == 1) {
