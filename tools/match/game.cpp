@@ -1,6 +1,7 @@
 #include "game.h"
 
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <ctime>
 #include <sstream>
@@ -31,10 +32,11 @@ bool Player::ready() {
 namespace {
 
 // The score of an info line from the mover's view, in centipawns; false if none.
-bool parseScore(const std::string& line, int& score) {
+bool parseScore(const std::string& line, int& score, int& depth) {
     std::istringstream in(line);
     std::string tok;
     while (in >> tok) {
+        if (tok == "depth") in >> depth;
         if (tok != "score") continue;
         std::string kind;
         long v = 0;
@@ -107,7 +109,7 @@ GameResult playGame(Player& white, Player& black, const std::string& fen, const 
         auto t0 = std::chrono::steady_clock::now();
         p.process.send(go);
         std::string line, best;
-        int score = 0;
+        int score = 0, depth = 0;
         bool haveScore = false, answered = false;
         for (;;) {
             int64_t left = timeout - std::chrono::duration_cast<std::chrono::milliseconds>(
@@ -115,7 +117,7 @@ GameResult playGame(Player& white, Player& black, const std::string& fen, const 
             if (left <= 0 || !p.process.readLine(line, int(left))) break;
             if (line.rfind("info", 0) == 0 && line.find(" lowerbound") == std::string::npos &&
                 line.find(" upperbound") == std::string::npos)
-                haveScore |= parseScore(line, score);
+                haveScore |= parseScore(line, score, depth);
             if (line.rfind("bestmove", 0) == 0) {
                 std::istringstream in(line);
                 in >> best >> best;
@@ -147,7 +149,10 @@ GameResult playGame(Player& white, Player& black, const std::string& fen, const 
         }
         if (us == WHITE || ply == 0)
             sanText += std::to_string(1 + pos.gamePly() / 2) + (us == WHITE ? ". " : "... ");
-        sanText += toSan(pos, m) + " ";
+        char note[48];
+        std::snprintf(note, sizeof note, " {%+.2f/%d %lldms} ", score / 100.0, depth,
+                      static_cast<long long>(used));
+        sanText += toSan(pos, m) + (haveScore ? note : " ");
         pos.makeMove(m);
         moves += " " + best;
         scores.push_back(haveScore ? score : 0);
