@@ -35,8 +35,25 @@ std::string scoreText(int s) {
 }  // namespace
 
 void Searcher::clearHistory() {
+    contHist.assign(size_t(12 * 64) * 12 * 64, 0);
     std::memset(history, 0, sizeof(history));
     std::memset(counterMoves, 0, sizeof(counterMoves));
+}
+
+int16_t* Searcher::contRow(int ply, int back) {
+    if (ply < back) return nullptr;
+    Move m = moveStack[ply - back];
+    Piece pc = pieceStack[ply - back];
+    if (m == MOVE_NONE || m == MOVE_NULL || pc == NO_PIECE) return nullptr;
+    return &contHist[(size_t(pc) * 64 + toSq(m)) * 12 * 64];
+}
+
+int Searcher::quietScore(const Position& pos, Move m, int ply) {
+    int s = history[pos.sideToMove()][fromSq(m)][toSq(m)];
+    size_t idx = size_t(pos.movedPiece(m)) * 64 + toSq(m);
+    if (int16_t* c1 = contRow(ply, 1)) s += c1[idx];
+    if (int16_t* c2 = contRow(ply, 2)) s += c2[idx];
+    return s;
 }
 
 int64_t Searcher::elapsed() const {
@@ -50,7 +67,7 @@ void Searcher::setupTime(const Position& root, const Limits& lim) {
     } else if (lim.useClock()) {
         Color us = root.sideToMove();
         int64_t left = std::max<int64_t>(lim.time[us] - 30, 1);
-        int mtg = lim.movestogo ? std::min(lim.movestogo, 40) : 30;
+        int mtg = lim.movestogo ? std::min(lim.movestogo, 40) : 25;
         softTime = left / mtg + lim.inc[us] * 4 / 5;
         hardTime = std::min<int64_t>(left / 4, softTime * 4);
         softTime = std::min(softTime, hardTime);
@@ -93,7 +110,7 @@ void Searcher::scoreMoves(const Position& pos, const MoveList& list, int* scores
         } else if (m == killers[ply][0]) s = 1000000;
         else if (m == killers[ply][1]) s = 990000;
         else if (m == counter) s = 980000;
-        else s = history[us][fromSq(m)][toSq(m)];
+        else s = ply < MAX_PLY ? quietScore(pos, m, ply) : history[us][fromSq(m)][toSq(m)];
     }
 }
 
@@ -110,9 +127,14 @@ void Searcher::updateQuietStats(const Position& pos, Move best, const Move* quie
                                 int depth, int ply, Move prevMove) {
     Color us = pos.sideToMove();
     int bonus = std::min(16 * depth * depth + 32 * depth, 1600);
+    int16_t* c1 = contRow(ply, 1);
+    int16_t* c2 = contRow(ply, 2);
     auto update = [&](Move m, int b) {
         int& h = history[us][fromSq(m)][toSq(m)];
         h += b - h * std::abs(b) / 16384;
+        size_t idx = size_t(pos.movedPiece(m)) * 64 + toSq(m);
+        for (int16_t* c : {c1, c2})
+            if (c) c[idx] = int16_t(c[idx] + b - c[idx] * std::abs(b) / 16384);
     };
     update(best, bonus);
     for (int i = 0; i < quietCount; ++i)
@@ -165,6 +187,7 @@ int Searcher::qsearch(Position& pos, int alpha, int beta, int ply) {
             }
             if (!pos.seeGe(m, 0)) continue;
         }
+        pieceStack[ply] = pos.movedPiece(m);
         pos.makeMove(m);
         moveStack[ply] = m;
         int score = -qsearch(pos, -beta, -alpha, ply + 1);
@@ -243,6 +266,7 @@ int Searcher::search(Position& pos, int alpha, int beta, int depth, int ply, boo
             int r = 3 + depth / 3 + std::min((eval - beta) / 200, 3);
             pos.makeNullMove();
             moveStack[ply] = MOVE_NULL;
+            pieceStack[ply] = NO_PIECE;
             int score = -search(pos, -beta, -beta + 1, depth - r, ply + 1, !cutNode);
             pos.unmakeNullMove();
             if (aborted) return 0;
@@ -264,7 +288,7 @@ int Searcher::search(Position& pos, int alpha, int beta, int depth, int ply, boo
         Move m = pickNext(list, scores, i);
         const bool quiet = !pos.isTactical(m);
         ++moveCount;
-        const int hist = quiet ? history[us][fromSq(m)][toSq(m)] : 0;
+        const int hist = quiet ? quietScore(pos, m, ply) : 0;
         // Late and unpromising moves are pruned unless they give check.
         bool prune = false;
         if (!root && best > -VALUE_MATE_IN_MAX && pos.nonPawnMaterial(us)) {
@@ -274,12 +298,13 @@ int Searcher::search(Position& pos, int alpha, int beta, int depth, int ply, boo
                     (!inCheck && lmrDepth <= 8 && eval + 100 + 110 * lmrDepth <= alpha))
                     skipQuiets = prune = true;
                 else
-                    prune = (depth <= 4 && hist < -3000 * depth) ||
+                    prune = (depth <= 4 && hist < -4000 * depth) ||
                             (lmrDepth <= 8 && !pos.seeGe(m, -25 * lmrDepth * lmrDepth));
             } else {
                 prune = depth <= 8 && scores[i] < 0 && !pos.seeGe(m, -90 * depth);
             }
         }
+        pieceStack[ply] = pos.movedPiece(m);
         pos.makeMove(m);
         const bool givesCheck = pos.inCheck();
         if (prune && !givesCheck) {
@@ -296,7 +321,7 @@ int Searcher::search(Position& pos, int alpha, int beta, int depth, int ply, boo
             if (depth >= 3 && (quiet || scores[i] < 0)) {
                 r = reduction(depth, moveCount);
                 r += cutNode + !improving - pvNode - givesCheck;
-                if (quiet) r -= std::clamp(hist / 6000, -2, 2);
+                if (quiet) r -= std::clamp(hist / 8000, -2, 2);
                 if (m == killers[ply][0] || m == killers[ply][1]) --r;
                 r = std::clamp(r, 0, newDepth - 1);
             }

@@ -80,6 +80,11 @@ private:
     Move killers[MAX_PLY + 2][2];
     int history[2][64][64];
     Move counterMoves[12][64];
+    // Quiet-move history following the moves one and two plies earlier: [piece][to][piece][to].
+    std::vector<int16_t> contHist;
+    Piece pieceStack[MAX_PLY + 2];
+    int16_t* contRow(int ply, int back);
+    int quietScore(const Position& pos, Move m, int ply);
     Move rootBest = MOVE_NONE;
     int rootScore = 0;
     std::vector<Move> rootPv;

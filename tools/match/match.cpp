@@ -17,6 +17,7 @@
 #include "san.h"
 #include "search.h"
 #include "stats.h"
+#include "tune.h"
 
 using namespace match;
 
@@ -30,7 +31,9 @@ const char* const USAGE =
     "             [--concurrency N] [--pgn FILE] [--margin MS] [--resign CP] [--draw CP]\n"
     "             [--sprt ELO0,ELO1] [--alpha A] [--beta B]\n"
     "  match openings --out FILE [--count N] [--plies N] [--depth N] [--max-eval CP] [--seed N]\n"
-    "  match epd --engine CMD --file FILE [--movetime MS] [--concurrency N] [--option Name=Value]...\n";
+    "  match epd --engine CMD --file FILE [--movetime MS] [--concurrency N] [--option Name=Value]...\n"
+    "  match datagen --openings FILE --out FILE [--games N] [--nodes N] [--threads N] [--seed N]\n"
+    "  match tune --data FILE --out WEIGHTS_FILE [--epochs N]\n";
 
 struct Args {
     std::map<std::string, std::vector<std::string>> values;
@@ -353,6 +356,13 @@ int main(int argc, char** argv) {
     if (cmd == "play") return cmdPlay(a);
     if (cmd == "openings") return cmdOpenings(a);
     if (cmd == "epd") return cmdEpd(a);
+    if (cmd == "datagen" && a.has("openings") && a.has("out"))
+        return generateData(a.get("openings"), a.get("out"), std::atoi(a.get("games", "1000").c_str()),
+                            std::atoi(a.get("nodes", "6000").c_str()),
+                            std::clamp(std::atoi(a.get("threads", "1").c_str()), 1, 64),
+                            unsigned(std::atoi(a.get("seed", "1").c_str())));
+    if (cmd == "tune" && a.has("data") && a.has("out"))
+        return tuneWeights(a.get("data"), a.get("out"), std::atoi(a.get("epochs", "400").c_str()));
     std::fputs(USAGE, stderr);
     return 2;
 }
