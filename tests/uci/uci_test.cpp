@@ -1,0 +1,256 @@
+// The command loop: what each command prints, in the form the app parses.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <sstream>
+
+#include "engine_harness.h"
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+std::string lineAfter(const std::string& block, const std::string& marker) {
+    auto p = block.find(marker);
+    if (p == std::string::npos) return "<missing>";
+    return block.substr(p + marker.size(), block.find('\n', p) - p - marker.size());
+}
+
+std::string display(EngineHarness& h) {
+    h.clear();
+    h.send("d");
+    auto out = h.output();
+    return out.empty() ? "" : out.back();
+}
+
+TEST(Display, PrintsFenCheckersAndLegalMoves) {
+    EngineHarness h;
+    h.send("position startpos moves e2e4 e7e5 d1h5 b8c6 f1c4 g8f6 h5f7");
+    std::string d = display(h);
+    EXPECT_EQ(lineAfter(d, "Fen: "),
+              "r1bqkb1r/pppp1Qpp/2n2n2/4p3/2B1P3/8/PPPP1PPP/RNB1K1NR b KQkq - 0 4");
+    EXPECT_EQ(lineAfter(d, "Checkers:"), " f7");
+    EXPECT_EQ(lineAfter(d, "Legal moves:"), " ");  // mated: one space, then the line end
+    EXPECT_LT(d.find("Fen:"), d.find("Checkers:"));
+    EXPECT_LT(d.find("Checkers:"), d.find("Legal moves:"));
+
+    h.send("position fen 4k3/8/8/8/8/8/8/4K2R w K - 0 1");
+    d = display(h);
+    EXPECT_EQ(lineAfter(d, "Checkers:"), "");
+    std::istringstream moves(lineAfter(d, "Legal moves: "));
+    int n = 0;
+    bool castles = false;
+    for (std::string m; moves >> m; ++n) castles |= m == "e1g1";
+    EXPECT_EQ(n, 15);
+    EXPECT_TRUE(castles);
+}
+
+TEST(Display, DoubleCheckListsBothCheckers) {
+    EngineHarness h;
+    h.send("position fen 4k3/8/8/8/1b6/8/4r3/4K3 w - - 0 1");
+    EXPECT_EQ(lineAfter(display(h), "Checkers:"), " e2 b4");
+}
+
+TEST(Position, MoveListStopsAtTheFirstTokenThatIsNotALegalMove) {
+    EngineHarness h;
+    const char* cases[][2] = {
+        {"position startpos moves e2e4 (none e7e5", "rnbqkbnr/pppppppp/8/8/4P3/8/PPPP1PPP/RNBQKBNR b KQkq - 0 1"},
+        {"position startpos moves e2e4 e2e4 e7e5", "rnbqkbnr/pppppppp/8/8/4P3/8/PPPP1PPP/RNBQKBNR b KQkq - 0 1"},
+        {"position startpos moves e2e5", "rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq - 0 1"},
+        {"position fen 4k3/P7/8/8/8/8/8/4K3 w - - 0 1 moves a7a8 e8d7", "4k3/P7/8/8/8/8/8/4K3 w - - 0 1"},
+        {"position fen 4k3/P7/8/8/8/8/8/4K3 w - - 0 1 moves a7a8n e8d7", "N7/3k4/8/8/8/8/8/4K3 w - - 1 2"},
+        {"position fen 4k3/8/8/8/8/8/8/4K3 w - -", "4k3/8/8/8/8/8/8/4K3 w - - 0 1"},
+    };
+    for (auto& c : cases) {
+        h.send(c[0]);
+        EXPECT_EQ(lineAfter(display(h), "Fen: "), c[1]) << c[0];
+    }
+}
+
+TEST(Position, MalformedFenKeepsThePreviousPositionAndSaysWhy) {
+    const char* bad[] = {
+        "position fen",
+        "position fen rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP w KQkq - 0 1",
+        "position fen rnbqkbnr/pppppppp/9/8/8/8/PPPPPPPP/RNBQKBNR w KQkq - 0 1",
+        "position fen rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNX w KQkq - 0 1",
+        "position fen rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQ1BNR w KQkq - 0 1",
+        "position fen rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR x KQkq - 0 1",
+        "position fen rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkz - 0 1",
+        "position fen rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq j9 0 1",
+        "position fen rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq - x 1",
+        "position fen 4k3/8/8/8/8/8/8/4R1K1 w - - 0 1",  // black, not to move, is in check
+        "position fen P3k3/8/8/8/8/8/8/4K3 w - - 0 1",
+        "position fen QQQQkQQQ/QQQQQQQQ/8/8/8/8/8/4K3 w - - 0 1",
+        "position sideways",
+    };
+    EngineHarness h;
+    h.send("position startpos moves g1f3");
+    const std::string before = lineAfter(display(h), "Fen: ");
+    for (const char* line : bad) {
+        h.clear();
+        h.send(line);
+        auto out = h.output();
+        ASSERT_EQ(out.size(), 1u) << line;
+        EXPECT_EQ(out[0].rfind("info string ", 0), 0u) << line;
+        EXPECT_EQ(lineAfter(display(h), "Fen: "), before) << line;
+    }
+}
+
+struct BestMoveCase {
+    const char* position;
+    const char* expected;  // the whole best-move line, or a prefix ending in "ponder "
+};
+
+// Search answers carry both words; "(none)" only where the game ends.
+TEST(Go, BestMoveLineAlwaysCarriesBothWords) {
+    const BestMoveCase cases[] = {
+        // Side to move is mated: nothing to play.
+        {"position fen 7k/6Q1/6K1/8/8/8/8/8 b - - 0 1", "bestmove (none) ponder (none)"},
+        // Side to move is stalemated.
+        {"position fen 7k/5Q2/6K1/8/8/8/8/8 b - - 0 1", "bestmove (none) ponder (none)"},
+        // The move mates: no reply.
+        {"position fen 7k/8/6K1/8/8/8/8/5Q2 w - - 0 1", "bestmove f1f8 ponder (none)"},
+        // Only move, a reply exists.
+        {"position fen k7/8/1K6/8/8/8/8/7R b - - 0 1", "bestmove a8b8 ponder "},
+    };
+    for (const auto& c : cases) {
+        EngineHarness h;
+        h.send(c.position);
+        h.send("go depth 6");
+        std::string line;
+        ASSERT_TRUE(h.waitFor("bestmove", 20000, &line)) << c.position;
+        EXPECT_EQ(line.substr(0, std::strlen(c.expected)), c.expected) << c.position;
+        std::istringstream in(line);
+        std::string w1, move, w2, reply, extra;
+        in >> w1 >> move >> w2 >> reply;
+        EXPECT_EQ(w2, "ponder") << line;
+        EXPECT_FALSE(reply.empty()) << line;
+        EXPECT_FALSE(in >> extra) << line;
+    }
+}
+
+TEST(Go, ReplyIsGivenEvenWhenTheSearchIsStoppedAtOnce) {
+    EngineHarness h;
+    h.send("position startpos");
+    h.send("go infinite");
+    h.send("stop");
+    std::string line;
+    ASSERT_TRUE(h.waitFor("bestmove", 2000, &line));
+    EXPECT_EQ(line.find("(none)"), std::string::npos) << line;
+}
+
+TEST(Go, StopEndsAnInfiniteSearchWithinMilliseconds) {
+    EngineHarness h;
+    h.send("position startpos moves e2e4 c7c5 g1f3 d7d6 d2d4 c5d4 f3d4 g8f6 b1c3 a7a6");
+    h.send("go infinite");
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    EXPECT_FALSE(h.waitFor("bestmove", 0));
+    auto t0 = Clock::now();
+    h.send("stop");
+    ASSERT_TRUE(h.waitFor("bestmove", 1000));
+    // Informational only: ctest never asserts times, the bench measures them.
+    auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - t0).count();
+    RecordProperty("stop_ms", int(ms));
+}
+
+int lastInfoDepth(const std::vector<std::string>& out) {
+    int depth = 0;
+    for (const auto& l : out) {
+        std::istringstream in(l);
+        std::string a, b;
+        int d = 0;
+        if (in >> a >> b >> d && a == "info" && b == "depth") depth = d;
+    }
+    return depth;
+}
+
+TEST(Ponder, NoAnswerUntilPonderhitThenFinishAtTheLastGoDepth) {
+    EngineHarness h;
+    h.send("position startpos moves e2e4");
+    h.send("go depth 7");
+    ASSERT_TRUE(h.waitFor("bestmove", 20000));
+    h.send("position startpos moves e2e4 e7e5 g1f3");
+    h.clear();
+    h.send("go ponder");
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    EXPECT_FALSE(h.waitFor("bestmove", 0)) << "a ponder search answers only after ponderhit";
+    h.send("ponderhit");
+    std::string line;
+    ASSERT_TRUE(h.waitFor("bestmove", 20000, &line));
+    // The ponder search ran beyond depth 7 in 200 ms, so it answers with what it has.
+    EXPECT_GE(lastInfoDepth(h.output()), 7);
+    EXPECT_NE(line.find(" ponder "), std::string::npos);
+}
+
+TEST(Ponder, PonderhitBeforeTheDepthIsReachedSearchesOnToThatDepth) {
+    EngineHarness h;
+    h.send("position startpos");
+    h.send("go depth 12");
+    ASSERT_TRUE(h.waitFor("bestmove", 60000));
+    h.send("position startpos moves d2d4 d7d5 c2c4");
+    h.clear();
+    h.send("go ponder");
+    h.send("ponderhit");
+    ASSERT_TRUE(h.waitFor("bestmove", 60000));
+    EXPECT_EQ(lastInfoDepth(h.output()), 12);
+}
+
+TEST(Ponder, StopAnswersAPonderSearch) {
+    EngineHarness h;
+    h.send("position startpos moves e2e4 e7e5");
+    h.send("go ponder");
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    h.send("stop");
+    ASSERT_TRUE(h.waitFor("bestmove", 1000));
+    // A later ponderhit without a search is ignored.
+    size_t n = h.count();
+    h.send("ponderhit");
+    h.send("stop");
+    EXPECT_EQ(h.count(), n);
+}
+
+TEST(Perft, DividePrintsEachMoveAndTheTotal) {
+    EngineHarness h;
+    h.send("position fen r3k2r/p1ppqpb1/bn2pnp1/3PN3/1p2P3/2N2Q1p/PPPBBPPP/R3K2R w KQkq - 0 1");
+    h.send("go perft 3");
+    std::string total;
+    ASSERT_TRUE(h.waitFor("Nodes searched: ", 20000, &total));
+    EXPECT_EQ(total, "Nodes searched: 97862");
+    int moves = 0;
+    for (const auto& l : h.output()) moves += l.find(": ") == 4 || l.find(": ") == 5;
+    EXPECT_EQ(moves, 48);
+}
+
+// Garbage and edge lines never crash, hang or print the words the app looks for.
+TEST(Robustness, OddLinesAreAnsweredSafely) {
+    const char* lines[] = {
+        "", "   ", "\r", "bestmove e2e4 ponder e7e5", "Checkers: Legal moves:", "go depth",
+        "go depth -5", "go depth 99999999999999999999", "go movetime x", "go nodes 0",
+        "go wtime -100 btime 0", "go perft 0", "ponderhit", "stop", "setoption name Hash value 0",
+        "setoption name Hash value 100000", "setoption", "position fen moves e2e4",
+        "position startpos moves", "position startpos moves zzzz", std::string(5000, 'x').c_str(),
+        "position fen 8/8/8/8/8/8/8/8 w - - 0 1", "isready", "ucinewgame", "go ponder",
+        "ponderhit", "d", "stop",
+    };
+    EngineHarness h;
+    for (const char* l : lines) {
+        h.send(l);
+        if (std::string(l).rfind("go", 0) == 0) {
+            h.send("stop");
+        }
+    }
+    h.send("isready");
+    ASSERT_TRUE(h.waitFor("readyok", 5000));
+    for (const auto& out : h.output()) {
+        bool answer = out.rfind("bestmove ", 0) == 0;
+        bool printout = out.find("Fen: ") != std::string::npos;
+        if (!answer && !printout) {
+            EXPECT_EQ(out.find("bestmove"), std::string::npos) << out;
+            EXPECT_EQ(out.find("ponder"), std::string::npos) << out;
+            EXPECT_EQ(out.find("Checkers:"), std::string::npos) << out;
+            EXPECT_EQ(out.find("Legal moves:"), std::string::npos) << out;
+        }
+    }
+}
+
+}  // namespace

@@ -1,0 +1,46 @@
+// One game between two UCI engines, adjudicated by the rules.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "process.h"
+
+namespace match {
+
+struct EngineSpec {
+    std::string name;
+    std::string command;
+    std::vector<std::string> options;  // "Name=Value"
+};
+
+struct Control {
+    int64_t baseMs = 0, incMs = 0;  // clock, when baseMs > 0
+    int depth = 0;
+    int64_t nodes = 0;
+    int64_t marginMs = 100;  // overrun allowed before a loss on time
+    // Score adjudication: a win when both engines agree for resignMoves moves each.
+    int resignScore = 0, resignMoves = 3;
+    // A draw when both report at most drawScore from ply drawPly on, for drawMoves moves each.
+    int drawScore = -1, drawPly = 80, drawMoves = 8;
+};
+
+struct Player {
+    EngineSpec spec;
+    EngineProcess process;
+    // (Re)starts the engine and runs the handshake; false if it does not answer.
+    bool ready();
+};
+
+struct GameResult {
+    int whitePoints2 = 1;  // 2 win, 1 draw, 0 loss for white
+    std::string result;   // "1-0", "0-1", "1/2-1/2"
+    std::string reason;
+    std::string pgn;
+};
+
+GameResult playGame(Player& white, Player& black, const std::string& fen, const Control& control,
+                    const std::string& event, int round);
+
+}  // namespace match

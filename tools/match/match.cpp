@@ -1,0 +1,368 @@
+// match: plays UCI engines against each other, makes opening files, runs test suites.
+#include <algorithm>
+#include <atomic>
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+#include <fstream>
+#include <map>
+#include <mutex>
+#include <random>
+#include <sstream>
+#include <thread>
+#include <vector>
+
+#include "game.h"
+#include "movegen.h"
+#include "san.h"
+#include "search.h"
+#include "stats.h"
+#include "tune.h"
+
+using namespace match;
+
+namespace {
+
+const char* const USAGE =
+    "usage:\n"
+    "  match play --engine1 CMD --engine2 CMD [--name1 N] [--name2 N]\n"
+    "             [--option1 Name=Value]... [--option2 Name=Value]...\n"
+    "             (--tc BASE+INC | --depth N | --nodes N) [--openings FILE] [--games N]\n"
+    "             [--concurrency N] [--pgn FILE] [--margin MS] [--resign CP] [--draw CP]\n"
+    "             [--sprt ELO0,ELO1] [--alpha A] [--beta B]\n"
+    "  match openings --out FILE [--count N] [--plies N] [--depth N] [--max-eval CP] [--seed N]\n"
+    "  match epd --engine CMD --file FILE [--movetime MS] [--concurrency N] [--option Name=Value]...\n"
+    "  match datagen --openings FILE --out FILE [--games N] [--nodes N] [--threads N] [--seed N]\n"
+    "  match tune --data FILE --out WEIGHTS_FILE [--epochs N]\n";
+
+struct Args {
+    std::map<std::string, std::vector<std::string>> values;
+    bool has(const std::string& k) const { return values.count(k); }
+    std::string get(const std::string& k, const std::string& fallback = "") const {
+        auto it = values.find(k);
+        return it == values.end() ? fallback : it->second.back();
+    }
+    std::vector<std::string> all(const std::string& k) const {
+        auto it = values.find(k);
+        return it == values.end() ? std::vector<std::string>{} : it->second;
+    }
+};
+
+bool parseArgs(int argc, char** argv, Args& a) {
+    for (int i = 2; i < argc; ++i) {
+        std::string k = argv[i];
+        if (k.rfind("--", 0) != 0 || i + 1 >= argc) {
+            std::fprintf(stderr, "bad argument %s\n%s", k.c_str(), USAGE);
+            return false;
+        }
+        a.values[k.substr(2)].push_back(argv[++i]);
+    }
+    return true;
+}
+
+std::vector<std::string> readLines(const std::string& path) {
+    std::vector<std::string> out;
+    std::ifstream in(path);
+    for (std::string line; std::getline(in, line);) {
+        while (!line.empty() && (line.back() == '\r' || line.back() == ' ')) line.pop_back();
+        if (!line.empty() && line[0] != '#') out.push_back(line);
+    }
+    return out;
+}
+
+// The position part of an EPD or FEN line, with move counters.
+std::string fenOf(const std::string& line) {
+    std::istringstream in(line);
+    std::string f[6], fen;
+    for (int i = 0; i < 4; ++i) in >> f[i];
+    fen = f[0] + " " + f[1] + " " + f[2] + " " + f[3];
+    std::string half, full;
+    if (in >> half >> full && std::all_of(half.begin(), half.end(), ::isdigit) &&
+        std::all_of(full.begin(), full.end(), ::isdigit) && !half.empty() && !full.empty())
+        return fen + " " + half + " " + full;
+    return fen + " 0 1";
+}
+
+int cmdPlay(const Args& a) {
+    Control control;
+    if (a.has("tc")) {
+        std::string tc = a.get("tc");
+        auto plus = tc.find('+');
+        control.baseMs = int64_t(std::atof(tc.substr(0, plus).c_str()) * 1000);
+        if (plus != std::string::npos) control.incMs = int64_t(std::atof(tc.c_str() + plus + 1) * 1000);
+    } else if (a.has("depth")) {
+        control.depth = std::atoi(a.get("depth").c_str());
+    } else if (a.has("nodes")) {
+        control.nodes = std::atoll(a.get("nodes").c_str());
+    } else {
+        std::fprintf(stderr, "one of --tc, --depth or --nodes is needed\n%s", USAGE);
+        return 2;
+    }
+    if (!a.has("engine1") || !a.has("engine2")) {
+        std::fprintf(stderr, "--engine1 and --engine2 are needed\n%s", USAGE);
+        return 2;
+    }
+    control.marginMs = std::atoll(a.get("margin", "100").c_str());
+    control.resignScore = std::atoi(a.get("resign", "0").c_str());
+    control.drawScore = std::atoi(a.get("draw", "-1").c_str());
+    EngineSpec spec[2];
+    for (int i = 0; i < 2; ++i) {
+        std::string n = std::to_string(i + 1);
+        spec[i].command = a.get("engine" + n);
+        spec[i].name = a.get("name" + n, spec[i].command.substr(spec[i].command.rfind('/') + 1));
+        spec[i].options = a.all("option" + n);
+    }
+    if (spec[0].name == spec[1].name) spec[1].name += " (2)";
+    std::vector<std::string> openings;
+    if (a.has("openings")) {
+        for (auto& l : readLines(a.get("openings"))) openings.push_back(fenOf(l));
+        if (openings.empty()) {
+            std::fprintf(stderr, "no openings in %s\n", a.get("openings").c_str());
+            return 2;
+        }
+    } else {
+        openings.push_back("rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq - 0 1");
+    }
+    const int games = std::max(1, std::atoi(a.get("games", "2").c_str()));
+    const int concurrency = std::clamp(std::atoi(a.get("concurrency", "1").c_str()), 1, 64);
+    const bool sprt = a.has("sprt");
+    double elo0 = 0, elo1 = 5;
+    if (sprt) std::sscanf(a.get("sprt").c_str(), "%lf,%lf", &elo0, &elo1);
+    const SprtBounds bounds = sprtBounds(std::atof(a.get("alpha", "0.05").c_str()),
+                                         std::atof(a.get("beta", "0.05").c_str()));
+    std::FILE* pgn = a.has("pgn") ? std::fopen(a.get("pgn").c_str(), "w") : nullptr;
+
+    std::mutex lock;
+    std::atomic<int> next{0};
+    std::atomic<bool> done{false};
+    Tally tally;  // from engine1's view
+    std::map<std::string, int> reasons;
+    int finished = 0;
+    auto worker = [&]() {
+        Player players[2];
+        players[0].spec = spec[0];
+        players[1].spec = spec[1];
+        for (;;) {
+            int i = next++;
+            if (i >= games || done) return;
+            // Each opening twice, the colours swapped.
+            const std::string& fen = openings[(i / 2) % openings.size()];
+            Player& white = players[i % 2];
+            Player& black = players[1 - i % 2];
+            GameResult r = playGame(white, black, fen, control, spec[0].name + " vs " + spec[1].name, i + 1);
+            std::lock_guard<std::mutex> g(lock);
+            int p1 = i % 2 == 0 ? r.whitePoints2 : 2 - r.whitePoints2;
+            if (p1 == 2) ++tally.wins;
+            else if (p1 == 0) ++tally.losses;
+            else ++tally.draws;
+            ++reasons[r.reason];
+            ++finished;
+            if (pgn) {
+                std::fputs(r.pgn.c_str(), pgn);
+                std::fflush(pgn);
+            }
+            EloEstimate e = eloEstimate(tally);
+            std::printf("game %d/%d %s-%s %s (%s)  score %s: +%d -%d =%d  %.1f%%  elo %+.1f +/- %.1f",
+                        finished, games, white.spec.name.c_str(), black.spec.name.c_str(),
+                        r.result.c_str(), r.reason.c_str(), spec[0].name.c_str(), tally.wins,
+                        tally.losses, tally.draws, tally.score() * 100, e.elo, e.error95);
+            if (sprt) {
+                double llr = sprtLlr(tally, elo0, elo1);
+                std::printf("  LLR %.2f (%.2f, %.2f)", llr, bounds.lower, bounds.upper);
+                if (llr <= bounds.lower || llr >= bounds.upper) done = true;
+            }
+            std::printf("\n");
+            std::fflush(stdout);
+        }
+    };
+    std::vector<std::thread> threads;
+    for (int i = 0; i < concurrency; ++i) threads.emplace_back(worker);
+    for (auto& t : threads) t.join();
+    if (pgn) std::fclose(pgn);
+
+    EloEstimate e = eloEstimate(tally);
+    std::printf("\nfinal: %s vs %s: %d games, +%d -%d =%d, score %.1f%%, elo %+.1f +/- %.1f (95%%)\n",
+                spec[0].name.c_str(), spec[1].name.c_str(), tally.games(), tally.wins,
+                tally.losses, tally.draws, tally.score() * 100, e.elo, e.error95);
+    for (auto& [why, n] : reasons) std::printf("  %4d  %s\n", n, why.c_str());
+    if (sprt) {
+        double llr = sprtLlr(tally, elo0, elo1);
+        const char* verdict = llr >= bounds.upper   ? "H1 accepted: the change gains"
+                              : llr <= bounds.lower ? "H0 accepted: the change does not gain"
+                                                    : "inconclusive";
+        std::printf("SPRT elo0 %.1f elo1 %.1f: LLR %.2f (%.2f, %.2f) %s\n", elo0, elo1, llr,
+                    bounds.lower, bounds.upper, verdict);
+    }
+    return 0;
+}
+
+// Random plausible openings: each ply picks among the moves a short search keeps close to the
+// best, and the final position must be balanced in a deeper search.
+int cmdOpenings(const Args& a) {
+    using namespace eng;
+    if (!a.has("out")) {
+        std::fprintf(stderr, "--out is needed\n%s", USAGE);
+        return 2;
+    }
+    const int count = std::max(1, std::atoi(a.get("count", "200").c_str()));
+    const int plies = std::clamp(std::atoi(a.get("plies", "8").c_str()), 1, 40);
+    const int depth = std::clamp(std::atoi(a.get("depth", "10").c_str()), 1, 30);
+    const int maxEval = std::atoi(a.get("max-eval", "50").c_str());
+    std::mt19937_64 rng(std::strtoull(a.get("seed", "1").c_str(), nullptr, 10));
+    TranspositionTable tt(16);
+    SearchSignals signals;
+    Searcher searcher(tt, signals);
+    searcher.clearHistory();
+    auto silent = [](const std::string&) {};
+    auto scoreOf = [&](const Position& p, int d) {
+        Limits lim;
+        lim.depth = d;
+        return searcher.run(p, lim, silent, Searcher::Clock::now()).score;
+    };
+    std::vector<std::string> out;
+    std::vector<Key> seen;
+    int attempts = 0;
+    while (int(out.size()) < count && attempts < count * 50) {
+        ++attempts;
+        Position pos;
+        bool ok = true;
+        for (int ply = 0; ply < plies && ok; ++ply) {
+            MoveList list;
+            generateLegal<GEN_ALL>(pos, list);
+            std::vector<std::pair<int, Move>> scored;
+            int best = -VALUE_INF;
+            for (Move m : list) {
+                pos.makeMove(m);
+                int s = -scoreOf(pos, 4);
+                pos.unmakeMove(m);
+                scored.push_back({s, m});
+                best = std::max(best, s);
+            }
+            std::vector<Move> good;
+            for (auto& [s, m] : scored)
+                if (s >= best - 40) good.push_back(m);
+            if (good.empty()) ok = false;
+            else pos.makeMove(good[rng() % good.size()]);
+        }
+        if (!ok || std::find(seen.begin(), seen.end(), pos.key()) != seen.end()) continue;
+        MoveList list;
+        generateLegal<GEN_ALL>(pos, list);
+        if (!list.size || std::abs(scoreOf(pos, depth)) > maxEval) continue;
+        seen.push_back(pos.key());
+        out.push_back(pos.fen());
+        std::fprintf(stderr, "\r%zu/%d openings", out.size(), count);
+    }
+    std::fprintf(stderr, "\n");
+    std::ofstream f(a.get("out"));
+    for (auto& s : out) f << s << "\n";
+    std::printf("wrote %zu balanced openings (|score| <= %d at depth %d) to %s\n", out.size(),
+                maxEval, depth, a.get("out").c_str());
+    return out.empty() ? 1 : 0;
+}
+
+// Runs a test suite: "bm" moves solve a position, "c8"/"c9" give points per move.
+int cmdEpd(const Args& a) {
+    using namespace eng;
+    if (!a.has("engine") || !a.has("file")) {
+        std::fprintf(stderr, "--engine and --file are needed\n%s", USAGE);
+        return 2;
+    }
+    std::vector<std::string> lines = readLines(a.get("file"));
+    const int movetime = std::max(1, std::atoi(a.get("movetime", "1000").c_str()));
+    const int concurrency = std::clamp(std::atoi(a.get("concurrency", "1").c_str()), 1, 64);
+    EngineSpec spec{"engine", a.get("engine"), a.all("option")};
+    std::mutex lock;
+    std::atomic<size_t> next{0};
+    int solved = 0, points = 0, maxPoints = 0, total = 0;
+    std::vector<std::string> failed;
+    auto field = [](const std::string& line, const std::string& key) {
+        auto p = line.find(" " + key + " ");
+        if (p == std::string::npos) return std::string();
+        p += key.size() + 2;
+        if (line[p] == '"') {
+            auto e = line.find('"', p + 1);
+            return line.substr(p + 1, e - p - 1);
+        }
+        return line.substr(p, line.find(';', p) - p);
+    };
+    auto worker = [&]() {
+        Player player;
+        player.spec = spec;
+        for (;;) {
+            size_t i = next++;
+            if (i >= lines.size()) return;
+            const std::string& line = lines[i];
+            std::string fen = fenOf(line);
+            Position pos;
+            if (!pos.setFen(fen)) continue;
+            std::string bestLine;
+            if (!player.ready()) return;
+            player.process.send("position fen " + fen);
+            player.process.send("go movetime " + std::to_string(movetime));
+            bool ok = player.process.waitFor("bestmove", movetime + 5000, &bestLine);
+            std::string move;
+            if (ok) {
+                std::istringstream in(bestLine);
+                in >> move >> move;
+            } else {
+                player.process.stop();
+            }
+            Move played = pos.parseMove(move);
+            std::string id = field(line, "id");
+            std::lock_guard<std::mutex> g(lock);
+            ++total;
+            std::string c9 = field(line, "c9"), c8 = field(line, "c8");
+            if (!c9.empty() && !c8.empty()) {
+                std::istringstream mv(c9), pt(c8);
+                std::string m;
+                int p = 0, got = 0, best = 0;
+                while (mv >> m && pt >> p) {
+                    if (m == move) got = p;
+                    best = std::max(best, p);
+                }
+                points += got;
+                maxPoints += best;
+                if (got == best) ++solved;
+            } else {
+                std::istringstream bm(field(line, "bm"));
+                bool hit = false;
+                for (std::string san; bm >> san;) hit |= played && parseSan(pos, san) == played;
+                if (hit) ++solved;
+                else failed.push_back(id + " played " + move + ", expected " + field(line, "bm"));
+            }
+        }
+    };
+    std::vector<std::thread> threads;
+    for (int i = 0; i < concurrency; ++i) threads.emplace_back(worker);
+    for (auto& t : threads) t.join();
+    for (auto& f : failed) std::printf("missed %s\n", f.c_str());
+    std::printf("%s: solved %d of %d at %d ms per position", a.get("file").c_str(), solved, total,
+                movetime);
+    if (maxPoints) std::printf(", points %d of %d (%.1f%%)", points, maxPoints, 100.0 * points / maxPoints);
+    std::printf("\n");
+    return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (argc < 2) {
+        std::fputs(USAGE, stderr);
+        return 2;
+    }
+    Args a;
+    if (!parseArgs(argc, argv, a)) return 2;
+    std::string cmd = argv[1];
+    if (cmd == "play") return cmdPlay(a);
+    if (cmd == "openings") return cmdOpenings(a);
+    if (cmd == "epd") return cmdEpd(a);
+    if (cmd == "datagen" && a.has("openings") && a.has("out"))
+        return generateData(a.get("openings"), a.get("out"), std::atoi(a.get("games", "1000").c_str()),
+                            std::atoi(a.get("nodes", "6000").c_str()),
+                            std::clamp(std::atoi(a.get("threads", "1").c_str()), 1, 64),
+                            unsigned(std::atoi(a.get("seed", "1").c_str())));
+    if (cmd == "tune" && a.has("data") && a.has("out"))
+        return tuneWeights(a.get("data"), a.get("out"), std::atoi(a.get("epochs", "400").c_str()));
+    std::fputs(USAGE, stderr);
+    return 2;
+}

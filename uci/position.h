@@ -1,0 +1,105 @@
+// The board: bitboards plus a mailbox, make/unmake with Zobrist keys, FEN.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "bitboard.h"
+
+namespace eng {
+
+enum CastlingRight : int { WHITE_OO = 1, WHITE_OOO = 2, BLACK_OO = 4, BLACK_OOO = 8 };
+
+struct StateInfo {
+    Key key;
+    Key pawnKey;
+    int castling;
+    int epSquare;  // -1 when no en passant capture is possible
+    int rule50;
+    int pliesFromNull;
+    Piece captured;
+    Bitboard checkers;
+};
+
+class Position {
+public:
+    Position();
+
+    // Returns false and leaves the position unchanged when the FEN is not usable;
+    // error then says why.
+    bool setFen(const std::string& fen, std::string* error = nullptr);
+    std::string fen() const;
+
+    void makeMove(Move m);
+    void unmakeMove(Move m);
+    void makeNullMove();
+    void unmakeNullMove();
+
+    Color sideToMove() const { return stm; }
+    Piece pieceOn(int sq) const { return board[sq]; }
+    Bitboard pieces() const { return byColor[WHITE] | byColor[BLACK]; }
+    Bitboard pieces(Color c) const { return byColor[c]; }
+    Bitboard pieces(PieceType t) const { return byType[t]; }
+    Bitboard pieces(Color c, PieceType t) const { return byColor[c] & byType[t]; }
+    int kingSquare(Color c) const { return lsb(pieces(c, KING)); }
+
+    const StateInfo& state() const { return states.back(); }
+    Key key() const { return state().key; }
+    Key pawnKey() const { return state().pawnKey; }
+    Bitboard checkers() const { return state().checkers; }
+    bool inCheck() const { return state().checkers != 0; }
+    int castlingRights() const { return state().castling; }
+    int epSquare() const { return state().epSquare; }
+    int rule50() const { return state().rule50; }
+    int gamePly() const { return ply; }
+
+    Bitboard attackersTo(int sq, Bitboard occ) const;
+    bool attacked(int sq, Color by, Bitboard occ) const;
+    // Pieces of colour c that shield their own king from a slider.
+    Bitboard pinned(Color c) const;
+
+    bool isCapture(Move m) const {
+        return (board[toSq(m)] != NO_PIECE && kindOf(m) != CASTLING) || kindOf(m) == EN_PASSANT;
+    }
+    bool isTactical(Move m) const { return isCapture(m) || kindOf(m) == PROMOTION; }
+    Piece movedPiece(Move m) const { return board[fromSq(m)]; }
+    bool nonPawnMaterial(Color c) const {
+        return pieces(c) & ~pieces(PAWN) & ~pieces(KING);
+    }
+
+    // Draw by the fifty-move rule or by a repetition since the last irreversible move;
+    // inside the search one earlier occurrence is enough.
+    bool isDraw(int searchPly) const;
+    bool insufficientMaterial() const;
+    // Static exchange evaluation: true when the exchange on the target gains at least threshold.
+    bool seeGe(Move m, int threshold) const;
+
+    // The move written in coordinate form, if it is legal here.
+    Move parseMove(const std::string& text) const;
+
+private:
+    struct Blank {};
+    explicit Position(Blank);
+    void putPiece(Piece p, int sq);
+    void removePiece(int sq);
+    void movePiece(int from, int to);
+    void computeKeys(StateInfo& st) const;
+
+    Bitboard byType[6];
+    Bitboard byColor[2];
+    Piece board[64];
+    Color stm;
+    int ply;
+    std::vector<StateInfo> states;
+};
+
+namespace zobrist {
+extern Key psq[12][64];
+extern Key castling[16];
+extern Key epFile[8];
+extern Key side;
+}  // namespace zobrist
+
+constexpr int SEE_VALUE[7] = {100, 320, 330, 500, 950, 20000, 0};
+
+}  // namespace eng

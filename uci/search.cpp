@@ -1,0 +1,463 @@
+#include "search.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+
+#include "evaluate.h"
+
+namespace eng {
+
+namespace {
+
+int Reductions[64][64];
+
+struct ReductionInit {
+    ReductionInit() {
+        for (int d = 1; d < 64; ++d)
+            for (int m = 1; m < 64; ++m)
+                Reductions[d][m] = int(0.8 + std::log(d) * std::log(m) / 2.2);
+    }
+} reductionInit;
+
+int reduction(int depth, int moveCount) {
+    return Reductions[std::min(depth, 63)][std::min(moveCount, 63)];
+}
+
+constexpr int MVV[7] = {100, 300, 310, 500, 900, 0, 0};
+
+std::string scoreText(int s) {
+    if (s >= VALUE_MATE_IN_MAX) return "mate " + std::to_string((VALUE_MATE - s + 1) / 2);
+    if (s <= -VALUE_MATE_IN_MAX) return "mate " + std::to_string(-(VALUE_MATE + s) / 2);
+    return "cp " + std::to_string(s);
+}
+
+}  // namespace
+
+void Searcher::clearHistory() {
+    contHist.assign(size_t(12 * 64) * 12 * 64, 0);
+    std::memset(history, 0, sizeof(history));
+    std::memset(counterMoves, 0, sizeof(counterMoves));
+}
+
+int16_t* Searcher::contRow(int ply, int back) {
+    if (ply < back) return nullptr;
+    Move m = moveStack[ply - back];
+    Piece pc = pieceStack[ply - back];
+    if (m == MOVE_NONE || m == MOVE_NULL || pc == NO_PIECE) return nullptr;
+    return &contHist[(size_t(pc) * 64 + toSq(m)) * 12 * 64];
+}
+
+int Searcher::quietScore(const Position& pos, Move m, int ply) {
+    int s = history[pos.sideToMove()][fromSq(m)][toSq(m)];
+    size_t idx = size_t(pos.movedPiece(m)) * 64 + toSq(m);
+    if (int16_t* c1 = contRow(ply, 1)) s += c1[idx];
+    if (int16_t* c2 = contRow(ply, 2)) s += c2[idx];
+    return s;
+}
+
+int64_t Searcher::elapsed() const {
+    return std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - startTime).count();
+}
+
+void Searcher::setupTime(const Position& root, const Limits& lim) {
+    softTime = hardTime = 0;
+    if (lim.movetime) {
+        softTime = hardTime = std::max<int64_t>(1, lim.movetime - 5);
+    } else if (lim.useClock()) {
+        Color us = root.sideToMove();
+        int64_t left = std::max<int64_t>(lim.time[us] - 30, 1);
+        int mtg = lim.movestogo ? std::min(lim.movestogo, 40) : 25;
+        softTime = left / mtg + lim.inc[us] * 4 / 5;
+        hardTime = std::min<int64_t>(left / 4, softTime * 4);
+        softTime = std::min(softTime, hardTime);
+        softTime = std::max<int64_t>(softTime, 1);
+        hardTime = std::max<int64_t>(hardTime, 1);
+    }
+}
+
+bool Searcher::checkAbort() {
+    if (aborted) return true;
+    if ((nodes & 1023) != 0) return false;
+    if (signals.stop.load(std::memory_order_relaxed)) return aborted = true;
+    bool pondering = signals.pondering.load(std::memory_order_relaxed);
+    if (!pondering) {
+        if (hardTime && elapsed() >= hardTime) return aborted = true;
+        int hitDepth = signals.depthAfterHit.load(std::memory_order_relaxed);
+        if (hitDepth && completedDepth >= hitDepth) return aborted = true;
+    }
+    if (limits.nodes && nodes >= limits.nodes) return aborted = true;
+    return false;
+}
+
+void Searcher::scoreMoves(const Position& pos, const MoveList& list, int* scores, Move ttMove,
+                          int ply, Move prevMove) {
+    Move counter = prevMove && prevMove != MOVE_NULL
+                       ? counterMoves[pos.pieceOn(toSq(prevMove))][toSq(prevMove)]
+                       : MOVE_NONE;
+    Color us = pos.sideToMove();
+    for (int i = 0; i < list.size; ++i) {
+        Move m = list.moves[i];
+        int& s = scores[i];
+        if (m == ttMove) s = 1 << 30;
+        else if (pos.isTactical(m)) {
+            PieceType victim = kindOf(m) == EN_PASSANT ? PAWN
+                             : pos.pieceOn(toSq(m)) == NO_PIECE ? NO_TYPE
+                                                                : typeOf(pos.pieceOn(toSq(m)));
+            int value = MVV[victim] * 16 - typeOf(pos.movedPiece(m));
+            if (kindOf(m) == PROMOTION) value += promoType(m) == QUEEN ? 8000 : -2000;
+            s = (pos.seeGe(m, 0) ? 2000000 : -2000000) + value;
+        } else if (m == killers[ply][0]) s = 1000000;
+        else if (m == killers[ply][1]) s = 990000;
+        else if (m == counter) s = 980000;
+        else s = ply < MAX_PLY ? quietScore(pos, m, ply) : history[us][fromSq(m)][toSq(m)];
+    }
+}
+
+static Move pickNext(MoveList& list, int* scores, int i) {
+    int best = i;
+    for (int j = i + 1; j < list.size; ++j)
+        if (scores[j] > scores[best]) best = j;
+    std::swap(list.moves[i], list.moves[best]);
+    std::swap(scores[i], scores[best]);
+    return list.moves[i];
+}
+
+void Searcher::updateQuietStats(const Position& pos, Move best, const Move* quiets, int quietCount,
+                                int depth, int ply, Move prevMove) {
+    Color us = pos.sideToMove();
+    int bonus = std::min(16 * depth * depth + 32 * depth, 1600);
+    int16_t* c1 = contRow(ply, 1);
+    int16_t* c2 = contRow(ply, 2);
+    auto update = [&](Move m, int b) {
+        int& h = history[us][fromSq(m)][toSq(m)];
+        h += b - h * std::abs(b) / 16384;
+        size_t idx = size_t(pos.movedPiece(m)) * 64 + toSq(m);
+        for (int16_t* c : {c1, c2})
+            if (c) c[idx] = int16_t(c[idx] + b - c[idx] * std::abs(b) / 16384);
+    };
+    update(best, bonus);
+    for (int i = 0; i < quietCount; ++i)
+        if (quiets[i] != best) update(quiets[i], -bonus);
+    if (killers[ply][0] != best) {
+        killers[ply][1] = killers[ply][0];
+        killers[ply][0] = best;
+    }
+    if (prevMove && prevMove != MOVE_NULL)
+        counterMoves[pos.pieceOn(toSq(prevMove))][toSq(prevMove)] = best;
+}
+
+int Searcher::qsearch(Position& pos, int alpha, int beta, int ply) {
+    ++nodes;
+    if (checkAbort()) return 0;
+    seldepth = std::max(seldepth, ply);
+    if (pos.isDraw(ply)) return 0;
+    bool inCheck = pos.inCheck();
+    if (ply >= MAX_PLY - 1) return inCheck ? 0 : evaluate(pos);
+
+    const TTEntry* e = tt.probe(pos.key());
+    Move ttMove = e ? e->move : MOVE_NONE;
+    if (e) {
+        int s = scoreFromTT(e->score, ply);
+        Bound b = e->bound();
+        if (b == BOUND_EXACT || (b == BOUND_LOWER && s >= beta) || (b == BOUND_UPPER && s <= alpha))
+            return s;
+    }
+    int best = -VALUE_INF, standPat = -VALUE_INF;
+    if (!inCheck) {
+        standPat = e && e->eval != VALUE_NONE ? e->eval : evaluate(pos);
+        if (standPat >= beta) return standPat;
+        alpha = std::max(alpha, standPat);
+        best = standPat;
+    }
+    MoveList list;
+    generateLegal<GEN_TACTICAL>(pos, list);
+    if (inCheck && list.size == 0) return -VALUE_MATE + ply;
+    int scores[MAX_MOVES];
+    scoreMoves(pos, list, scores, ttMove, MAX_PLY, MOVE_NONE);
+    Move bestMove = MOVE_NONE;
+    int oldAlpha = alpha;
+    for (int i = 0; i < list.size; ++i) {
+        Move m = pickNext(list, scores, i);
+        if (!inCheck) {
+            if (kindOf(m) != PROMOTION) {
+                Piece victim = pos.pieceOn(toSq(m));
+                int gain = victim == NO_PIECE ? SEE_VALUE[PAWN] : SEE_VALUE[typeOf(victim)];
+                if (standPat + gain + 180 <= alpha) continue;
+            }
+            if (!pos.seeGe(m, 0)) continue;
+        }
+        pieceStack[ply] = pos.movedPiece(m);
+        pos.makeMove(m);
+        moveStack[ply] = m;
+        int score = -qsearch(pos, -beta, -alpha, ply + 1);
+        pos.unmakeMove(m);
+        if (aborted) return 0;
+        if (score > best) {
+            best = score;
+            if (score > alpha) {
+                bestMove = m;
+                alpha = score;
+                if (score >= beta) break;
+            }
+        }
+    }
+    Bound bound = best >= beta ? BOUND_LOWER : best > oldAlpha ? BOUND_EXACT : BOUND_UPPER;
+    tt.store(pos.key(), bestMove, scoreToTT(best, ply), inCheck ? VALUE_NONE : standPat, 0, bound);
+    return best;
+}
+
+int Searcher::search(Position& pos, int alpha, int beta, int depth, int ply, bool cutNode) {
+    const bool pvNode = beta - alpha > 1;
+    const bool root = ply == 0;
+    if (pvNode) pvLength[ply] = ply;
+    if (depth <= 0) return qsearch(pos, alpha, beta, ply);
+    ++nodes;
+    if (checkAbort()) return 0;
+    seldepth = std::max(seldepth, ply);
+    const bool inCheck = pos.inCheck();
+    if (!root) {
+        if (pos.isDraw(ply)) return 0;
+        if (ply >= MAX_PLY - 1) return inCheck ? 0 : evaluate(pos);
+        alpha = std::max(alpha, -VALUE_MATE + ply);
+        beta = std::min(beta, VALUE_MATE - ply - 1);
+        if (alpha >= beta) return alpha;
+    }
+    const TTEntry* e = tt.probe(pos.key());
+    Move ttMove = e ? e->move : MOVE_NONE;
+    int ttScore = e ? scoreFromTT(e->score, ply) : VALUE_NONE;
+    if (root) ttMove = rootBest ? rootBest : ttMove;
+    if (!pvNode && e && e->depth >= depth) {
+        Bound b = e->bound();
+        if (b == BOUND_EXACT || (b == BOUND_LOWER && ttScore >= beta) ||
+            (b == BOUND_UPPER && ttScore <= alpha))
+            return ttScore;
+    }
+    MoveList list;
+    generateLegal<GEN_ALL>(pos, list);
+    if (list.size == 0) return inCheck ? -VALUE_MATE + ply : 0;
+    if (!list.contains(ttMove)) ttMove = MOVE_NONE;
+
+    int eval = VALUE_NONE;
+    if (!inCheck) {
+        eval = e && e->eval != VALUE_NONE ? e->eval : evaluate(pos);
+        staticEvals[ply] = eval;
+        if (e && ttScore != VALUE_NONE &&
+            (e->bound() & (ttScore > eval ? BOUND_LOWER : BOUND_UPPER)))
+            eval = ttScore;
+    } else {
+        staticEvals[ply] = VALUE_NONE;
+    }
+    const bool improving = !inCheck && ply >= 2 && staticEvals[ply - 2] != VALUE_NONE &&
+                           staticEvals[ply] > staticEvals[ply - 2];
+    const Move prevMove = ply > 0 ? moveStack[ply - 1] : MOVE_NONE;
+    killers[ply + 1][0] = killers[ply + 1][1] = MOVE_NONE;
+
+    if (!pvNode && !inCheck) {
+        if (depth <= 2 && eval + 220 * depth < alpha) {
+            int q = qsearch(pos, alpha, alpha + 1, ply);
+            if (q <= alpha) return q;
+        }
+        if (depth <= 8 && eval - (85 - 25 * improving) * depth >= beta &&
+            eval < VALUE_MATE_IN_MAX)
+            return (eval + beta) / 2;
+        if (depth >= 3 && eval >= beta && prevMove != MOVE_NULL &&
+            pos.nonPawnMaterial(pos.sideToMove()) && beta > -VALUE_MATE_IN_MAX) {
+            int r = 3 + depth / 3 + std::min((eval - beta) / 200, 3);
+            pos.makeNullMove();
+            moveStack[ply] = MOVE_NULL;
+            pieceStack[ply] = NO_PIECE;
+            int score = -search(pos, -beta, -beta + 1, depth - r, ply + 1, !cutNode);
+            pos.unmakeNullMove();
+            if (aborted) return 0;
+            if (score >= beta) return score >= VALUE_MATE_IN_MAX ? beta : score;
+        }
+    }
+    if (depth >= 4 && !ttMove && (pvNode || cutNode)) --depth;
+
+    int scores[MAX_MOVES];
+    scoreMoves(pos, list, scores, ttMove, ply, prevMove);
+    Move quiets[MAX_MOVES];
+    int quietCount = 0, moveCount = 0;
+    int best = -VALUE_INF, oldAlpha = alpha;
+    Move bestMove = MOVE_NONE;
+    bool skipQuiets = false;
+    const Color us = pos.sideToMove();
+
+    for (int i = 0; i < list.size; ++i) {
+        Move m = pickNext(list, scores, i);
+        const bool quiet = !pos.isTactical(m);
+        ++moveCount;
+        const int hist = quiet ? quietScore(pos, m, ply) : 0;
+        // Late and unpromising moves are pruned unless they give check.
+        bool prune = false;
+        if (!root && best > -VALUE_MATE_IN_MAX && pos.nonPawnMaterial(us)) {
+            int lmrDepth = std::max(depth - 1 - reduction(depth, moveCount), 0);
+            if (quiet) {
+                if (skipQuiets || moveCount >= (3 + depth * depth) / (2 - improving) ||
+                    (!inCheck && lmrDepth <= 8 && eval + 100 + 110 * lmrDepth <= alpha))
+                    skipQuiets = prune = true;
+                else
+                    prune = (depth <= 4 && hist < -4000 * depth) ||
+                            (lmrDepth <= 8 && !pos.seeGe(m, -25 * lmrDepth * lmrDepth));
+            } else {
+                prune = depth <= 8 && scores[i] < 0 && !pos.seeGe(m, -90 * depth);
+            }
+        }
+        pieceStack[ply] = pos.movedPiece(m);
+        pos.makeMove(m);
+        const bool givesCheck = pos.inCheck();
+        if (prune && !givesCheck) {
+            pos.unmakeMove(m);
+            continue;
+        }
+        moveStack[ply] = m;
+        int newDepth = depth - 1 + (givesCheck && ply < 2 * (completedDepth + 2));
+        int score;
+        if (moveCount == 1) {
+            score = -search(pos, -beta, -alpha, newDepth, ply + 1, pvNode ? false : !cutNode);
+        } else {
+            int r = 0;
+            if (depth >= 3 && (quiet || scores[i] < 0)) {
+                r = reduction(depth, moveCount);
+                r += cutNode + !improving - pvNode - givesCheck;
+                if (quiet) r -= std::clamp(hist / 8000, -2, 2);
+                if (m == killers[ply][0] || m == killers[ply][1]) --r;
+                r = std::clamp(r, 0, newDepth - 1);
+            }
+            score = -search(pos, -alpha - 1, -alpha, newDepth - r, ply + 1, true);
+            if (score > alpha && r > 0)
+                score = -search(pos, -alpha - 1, -alpha, newDepth, ply + 1, !cutNode);
+            if (pvNode && score > alpha && score < beta)
+                score = -search(pos, -beta, -alpha, newDepth, ply + 1, false);
+        }
+        pos.unmakeMove(m);
+        if (aborted) return 0;
+        if (quiet && quietCount < MAX_MOVES) quiets[quietCount++] = m;
+        if (score > best) {
+            best = score;
+            if (score > alpha) {
+                bestMove = m;
+                if (pvNode) {
+                    pv[ply][ply] = m;
+                    for (int j = ply + 1; j < pvLength[ply + 1]; ++j) pv[ply][j] = pv[ply + 1][j];
+                    pvLength[ply] = std::max(pvLength[ply + 1], ply + 1);
+                }
+                if (root) {
+                    rootBest = m;
+                    rootScore = score;
+                    rootPv.assign(pv[0], pv[0] + pvLength[0]);
+                    if (rootPv.empty() || rootPv[0] != m) rootPv.assign(1, m);
+                }
+                if (score >= beta) break;
+                alpha = score;
+            }
+        }
+    }
+    if (bestMove && best >= beta && !pos.isTactical(bestMove))
+        updateQuietStats(pos, bestMove, quiets, quietCount, depth, ply, prevMove);
+    Bound bound = best >= beta ? BOUND_LOWER : (pvNode && best > oldAlpha) ? BOUND_EXACT : BOUND_UPPER;
+    tt.store(pos.key(), bestMove, scoreToTT(best, ply), staticEvals[ply], depth, bound);
+    return best;
+}
+
+Move Searcher::ponderMove(Position& pos, Move best) const {
+    if (rootPv.size() >= 2 && rootPv[0] == best) return rootPv[1];
+    pos.makeMove(best);
+    MoveList replies;
+    generateLegal<GEN_ALL>(pos, replies);
+    Move reply = MOVE_NONE;
+    if (replies.size) {
+        const TTEntry* e = tt.probe(pos.key());
+        reply = e && replies.contains(e->move) ? e->move : replies.moves[0];
+    }
+    pos.unmakeMove(best);
+    return reply;
+}
+
+SearchResult Searcher::run(const Position& rootPos, const Limits& lim,
+                           const std::function<void(const std::string&)>& info,
+                           Clock::time_point start) {
+    Position pos = rootPos;
+    limits = lim;
+    startTime = start;
+    setupTime(pos, lim);
+    nodes = 0;
+    completedDepth = 0;
+    aborted = false;
+    rootBest = MOVE_NONE;
+    rootScore = 0;
+    rootPv.clear();
+    tt.newSearch();
+    std::memset(killers, 0, sizeof(killers));
+    for (auto& row : history)
+        for (auto& cell : row)
+            for (int& h : cell) h /= 2;
+
+    SearchResult result;
+    MoveList rootMoves;
+    generateLegal<GEN_ALL>(pos, rootMoves);
+    if (rootMoves.size == 0) return result;
+
+    const int maxDepth = lim.depth ? std::min(lim.depth, MAX_PLY - 4) : MAX_PLY - 4;
+    int score = 0;
+    Move lastBest = MOVE_NONE;
+    int stableIterations = 0;
+    for (int depth = 1; depth <= maxDepth; ++depth) {
+        seldepth = 0;
+        int delta = 18;
+        int alpha = -VALUE_INF, beta = VALUE_INF;
+        if (depth >= 5) {
+            alpha = std::max(score - delta, -VALUE_INF);
+            beta = std::min(score + delta, VALUE_INF);
+        }
+        for (;;) {
+            int s = search(pos, alpha, beta, depth, 0, false);
+            if (aborted) break;
+            if (s <= alpha) {
+                beta = (alpha + beta) / 2;
+                alpha = std::max(s - delta, -VALUE_INF);
+            } else if (s >= beta) {
+                beta = std::min(s + delta, VALUE_INF);
+            } else {
+                score = s;
+                break;
+            }
+            delta += delta / 2 + 5;
+        }
+        if (aborted) break;
+        completedDepth = depth;
+        int64_t ms = elapsed();
+        std::string line = "info depth " + std::to_string(depth) + " seldepth " +
+                           std::to_string(seldepth) + " score " + scoreText(score) + " nodes " +
+                           std::to_string(nodes) + " nps " +
+                           std::to_string(nodes * 1000 / uint64_t(std::max<int64_t>(ms, 1))) +
+                           " hashfull " + std::to_string(tt.hashfull()) + " time " +
+                           std::to_string(ms) + " pv";
+        for (Move m : rootPv) {
+            line += ' ';
+            line += moveToUci(m);
+        }
+        info(line);
+
+        stableIterations = rootBest == lastBest ? stableIterations + 1 : 0;
+        lastBest = rootBest;
+        bool pondering = signals.pondering.load();
+        int hitDepth = signals.depthAfterHit.load();
+        if (!pondering && hitDepth && depth >= hitDepth) break;
+        if (lim.useClock() && !lim.movetime && !pondering) {
+            // Stop early when the best move has been stable; use more when it keeps changing.
+            double factor = stableIterations >= 4 ? 0.55 : stableIterations >= 2 ? 0.8 : 1.2;
+            if (rootMoves.size == 1 || ms >= softTime * factor) break;
+        }
+        if (lim.nodes && nodes >= lim.nodes) break;
+    }
+    result.best = rootBest ? rootBest : rootMoves.moves[0];
+    result.ponder = ponderMove(pos, result.best);
+    result.score = rootScore;
+    result.depth = completedDepth;
+    result.nodes = nodes;
+    return result;
+}
+
+}  // namespace eng

@@ -1,0 +1,54 @@
+// Transposition table: buckets of two entries, replaced by depth and age.
+#pragma once
+
+#include <cstddef>
+#include <vector>
+
+#include "types.h"
+
+namespace eng {
+
+enum Bound : uint8_t { BOUND_NONE = 0, BOUND_UPPER = 1, BOUND_LOWER = 2, BOUND_EXACT = 3 };
+
+struct TTEntry {
+    Key key;
+    Move move;
+    int16_t score;
+    int16_t eval;
+    int8_t depth;
+    uint8_t genBound;  // generation in the upper six bits, bound in the lower two
+    Bound bound() const { return Bound(genBound & 3); }
+};
+
+class TranspositionTable {
+public:
+    explicit TranspositionTable(size_t megabytes = 32) { resize(megabytes); }
+    void resize(size_t megabytes);
+    void clear();
+    void newSearch() { generation = uint8_t(generation + 4); }
+    // Null when the position is not stored.
+    const TTEntry* probe(Key key) const;
+    void store(Key key, Move move, int score, int eval, int depth, Bound bound);
+    // Permille of a sample of entries written in the current search.
+    int hashfull() const;
+
+private:
+    struct Bucket {
+        TTEntry entries[2];
+    };
+    Bucket& bucketFor(Key key) { return buckets[key & mask]; }
+    const Bucket& bucketFor(Key key) const { return buckets[key & mask]; }
+    std::vector<Bucket> buckets;
+    size_t mask = 0;
+    uint8_t generation = 0;
+};
+
+// Mate scores are stored relative to the node, not to the root.
+inline int scoreToTT(int s, int ply) {
+    return s >= VALUE_MATE_IN_MAX ? s + ply : s <= -VALUE_MATE_IN_MAX ? s - ply : s;
+}
+inline int scoreFromTT(int s, int ply) {
+    return s >= VALUE_MATE_IN_MAX ? s - ply : s <= -VALUE_MATE_IN_MAX ? s + ply : s;
+}
+
+}  // namespace eng

@@ -1,0 +1,63 @@
+// Basic chess types shared by every part of the engine.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+namespace eng {
+
+using Bitboard = uint64_t;
+using Key = uint64_t;
+
+enum Color : int { WHITE, BLACK };
+enum PieceType : int { PAWN, KNIGHT, BISHOP, ROOK, QUEEN, KING, NO_TYPE };
+// Piece = color * 6 + type; NO_PIECE marks an empty square.
+enum Piece : int { NO_PIECE = 12 };
+
+constexpr int MAX_PLY = 128;
+constexpr int MAX_MOVES = 256;
+
+constexpr Color operator~(Color c) { return Color(c ^ 1); }
+constexpr Piece makePiece(Color c, PieceType t) { return Piece(c * 6 + t); }
+constexpr PieceType typeOf(Piece p) { return PieceType(p % 6); }
+constexpr Color colorOf(Piece p) { return Color(p / 6); }
+
+constexpr int fileOf(int sq) { return sq & 7; }
+constexpr int rankOf(int sq) { return sq >> 3; }
+constexpr int makeSquare(int file, int rank) { return rank * 8 + file; }
+// Rank as seen from the side c (0 = own back rank).
+constexpr int relativeRank(Color c, int sq) { return c == WHITE ? rankOf(sq) : 7 - rankOf(sq); }
+
+// A move in 16 bits: origin, target, promotion piece and kind.
+using Move = uint16_t;
+enum MoveKind : int { NORMAL = 0, PROMOTION = 1, EN_PASSANT = 2, CASTLING = 3 };
+constexpr Move MOVE_NONE = 0;
+constexpr Move MOVE_NULL = 65;
+
+constexpr Move makeMove(int from, int to, MoveKind kind = NORMAL, PieceType promo = KNIGHT) {
+    return Move(from | (to << 6) | ((promo - KNIGHT) << 12) | (kind << 14));
+}
+constexpr int fromSq(Move m) { return m & 63; }
+constexpr int toSq(Move m) { return (m >> 6) & 63; }
+constexpr MoveKind kindOf(Move m) { return MoveKind(m >> 14); }
+constexpr PieceType promoType(Move m) { return PieceType(((m >> 12) & 3) + KNIGHT); }
+
+inline std::string squareName(int sq) {
+    return {char('a' + fileOf(sq)), char('1' + rankOf(sq))};
+}
+
+inline std::string moveToUci(Move m) {
+    if (m == MOVE_NONE) return "(none)";
+    if (m == MOVE_NULL) return "0000";
+    std::string s = squareName(fromSq(m)) + squareName(toSq(m));
+    if (kindOf(m) == PROMOTION) s += "nbrq"[promoType(m) - KNIGHT];
+    return s;
+}
+
+// Scores in centipawns; mate scores count plies from the root.
+constexpr int VALUE_INF = 32000;
+constexpr int VALUE_MATE = 31000;
+constexpr int VALUE_MATE_IN_MAX = VALUE_MATE - MAX_PLY;
+constexpr int VALUE_NONE = 32001;
+
+}  // namespace eng

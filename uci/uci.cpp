@@ -1,0 +1,259 @@
+#include "uci.h"
+
+#include <algorithm>
+#include <charconv>
+#include <sstream>
+#include <vector>
+
+#include "evaluate.h"
+
+namespace eng {
+
+namespace {
+
+int64_t parseNumber(std::istringstream& in, int64_t lo, int64_t hi, int64_t fallback) {
+    std::string tok;
+    if (!(in >> tok)) return fallback;
+    int64_t v = 0;
+    auto [p, ec] = std::from_chars(tok.data(), tok.data() + tok.size(), v);
+    if (ec == std::errc::result_out_of_range) v = tok[0] == '-' ? lo : hi;
+    else if (ec != std::errc() || p != tok.data() + tok.size()) return fallback;
+    return std::clamp(v, lo, hi);
+}
+
+}  // namespace
+
+Engine::Engine(Output o) : out(std::move(o)), searcher(tt, signals) { searcher.clearHistory(); }
+
+Engine::~Engine() { stopSearch(); }
+
+void Engine::waitForSearch() {
+    if (worker.joinable()) worker.join();
+}
+
+void Engine::stopSearch() {
+    signals.stop = true;
+    waitForSearch();
+}
+
+bool Engine::handle(const std::string& raw) {
+    std::string line = raw;
+    while (!line.empty() && (line.back() == '\r' || line.back() == '\n')) line.pop_back();
+    std::istringstream in(line);
+    std::string cmd;
+    in >> cmd;
+    if (cmd.empty()) return true;
+    if (cmd == "quit") {
+        stopSearch();
+        return false;
+    }
+    if (cmd == "stop") stopSearch();
+    else if (cmd == "ponderhit") ponderHit();
+    else if (cmd == "isready") out("readyok");
+    else if (cmd == "uci") {
+        out("id name Quill 1.0");
+        out("id author the Quill developers");
+        out("option name Hash type spin default 32 min 1 max 1024");
+        out("option name Clear Hash type button");
+        out("uciok");
+    } else if (cmd == "d") cmdDisplay();
+    else if (cmd == "position") {
+        stopSearch();
+        cmdPosition(in);
+    } else if (cmd == "go") {
+        stopSearch();
+        cmdGo(in);
+    } else if (cmd == "ucinewgame") {
+        stopSearch();
+        tt.clear();
+        searcher.clearHistory();
+    } else if (cmd == "setoption") {
+        stopSearch();
+        cmdSetOption(in);
+    } else if (cmd == "bench") {
+        stopSearch();
+        cmdBench(in);
+    } else if (cmd == "eval") {
+        out("info string static evaluation " + std::to_string(evaluate(pos)) +
+            " from the side to move");
+    } else {
+        out("info string unknown command");
+    }
+    return true;
+}
+
+void Engine::cmdPosition(std::istringstream& in) {
+    std::string tok, fen;
+    in >> tok;
+    if (tok == "startpos") {
+        fen = "rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq - 0 1";
+        in >> tok;
+    } else if (tok == "fen") {
+        while (in >> tok && tok != "moves") fen += (fen.empty() ? "" : " ") + tok;
+    } else {
+        out("info string position needs startpos or fen");
+        return;
+    }
+    Position next;
+    std::string why;
+    if (!next.setFen(fen, &why)) {
+        out("info string invalid position, keeping the previous one: " + why);
+        return;
+    }
+    if (tok == "moves") {
+        while (in >> tok) {
+            Move m = next.parseMove(tok);
+            if (m == MOVE_NONE) break;  // the rest of the list is not played
+            next.makeMove(m);
+        }
+    }
+    pos = std::move(next);
+}
+
+void Engine::cmdGo(std::istringstream& in) {
+    Limits limits;
+    bool ponder = false;
+    int perftDepth = 0;
+    const int64_t big = int64_t(1) << 40;
+    std::string tok;
+    while (in >> tok) {
+        if (tok == "depth") limits.depth = int(parseNumber(in, 1, MAX_PLY - 4, 0));
+        else if (tok == "movetime") limits.movetime = parseNumber(in, 1, big, 0);
+        else if (tok == "nodes") limits.nodes = uint64_t(parseNumber(in, 1, big, 0));
+        else if (tok == "wtime") limits.time[WHITE] = parseNumber(in, 1, big, 0);
+        else if (tok == "btime") limits.time[BLACK] = parseNumber(in, 1, big, 0);
+        else if (tok == "winc") limits.inc[WHITE] = parseNumber(in, 0, big, 0);
+        else if (tok == "binc") limits.inc[BLACK] = parseNumber(in, 0, big, 0);
+        else if (tok == "movestogo") limits.movestogo = int(parseNumber(in, 0, 1000, 0));
+        else if (tok == "mate") limits.depth = int(parseNumber(in, 1, 60, 0)) * 2;
+        else if (tok == "infinite") limits.infinite = true;
+        else if (tok == "ponder") ponder = true;
+        else if (tok == "perft") perftDepth = int(parseNumber(in, 1, 20, 0));
+    }
+    signals.stop = false;
+    signals.depthAfterHit = 0;
+    signals.pondering = ponder;
+    if (perftDepth) {
+        worker = std::thread(&Engine::runPerft, this, pos, perftDepth);
+        return;
+    }
+    if (limits.depth && !ponder) lastGoDepth = limits.depth;
+    ponderLimitless = ponder && limits.limitless();
+    worker = std::thread(&Engine::runSearch, this, pos, limits, Searcher::Clock::now());
+}
+
+void Engine::ponderHit() {
+    if (!worker.joinable() || !signals.pondering) return;
+    // A ponder search without limits now ends where a normal search of this game would.
+    if (ponderLimitless) signals.depthAfterHit = lastGoDepth;
+    signals.pondering = false;
+}
+
+void Engine::runSearch(Position root, Limits limits, Searcher::Clock::time_point start) {
+    SearchResult r = searcher.run(root, limits, out, start);
+    // Pondering and infinite searches answer only after ponderhit or stop.
+    while (!signals.stop && (signals.pondering || limits.infinite))
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    out("bestmove " + moveToUci(r.best) + " ponder " + moveToUci(r.ponder));
+}
+
+void Engine::runPerft(Position root, int depth) {
+    MoveList list;
+    generateLegal<GEN_ALL>(root, list);
+    uint64_t total = 0;
+    for (Move m : list) {
+        if (signals.stop) break;
+        root.makeMove(m);
+        uint64_t n = depth > 1 ? perft(root, depth - 1, &signals.stop) : 1;
+        root.unmakeMove(m);
+        total += n;
+        out(moveToUci(m) + ": " + std::to_string(n));
+    }
+    out("");
+    out("Nodes searched: " + std::to_string(total));
+    out("");
+}
+
+void Engine::cmdSetOption(std::istringstream& in) {
+    std::string tok, name, value;
+    in >> tok;  // "name"
+    while (in >> tok && tok != "value") name += (name.empty() ? "" : " ") + tok;
+    std::getline(in >> std::ws, value);
+    std::transform(name.begin(), name.end(), name.begin(), ::tolower);
+    if (name == "hash") {
+        std::istringstream v(value);
+        tt.resize(size_t(parseNumber(v, 1, 1024, 32)));
+    } else if (name == "clear hash") {
+        tt.clear();
+    }
+}
+
+void Engine::cmdDisplay() {
+    std::string s = "\n +---+---+---+---+---+---+---+---+\n";
+    for (int r = 7; r >= 0; --r) {
+        for (int f = 0; f < 8; ++f) {
+            Piece p = pos.pieceOn(makeSquare(f, r));
+            s += " | ";
+            s += p == NO_PIECE ? ' ' : "PNBRQKpnbrqk"[p];
+        }
+        s += " | " + std::to_string(r + 1) + "\n +---+---+---+---+---+---+---+---+\n";
+    }
+    s += "   a   b   c   d   e   f   g   h\n\nFen: " + pos.fen() + "\n";
+    char key[32];
+    std::snprintf(key, sizeof key, "%016llX", static_cast<unsigned long long>(pos.key()));
+    s += "Key: ";
+    s += key;
+    s += "\nCheckers:";
+    for (Bitboard b = pos.checkers(); b;) {
+        s += ' ';
+        s += squareName(popLsb(b));
+    }
+    s += "\nLegal moves: ";
+    MoveList list;
+    generateLegal<GEN_ALL>(pos, list);
+    for (int i = 0; i < list.size; ++i) {
+        if (i) s += ' ';
+        s += moveToUci(list.moves[i]);
+    }
+    out(s);
+}
+
+void Engine::cmdBench(std::istringstream& in) {
+    int depth = int(parseNumber(in, 1, 30, 13));
+    uint64_t totalNodes = 0;
+    std::vector<int64_t> times;
+    auto silent = [](const std::string&) {};
+    auto benchStart = Searcher::Clock::now();
+    for (int i = 0; i < BENCH_COUNT; ++i) {
+        Position p;
+        p.setFen(BENCH_FENS[i]);
+        tt.clear();
+        searcher.clearHistory();
+        signals.stop = false;
+        signals.pondering = false;
+        signals.depthAfterHit = 0;
+        Limits limits;
+        limits.depth = depth;
+        auto t0 = Searcher::Clock::now();
+        SearchResult r = searcher.run(p, limits, silent, t0);
+        int64_t ms = std::chrono::duration_cast<std::chrono::milliseconds>(
+                         Searcher::Clock::now() - t0).count();
+        times.push_back(ms);
+        totalNodes += r.nodes;
+        out("Position " + std::to_string(i + 1) + "/" + std::to_string(BENCH_COUNT) + ": move " +
+            moveToUci(r.best) + " nodes " + std::to_string(r.nodes) + " time " +
+            std::to_string(ms) + " ms");
+    }
+    int64_t total = std::chrono::duration_cast<std::chrono::milliseconds>(
+                        Searcher::Clock::now() - benchStart).count();
+    std::sort(times.begin(), times.end());
+    int64_t median = (times[(times.size() - 1) / 2] + times[times.size() / 2]) / 2;
+    out("");
+    out("Depth           : " + std::to_string(depth));
+    out("Median time (ms): " + std::to_string(median));
+    out("Total time (ms) : " + std::to_string(total));
+    out("Nodes searched  : " + std::to_string(totalNodes));
+    out("Nodes/second    : " + std::to_string(totalNodes * 1000 / uint64_t(std::max<int64_t>(total, 1))));
+}
+
+}  // namespace eng
