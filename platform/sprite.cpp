@@ -34,8 +34,8 @@ bool SpriteFrameCache::addSpriteFramesWithFile(const std::string& plistName) {
     size_t added = 0;
     for (const auto& [name, info] : frames->asDict()) {
         PixelRect r;
-        std::string spec = info.stringFor("frame", "");
-        if (std::sscanf(spec.c_str(), "{{%d,%d},{%d,%d}}", &r.x, &r.y, &r.w, &r.h) != 4 ||
+        std::string rect = info.stringFor("frame", "");
+        if (std::sscanf(rect.c_str(), "{{%d,%d},{%d,%d}}", &r.x, &r.y, &r.w, &r.h) != 4 ||
             r.w <= 0 || r.h <= 0) {
             log("sprite sheet %s: bad frame %s", plistName.c_str(), name.c_str());
             continue;
