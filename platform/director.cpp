@@ -98,7 +98,7 @@ void Director::drawScene() {
     if (auto* t = dynamic_cast<TransitionFadeDown*>(running_.get()))
         t->drawTiles(*renderer_);
     else if (running_)
-        running_->visit(*renderer_, Transform{}, 255, {});
+        running_->visit(*renderer_, Transform{}, 255);
     renderer_->endFrame();
 }
 

@@ -51,11 +51,11 @@ void Label::relayout() {
     setContentSize(engine->measure(style_, text_));
 }
 
-void Label::draw(Renderer& r, const Transform& t, uint8_t opacity, Color3B color) {
+void Label::draw(Renderer& r, const Transform& t, uint8_t opacity) {
     if (text_.empty() || opacity == 0) return;
     Vec2 a = t.apply({0, 0});
     Vec2 b = t.apply({contentSize().width, contentSize().height});
-    r.drawText(style_, text_, {a, {b.x - a.x, b.y - a.y}}, tint(color, opacity));
+    r.drawText(style_, text_, {a, {b.x - a.x, b.y - a.y}}, tint(opacity));
 }
 
 }  // namespace platform

@@ -28,7 +28,7 @@ public:
     void setFontSize(float size);
 
 protected:
-    void draw(Renderer& r, const Transform& t, uint8_t opacity, Color3B color) override;
+    void draw(Renderer& r, const Transform& t, uint8_t opacity) override;
 
 private:
     void relayout();

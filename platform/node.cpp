@@ -293,20 +293,18 @@ void Node::onExit() {
         if (c->running_) c->onExit();
 }
 
-void Node::visit(Renderer& r, const Transform& parentToWorld, uint8_t parentOpacity,
-                 Color3B parentColor) {
+void Node::visit(Renderer& r, const Transform& parentToWorld, uint8_t parentOpacity) {
     if (!visible_) return;
     Transform t = nodeToParentTransform().then(parentToWorld);
     uint8_t o = uint8_t(opacity_ * parentOpacity / 255);
-    Color3B c = mix(color_, parentColor);
-    draw(r, t, o, c);
-    visitChildren(r, t, o, c);
+    draw(r, t, o);
+    visitChildren(r, t, cascadesOpacity() ? o : parentOpacity);
 }
 
-void Node::visitChildren(Renderer& r, const Transform& toWorld, uint8_t opacity, Color3B color) {
+void Node::visitChildren(Renderer& r, const Transform& toWorld, uint8_t opacity) {
     sortChildren();
     auto kids = children_;
-    for (auto& k : kids) k->visit(r, toWorld, opacity, color);
+    for (auto& k : kids) k->visit(r, toWorld, opacity);
 }
 
 }  // namespace platform

@@ -63,7 +63,8 @@ public:
     Size contentSize() const { return contentSize_; }
     virtual void setContentSize(Size s);
 
-    // Appearance; opacity and colour cascade to the children.
+    // Appearance. A node's colour tints only itself; its opacity also fades its
+    // children, unless cascadesOpacity() says otherwise.
     bool isVisible() const { return visible_; }
     void setVisible(bool v);
     uint8_t opacity() const { return opacity_; }
@@ -115,20 +116,17 @@ public:
     virtual void onExit();
 
     // Drawing: visit draws this node and its visible children.
-    virtual void visit(Renderer& r, const Transform& parentToWorld, uint8_t parentOpacity,
-                       Color3B parentColor);
+    virtual void visit(Renderer& r, const Transform& parentToWorld, uint8_t parentOpacity);
     // Advances this node's timers and actions by dt; called by the director.
     void update(float dt);
 
 protected:
-    virtual void draw(Renderer&, const Transform&, uint8_t, Color3B) {}
-    static Color4B tint(Color3B c, uint8_t opacity) { return {c.r, c.g, c.b, opacity}; }
-    static Color3B mix(Color3B a, Color3B b) {
-        return {uint8_t(a.r * b.r / 255), uint8_t(a.g * b.g / 255), uint8_t(a.b * b.b / 255)};
-    }
+    // Draws this node alone with the given transform and displayed opacity.
+    virtual void draw(Renderer&, const Transform&, uint8_t /*opacity*/) {}
+    virtual bool cascadesOpacity() const { return true; }
+    Color4B tint(uint8_t opacity) const { return {color_.r, color_.g, color_.b, opacity}; }
     // Hook for clipping containers around their children.
-    virtual void visitChildren(Renderer& r, const Transform& toWorld, uint8_t opacity,
-                               Color3B color);
+    virtual void visitChildren(Renderer& r, const Transform& toWorld, uint8_t opacity);
 
 private:
     friend class Director;

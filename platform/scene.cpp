@@ -32,10 +32,10 @@ LayerColor::LayerColor(Color4B c, Size size) {
     setOpacity(c.a);
 }
 
-void LayerColor::draw(Renderer& r, const Transform& t, uint8_t opacity, Color3B color) {
+void LayerColor::draw(Renderer& r, const Transform& t, uint8_t opacity) {
     Vec2 a = t.apply({0, 0});
     Vec2 b = t.apply({contentSize().width, contentSize().height});
-    r.fillRect({a, {b.x - a.x, b.y - a.y}}, tint(color, opacity));
+    r.fillRect({a, {b.x - a.x, b.y - a.y}}, tint(opacity));
 }
 
 }  // namespace platform

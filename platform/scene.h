@@ -39,7 +39,9 @@ public:
     }
 
 protected:
-    void draw(Renderer& r, const Transform& t, uint8_t opacity, Color3B color) override;
+    void draw(Renderer& r, const Transform& t, uint8_t opacity) override;
+    // The colour's alpha is the fill's: children over a dimming layer stay opaque.
+    bool cascadesOpacity() const override { return false; }
 };
 
 }  // namespace platform

@@ -144,13 +144,12 @@ void ScrollView::didScroll() {
     if (delegate_) delegate_->scrollViewDidScroll(this);
 }
 
-void ScrollView::visitChildren(Renderer& r, const Transform& toWorld, uint8_t opacity,
-                               Color3B color) {
+void ScrollView::visitChildren(Renderer& r, const Transform& toWorld, uint8_t opacity) {
     Vec2 a = toWorld.apply({0, 0});
     Vec2 b = toWorld.apply({viewSize_.width, viewSize_.height});
     r.pushClip({{std::min(a.x, b.x), std::min(a.y, b.y)},
                 {std::fabs(b.x - a.x), std::fabs(b.y - a.y)}});
-    Node::visitChildren(r, toWorld, opacity, color);
+    Node::visitChildren(r, toWorld, opacity);
     r.popClip();
 }
 

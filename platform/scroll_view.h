@@ -60,8 +60,7 @@ public:
 protected:
     // Called after every change of the content offset.
     virtual void didScroll();
-    void visitChildren(Renderer& r, const Transform& toWorld, uint8_t opacity,
-                       Color3B color) override;
+    void visitChildren(Renderer& r, const Transform& toWorld, uint8_t opacity) override;
     Vec2 clamp(Vec2 offset) const;
     bool containsWorldPoint(Vec2 world) const;
 

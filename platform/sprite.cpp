@@ -94,14 +94,14 @@ void Sprite::setFlipY(bool f) {
     Director::shared().markDirty();
 }
 
-void Sprite::draw(Renderer& r, const Transform& t, uint8_t opacity, Color3B color) {
+void Sprite::draw(Renderer& r, const Transform& t, uint8_t opacity) {
     if (frame_.texturePath.empty() || opacity == 0) return;
     Vec2 a = t.apply({0, 0});
     Vec2 b = t.apply({contentSize().width, contentSize().height});
     Rect dst{a, {b.x - a.x, b.y - a.y}};
     if (flipX_) dst = {{b.x, dst.origin.y}, {-dst.size.width, dst.size.height}};
     if (flipY_) dst = {{dst.origin.x, b.y}, {dst.size.width, -dst.size.height}};
-    r.drawImage(frame_.texturePath, frame_.rect, dst, tint(color, opacity));
+    r.drawImage(frame_.texturePath, frame_.rect, dst, tint(opacity));
 }
 
 }  // namespace platform

@@ -47,7 +47,7 @@ public:
     void setFlipY(bool f);
 
 protected:
-    void draw(Renderer& r, const Transform& t, uint8_t opacity, Color3B color) override;
+    void draw(Renderer& r, const Transform& t, uint8_t opacity) override;
 
 private:
     SpriteFrame frame_;

@@ -31,10 +31,10 @@ float TransitionFadeDown::tileAlpha(int row, int rows, float progress) {
 
 void TransitionFadeDown::drawTiles(Renderer& r) {
     Transform id;
-    if (in_) in_->visit(r, id, 255, {});
+    if (in_) in_->visit(r, id, 255);
     if (!out_) return;
     r.beginOffscreen();
-    out_->visit(r, id, 255, {});
+    out_->visit(r, id, 255);
     r.endOffscreen();
     Size win = Director::shared().winSize();
     float tw = win.width / kColumns, th = win.height / kRows;

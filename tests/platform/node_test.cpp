@@ -13,9 +13,9 @@ namespace {
 class Box : public Node {
 public:
     explicit Box(Size s) { setContentSize(s); }
-    void draw(Renderer& r, const Transform& t, uint8_t o, Color3B c) override {
+    void draw(Renderer& r, const Transform& t, uint8_t o) override {
         Vec2 a = t.apply({0, 0}), b = t.apply({contentSize().width, contentSize().height});
-        r.fillRect({a, {b.x - a.x, b.y - a.y}}, {c.r, c.g, c.b, o});
+        r.fillRect({a, {b.x - a.x, b.y - a.y}}, tint(o));
     }
 };
 std::shared_ptr<Box> box(float w = 10, float h = 10) { return std::make_shared<Box>(Size{w, h}); }
@@ -75,9 +75,20 @@ TEST_F(DirectorTest, HiddenNodesAndTheirChildrenAreNotDrawnAndOpacityCascades) {
     child->setColor({255, 255, 0});
     Director::shared().drawScene();
     ASSERT_EQ(renderer.calls.size(), 2u);
-    EXPECT_EQ(renderer.calls[1].color, (Color4B{255, 0, 0, 64}));
+    EXPECT_EQ(renderer.calls[1].color, (Color4B{255, 255, 0, 64}));  // own colour, faded twice
 
-    parent->setVisible(false);
+    // A colour layer's alpha is its fill's: what lies on a dimming layer stays opaque.
+    auto dim = LayerColor::create({0, 0, 0, 100});
+    auto panel = box();
+    dim->addChild(panel);
+    scene->removeAllChildren();
+    scene->addChild(dim);
+    Director::shared().drawScene();
+    ASSERT_EQ(renderer.calls.size(), 2u);
+    EXPECT_EQ(renderer.calls[0].color, (Color4B{0, 0, 0, 100}));
+    EXPECT_EQ(renderer.calls[1].color, (Color4B{255, 255, 255, 255}));
+
+    dim->setVisible(false);
     Director::shared().drawScene();
     EXPECT_TRUE(renderer.calls.empty());
 }
