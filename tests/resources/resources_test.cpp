@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "app/keys.h"
+#include "app/resource_class.h"
 #include "platform/files.h"
 #include "platform/image_info.h"
 #include "platform/plist.h"
@@ -20,11 +21,11 @@ using platform::Value;
 
 const std::string kRoot = CHESS_RESOURCE_DIR;
 
-struct ResourceClass {
+struct SheetClass {
     std::string folder, suffix;
     int designWidth, designHeight;  // the tablet class's narrowest design area is 681 x 1021.5
 };
-const ResourceClass kClasses[] = {
+const SheetClass kClasses[] = {
     {"base", "", 320, 480}, {"hd", "-hd", 640, 960}, {"ipad", "-ipad", 681, 1021}};
 
 const char* const kControlFrames[] = {
@@ -60,7 +61,7 @@ std::vector<std::string> sheetFrames() {
 }
 
 // Class folder first, then common, as the app looks files up.
-std::string resolve(const ResourceClass& rc, const std::string& name) {
+std::string resolve(const SheetClass& rc, const std::string& name) {
     for (const std::string& dir : {kRoot + "/" + rc.folder, kRoot + "/common"})
         if (fs::is_regular_file(dir + "/" + name)) return dir + "/" + name;
     return {};
@@ -99,7 +100,7 @@ uint32_t be32(const std::string& s, size_t at) {
 }
 
 TEST(ResourceFiles, EveryNameResolvesInEveryClass) {
-    for (const ResourceClass& rc : kClasses) {
+    for (const SheetClass& rc : kClasses) {
         std::vector<std::string> names(std::begin(kImageFiles), std::end(kImageFiles));
         names.insert(names.end(), std::begin(kSounds), std::end(kSounds));
         names.push_back("string_00.xml");
@@ -111,7 +112,7 @@ TEST(ResourceFiles, EveryNameResolvesInEveryClass) {
 }
 
 TEST(SpriteSheets, HoldEveryFrameInsideTheirTextureWithPadding) {
-    for (const ResourceClass& rc : kClasses) {
+    for (const SheetClass& rc : kClasses) {
         SCOPED_TRACE(rc.folder);
         Value::Dict sheet = loadPlist(kRoot + "/" + rc.folder + "/chess1" + rc.suffix + ".plist");
         const Value& meta = sheet["metadata"];
@@ -146,7 +147,7 @@ TEST(SpriteSheets, HoldEveryFrameInsideTheirTextureWithPadding) {
 }
 
 TEST(SpriteSheets, BoardFitsTheGameAndEditorLayouts) {
-    for (const ResourceClass& rc : kClasses) {
+    for (const SheetClass& rc : kClasses) {
         SCOPED_TRACE(rc.folder);
         Value::Dict sheet = loadPlist(kRoot + "/" + rc.folder + "/chess1" + rc.suffix + ".plist");
         auto size = [&](const std::string& name) {
@@ -169,6 +170,23 @@ TEST(SpriteSheets, BoardFitsTheGameAndEditorLayouts) {
             if (std::regex_match(name, squareFrame)) {
                 EXPECT_EQ(size(name), std::pair(edge, edge)) << name;
             }
+    }
+}
+
+// The main menu stretches its background to the window height and scales it by s across;
+// up to 3:4 it must leave no bare strip at the sides.
+TEST(SpriteSheets, MenuBackgroundCoversWindowsUpTo3By4) {
+    const platform::Size windows[] = {{320, 480}, {360, 480},  {600, 800},
+                                      {720, 960}, {768, 1024}, {1536, 2048}};
+    for (platform::Size win : windows) {
+        SCOPED_TRACE(std::to_string(int(win.width)) + "x" + std::to_string(int(win.height)));
+        auto chosen = chooseResourceClass(win);
+        Value::Dict sheet =
+            loadPlist(kRoot + "/" + chosen.folder + "/chess1" + chosen.suffix + ".plist");
+        const Value* f = sheet["frames"].find("main_bg.png");
+        Rect r{};
+        ASSERT_TRUE(f && parseRect(f->stringFor("frame"), &r));
+        EXPECT_GE(r.w * chosen.imageScale, win.width - 0.5f);
     }
 }
 

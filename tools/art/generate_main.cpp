@@ -25,12 +25,14 @@ struct ResourceClass {
     // button row, 11.4 squares below 0.9 of the height, stays on screen.
     int square;
     int sheetWidth;
+    // Window height the class is drawn for; the menu background covers windows up to 3:4.
+    int screenHeight;
 };
 
 constexpr ResourceClass kClasses[] = {
-    {"base", "", 1.0f, 36, 1024},
-    {"hd", "-hd", 2.0f, 72, 2048},
-    {"ipad", "-ipad", 2.128125f, 77, 2048},
+    {"base", "", 1.0f, 36, 1024, 480},
+    {"hd", "-hd", 2.0f, 72, 2048, 960},
+    {"ipad", "-ipad", 2.128125f, 77, 2048, 1024},
 };
 
 std::vector<std::string> split(const std::string& s, char sep) {
@@ -60,7 +62,7 @@ int main(int argc, char** argv) {
         art::Sheet sheet;
         if (!art::addPieces(sheet, rc.square)) return 1;
         art::addBoards(sheet, rc.square, static_cast<int>(std::lround(54 * rc.scale)));
-        art::addControls(sheet, rc.scale, rc.square);
+        art::addControls(sheet, rc.scale, rc.square, rc.screenHeight);
         std::string stem = std::string("chess1") + rc.suffix;
         if (!sheet.write(dir, stem, rc.sheetWidth) || !art::writeImageFiles(dir, rc.scale)) {
             std::fprintf(stderr, "cannot write into %s\n", dir.c_str());

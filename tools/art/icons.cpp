@@ -140,7 +140,7 @@ Image shapeIcon(Image img, const Sdf& shape) {
 
 }  // namespace
 
-void addControls(Sheet& sheet, float k, int square) {
+void addControls(Sheet& sheet, float k, int square, int screenHeight) {
     float sq = static_cast<float>(square);
     // Selection and last-move highlight: a warm glow with a bright rim.
     Image chosen(square, square);
@@ -183,7 +183,9 @@ void addControls(Sheet& sheet, float k, int square) {
     sheet.add("switch_on.png", toggleSwitch(sw, sh, true));
     sheet.add("switch_off.png", toggleSwitch(sw, sh, false));
 
-    sheet.add("main_bg.png", menuBackground(px(320, k), px(480, k)));
+    // Drawn as tall as the window and scaled like the other images across, so it is made
+    // wide enough for a 3:4 window.
+    sheet.add("main_bg.png", menuBackground(screenHeight * 3 / 4, screenHeight));
     sheet.add("title.png", titleArt(px(270, k), px(84, k)));
 
     int big = px(44, k);

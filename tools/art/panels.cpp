@@ -71,13 +71,14 @@ void kingGlyph(Image& img, float cx, float cy, float height) {
              static_cast<int>(cy - small.height() / 2.0f));
 }
 
-// Faint checkerboard pattern used behind menus and the splash screen.
-void checkerWash(Image& img, float cell, float opacity) {
+// Faint checkerboard pattern used behind menus and the splash screen; its columns start
+// at `left` (which may lie outside the image).
+void checkerWash(Image& img, float cell, float opacity, float left) {
     for (int y = 0; y < img.height(); ++y)
         for (int x = 0; x < img.width(); ++x) {
-            int cx = static_cast<int>(std::floor(x / cell)),
+            int cx = static_cast<int>(std::floor((x - left) / cell)),
                 cy = static_cast<int>(std::floor(y / cell));
-            if ((cx + cy) % 2 == 0) img.blend(x, y, Color{1, 1, 1, 1}, opacity);
+            if (((cx + cy) & 1) == 0) img.blend(x, y, Color{1, 1, 1, 1}, opacity);
         }
 }
 
@@ -157,7 +158,10 @@ Image toggleSwitch(int w, int h, bool on) {
 Image menuBackground(int w, int h) {
     Image img(w, h);
     verticalGradient(img, rgb(94, 66, 46), rgb(40, 26, 18));
-    checkerWash(img, w / 8.0f, 0.035f);
+    // Eight columns across the 2:3 middle, with a column edge on the centre line, so the
+    // part a 2:3 window shows looks the same however wide the image is.
+    float cell = h / 12.0f;
+    checkerWash(img, cell, 0.035f, w / 2.0f - 4 * cell);
     grain(img, 0.06f, 5u);
     vignette(img, 0.45f);
     return img;
@@ -177,7 +181,7 @@ bool writeImageFiles(const std::string& dir, float k) {
     // Splash: the menu background with the board wash larger and a spotlight.
     Image splash(W, H);
     verticalGradient(splash, rgb(70, 48, 32), rgb(24, 16, 10));
-    checkerWash(splash, W / 5.0f, 0.04f);
+    checkerWash(splash, W / 5.0f, 0.04f, 0);
     fill(
         splash, [](float, float) { return -1.0f; },
         radial(W / 2.0f, H * 0.45f, H * 0.5f, Color{1.0f, 0.85f, 0.55f, 0.25f},

@@ -31,7 +31,10 @@ struct Style {
     Texture texture = Texture::kNone;
     bool token = false;  // a round token with the glyph engraved on it
     float bevel = 0;     // width of a lit bevel along the edge as a fraction of the frame
-    float rim = 0;       // the glyph's own lines are left out this close to the edge
+    // The glyph's own lines are left out this close to the edge. Its contour is its
+    // thickest line; drawn in the line colour (light on the dark side) it would outweigh
+    // the fill and make the sides look swapped.
+    float rim = 0;
 };
 
 // One entry per set; the set number is the index + 1.
@@ -39,26 +42,31 @@ const Style kStyles[] = {
     // 1 Classic: ivory and ebony in DejaVu Sans.
     {.font = "DejaVuSans.ttf",
      .white = {rgb(255, 255, 250), rgb(226, 222, 208), rgb(20, 20, 24), rgb(20, 20, 24)},
-     .black = {rgb(70, 70, 76), rgb(18, 18, 22), rgb(235, 235, 230), rgb(10, 10, 12)}},
+     .black = {rgb(70, 70, 76), rgb(18, 18, 22), rgb(235, 235, 230), rgb(10, 10, 12)},
+     .rim = 0.06f},
     // 2 Staunton wood: maple and walnut in FreeSerif.
     {.font = "FreeSerif.ttf",
-     .white = {rgb(250, 228, 186), rgb(214, 168, 110), rgb(74, 40, 16), rgb(60, 32, 12)},
-     .black = {rgb(122, 72, 40), rgb(58, 30, 14), rgb(240, 206, 150), rgb(30, 14, 4)},
+     .white = {rgb(254, 240, 212), rgb(228, 194, 142), rgb(74, 40, 16), rgb(56, 28, 10)},
+     .black = {rgb(100, 58, 32), rgb(44, 22, 10), rgb(240, 206, 150), rgb(22, 10, 2)},
+     .outline = 0.036f,
      .lineGrow = 0.004f,
-     .texture = Texture::kWood},
+     .texture = Texture::kWood,
+     .rim = 0.07f},
     // 3 Porcelain: white and cobalt in Noto Sans Symbols 2.
     {.font = "NotoSansSymbols2-Regular.ttf",
      .white = {rgb(255, 255, 255), rgb(214, 226, 240), rgb(22, 48, 104), rgb(22, 48, 104)},
-     .black = {rgb(54, 96, 186), rgb(16, 36, 96), rgb(200, 222, 255), rgb(8, 18, 52)},
+     .black = {rgb(44, 82, 172), rgb(12, 28, 84), rgb(200, 222, 255), rgb(8, 18, 52)},
      .outline = 0.036f,
-     .lineGrow = 0.006f},
+     .lineGrow = 0.006f,
+     .rim = 0.07f},
     // 4 Gold and ruby in Symbola, with a polished edge.
     {.font = "Symbola_hint.ttf",
      .white = {rgb(255, 236, 150), rgb(214, 160, 40), rgb(92, 56, 0), rgb(80, 48, 0)},
      .black = {rgb(176, 30, 44), rgb(86, 6, 18), rgb(255, 200, 120), rgb(40, 0, 6)},
      .outline = 0.032f,
      .lineGrow = 0.003f,
-     .bevel = 0.045f},
+     .bevel = 0.045f,
+     .rim = 0.05f},
     // 5 Carved marble: white and green stone in DejaVu Sans, bevelled edge, inner lines only.
     {.font = "DejaVuSans.ttf",
      .white = {rgb(252, 252, 250), rgb(224, 226, 228), rgb(52, 58, 64), rgb(40, 44, 48)},
