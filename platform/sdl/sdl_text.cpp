@@ -3,7 +3,7 @@
 #include <cmath>
 
 #include "platform/log.h"
-#include "platform/sdl/utf8.h"
+#include "platform/utf8.h"
 
 namespace platform::sdl {
 
