@@ -7,6 +7,8 @@
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <string>
+#include <vector>
 
 #include "scratch.h"
 
@@ -94,6 +96,58 @@ TEST_F(LauncherTest, MalformedScriptStopsWithItsLineAndExitCodeTwo) {
 TEST_F(LauncherTest, ShotThatCannotBeWrittenFailsTheRun) {
     EXPECT_EQ(run("shot no/such/folder/a.png\nquit\n"), 1);
     EXPECT_NE(err.find("line 1: cannot write no/such/folder/a.png"), std::string::npos) << err;
+}
+
+// The children of `pid` with their command lines, read from /proc.
+std::vector<std::string> childrenOf(pid_t pid) {
+    std::vector<std::string> out;
+    for (const auto& e : fs::directory_iterator("/proc")) {
+        std::ifstream stat(e.path() / "stat");
+        std::string line;
+        if (!std::getline(stat, line)) continue;
+        // "pid (name) state ppid ..."; the name may hold spaces, so read after its ')'.
+        std::istringstream rest(line.substr(line.rfind(')') + 1));
+        std::string state;
+        pid_t ppid = 0;
+        if (!(rest >> state >> ppid) || ppid != pid || state == "Z") continue;
+        std::ifstream cmd(e.path() / "cmdline");
+        std::string argv0;
+        std::getline(cmd, argv0, '\0');
+        out.push_back(argv0);
+    }
+    return out;
+}
+
+// The app with the real engine: the engine runs as the app's child from the splash on,
+// and the main menu's back key tells it to quit and ends the app.
+TEST_F(LauncherTest, RealEngineRunsAsAChildAndQuitsOnTheBackKey) {
+    std::ofstream(dir / "script.txt") << "wait 2.5\nshot menu.png\nkey back\n";
+    pid_t pid = fork();
+    ASSERT_GE(pid, 0);
+    if (pid == 0) {
+        chdir(dir.c_str());
+        freopen("stderr.txt", "w", stderr);
+        setenv("SDL_AUDIODRIVER", "dummy", 1);
+        const std::string bin = std::string(CHESS_BIN_DIR) + "/chess";
+        execl(bin.c_str(), bin.c_str(), "--offscreen", "--data-dir", "data", "--script",
+              "script.txt", static_cast<char*>(nullptr));
+        _exit(127);
+    }
+    std::vector<std::string> children;
+    for (int i = 0; i < 200 && children.empty(); ++i) {
+        usleep(10000);
+        children = childrenOf(pid);
+    }
+    EXPECT_EQ(children, std::vector<std::string>{"ok"});  // the engine's argv[0]
+    int status = 0;
+    ASSERT_EQ(waitpid(pid, &status, 0), pid);
+    std::ifstream in(dir / "stderr.txt");
+    std::stringstream log;
+    log << in.rdbuf();
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << log.str();
+    EXPECT_NE(log.str().find("cmd = quit"), std::string::npos) << log.str();
+    EXPECT_EQ(log.str().find("read kong"), std::string::npos) << log.str();
+    EXPECT_TRUE(fs::exists(dir / "menu.png"));
 }
 
 }  // namespace
