@@ -223,21 +223,19 @@ TEST(Perft, DividePrintsEachMoveAndTheTotal) {
 
 // Garbage and edge lines never crash, hang or print the words the app looks for.
 TEST(Robustness, OddLinesAreAnsweredSafely) {
-    const char* lines[] = {
+    const std::string lines[] = {
         "", "   ", "\r", "bestmove e2e4 ponder e7e5", "Checkers: Legal moves:", "go depth",
         "go depth -5", "go depth 99999999999999999999", "go movetime x", "go nodes 0",
         "go wtime -100 btime 0", "go perft 0", "ponderhit", "stop", "setoption name Hash value 0",
         "setoption name Hash value 100000", "setoption", "position fen moves e2e4",
-        "position startpos moves", "position startpos moves zzzz", std::string(5000, 'x').c_str(),
+        "position startpos moves", "position startpos moves zzzz", std::string(5000, 'x'),
         "position fen 8/8/8/8/8/8/8/8 w - - 0 1", "isready", "ucinewgame", "go ponder",
         "ponderhit", "d", "stop",
     };
     EngineHarness h;
-    for (const char* l : lines) {
+    for (const std::string& l : lines) {
         h.send(l);
-        if (std::string(l).rfind("go", 0) == 0) {
-            h.send("stop");
-        }
+        if (l.rfind("go", 0) == 0) h.send("stop");
     }
     h.send("isready");
     ASSERT_TRUE(h.waitFor("readyok", 5000));
