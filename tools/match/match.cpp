@@ -33,7 +33,7 @@ const char* const USAGE =
     "  match openings --out FILE [--count N] [--plies N] [--depth N] [--max-eval CP] [--seed N]\n"
     "  match epd --engine CMD --file FILE [--movetime MS] [--concurrency N] [--option Name=Value]...\n"
     "  match datagen --openings FILE --out FILE [--games N] [--nodes N] [--threads N] [--seed N]\n"
-    "  match tune --data FILE --out WEIGHTS_FILE [--epochs N]\n";
+    "  match tune --data FILE --out WEIGHTS_FILE [--epochs N] [--l2 X]\n";
 
 struct Args {
     std::map<std::string, std::vector<std::string>> values;
@@ -362,7 +362,8 @@ int main(int argc, char** argv) {
                             std::clamp(std::atoi(a.get("threads", "1").c_str()), 1, 64),
                             unsigned(std::atoi(a.get("seed", "1").c_str())));
     if (cmd == "tune" && a.has("data") && a.has("out"))
-        return tuneWeights(a.get("data"), a.get("out"), std::atoi(a.get("epochs", "400").c_str()));
+        return tuneWeights(a.get("data"), a.get("out"), std::atoi(a.get("epochs", "400").c_str()),
+                           std::atof(a.get("l2", "0.000001").c_str()));
     std::fputs(USAGE, stderr);
     return 2;
 }
