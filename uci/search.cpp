@@ -332,7 +332,8 @@ int Searcher::search(Position& pos, int alpha, int beta, int depth, int ply, boo
             score = -search(pos, -beta, -alpha, newDepth, ply + 1, pvNode ? false : !cutNode);
         } else {
             int r = 0;
-            if (depth >= 3 && (quiet || scores[i] < 0)) {
+            // Only quiet moves are reduced: captures, even losing ones, hold the tactics.
+            if (depth >= 3 && quiet) {
                 r = reduction(depth, moveCount);
                 r += cutNode + !improving - pvNode - givesCheck;
                 if (quiet) r -= std::clamp(hist / 8000, -2, 2);
