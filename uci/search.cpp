@@ -207,7 +207,8 @@ int Searcher::qsearch(Position& pos, int alpha, int beta, int ply) {
     return best;
 }
 
-int Searcher::search(Position& pos, int alpha, int beta, int depth, int ply, bool cutNode) {
+int Searcher::search(Position& pos, int alpha, int beta, int depth, int ply, bool cutNode,
+                     Move excluded) {
     const bool pvNode = beta - alpha > 1;
     const bool root = ply == 0;
     if (pvNode) pvLength[ply] = ply;
@@ -227,7 +228,7 @@ int Searcher::search(Position& pos, int alpha, int beta, int depth, int ply, boo
     Move ttMove = e ? e->move : MOVE_NONE;
     int ttScore = e ? scoreFromTT(e->score, ply) : VALUE_NONE;
     if (root) ttMove = rootBest ? rootBest : ttMove;
-    if (!pvNode && e && e->depth >= depth) {
+    if (!pvNode && !excluded && e && e->depth >= depth) {
         Bound b = e->bound();
         if (b == BOUND_EXACT || (b == BOUND_LOWER && ttScore >= beta) ||
             (b == BOUND_UPPER && ttScore <= alpha))
@@ -253,7 +254,7 @@ int Searcher::search(Position& pos, int alpha, int beta, int depth, int ply, boo
     const Move prevMove = ply > 0 ? moveStack[ply - 1] : MOVE_NONE;
     killers[ply + 1][0] = killers[ply + 1][1] = MOVE_NONE;
 
-    if (!pvNode && !inCheck) {
+    if (!pvNode && !inCheck && !excluded) {
         if (depth <= 2 && eval + 220 * depth < alpha) {
             int q = qsearch(pos, alpha, alpha + 1, ply);
             if (q <= alpha) return q;
@@ -273,7 +274,7 @@ int Searcher::search(Position& pos, int alpha, int beta, int depth, int ply, boo
             if (score >= beta) return score >= VALUE_MATE_IN_MAX ? beta : score;
         }
     }
-    if (depth >= 4 && !ttMove && (pvNode || cutNode)) --depth;
+    if (depth >= 4 && !ttMove && !excluded && (pvNode || cutNode)) --depth;
 
     int scores[MAX_MOVES];
     scoreMoves(pos, list, scores, ttMove, ply, prevMove);
@@ -286,6 +287,7 @@ int Searcher::search(Position& pos, int alpha, int beta, int depth, int ply, boo
 
     for (int i = 0; i < list.size; ++i) {
         Move m = pickNext(list, scores, i);
+        if (m == excluded) continue;
         const bool quiet = !pos.isTactical(m);
         ++moveCount;
         const int hist = quiet ? quietScore(pos, m, ply) : 0;
@@ -304,6 +306,17 @@ int Searcher::search(Position& pos, int alpha, int beta, int depth, int ply, boo
                 prune = depth <= 8 && scores[i] < 0 && !pos.seeGe(m, -90 * depth);
             }
         }
+        // Singular extension: the hash move is searched deeper when every other move falls
+        // clearly short of its score; when another one also beats beta, the node is cut.
+        int extension = 0;
+        if (!root && m == ttMove && !excluded && depth >= 7 && e && e->depth >= depth - 3 &&
+            (e->bound() & BOUND_LOWER) && std::abs(ttScore) < VALUE_MATE_IN_MAX) {
+            int singularBeta = ttScore - 2 * depth;
+            int s = search(pos, singularBeta - 1, singularBeta, (depth - 1) / 2, ply, cutNode, m);
+            if (aborted) return 0;
+            if (s < singularBeta) extension = 1;
+            else if (singularBeta >= beta) return singularBeta;
+        }
         pieceStack[ply] = pos.movedPiece(m);
         pos.makeMove(m);
         const bool givesCheck = pos.inCheck();
@@ -312,13 +325,15 @@ int Searcher::search(Position& pos, int alpha, int beta, int depth, int ply, boo
             continue;
         }
         moveStack[ply] = m;
-        int newDepth = depth - 1 + (givesCheck && ply < 2 * (completedDepth + 2));
+        if (givesCheck && ply < 2 * (completedDepth + 2)) extension = 1;
+        int newDepth = depth - 1 + extension;
         int score;
         if (moveCount == 1) {
             score = -search(pos, -beta, -alpha, newDepth, ply + 1, pvNode ? false : !cutNode);
         } else {
             int r = 0;
-            if (depth >= 3 && (quiet || scores[i] < 0)) {
+            // Only quiet moves are reduced: captures, even losing ones, hold the tactics.
+            if (depth >= 3 && quiet) {
                 r = reduction(depth, moveCount);
                 r += cutNode + !improving - pvNode - givesCheck;
                 if (quiet) r -= std::clamp(hist / 8000, -2, 2);
@@ -354,6 +369,7 @@ int Searcher::search(Position& pos, int alpha, int beta, int depth, int ply, boo
             }
         }
     }
+    if (excluded) return moveCount ? best : alpha;
     if (bestMove && best >= beta && !pos.isTactical(bestMove))
         updateQuietStats(pos, bestMove, quiets, quietCount, depth, ply, prevMove);
     Bound bound = best >= beta ? BOUND_LOWER : (pvNode && best > oldAlpha) ? BOUND_EXACT : BOUND_UPPER;

@@ -52,7 +52,9 @@ public:
     void clearHistory();
 
 private:
-    int search(Position& pos, int alpha, int beta, int depth, int ply, bool cutNode);
+    // excluded: a move left out, to test whether the hash move is the only good one.
+    int search(Position& pos, int alpha, int beta, int depth, int ply, bool cutNode,
+               Move excluded = MOVE_NONE);
     int qsearch(Position& pos, int alpha, int beta, int ply);
     void scoreMoves(const Position& pos, const MoveList& list, int* scores, Move ttMove, int ply,
                     Move prevMove);

@@ -235,9 +235,7 @@ TEST(Robustness, OddLinesAreAnsweredSafely) {
     EngineHarness h;
     for (const std::string& l : lines) {
         h.send(l);
-        if (l.rfind("go", 0) == 0) {
-            h.send("stop");
-        }
+        if (l.rfind("go", 0) == 0) h.send("stop");
     }
     h.send("isready");
     ASSERT_TRUE(h.waitFor("readyok", 5000));

@@ -15,10 +15,10 @@ using namespace eng;
 
 bool Player::ready() {
     if (!process.alive()) {
-        if (!process.start(spec.command)) return false;
+        if (!process.start(config.command)) return false;
         process.send("uci");
         if (!process.waitFor("uciok", 10000)) return false;
-        for (const std::string& o : spec.options) {
+        for (const std::string& o : config.options) {
             auto eq = o.find('=');
             if (eq == std::string::npos) continue;
             process.send("setoption name " + o.substr(0, eq) + " value " + o.substr(eq + 1));
@@ -75,7 +75,7 @@ GameResult playGame(Player& white, Player& black, const std::string& fen, const 
     };
     for (Color c : {WHITE, BLACK})
         if (!players[c]->ready()) {
-            finish(c == WHITE ? 0 : 2, players[c]->spec.name + " did not start");
+            finish(c == WHITE ? 0 : 2, players[c]->config.name + " did not start");
             break;
         }
     int ply = 0;
@@ -127,7 +127,7 @@ GameResult playGame(Player& white, Player& black, const std::string& fen, const 
         }
         int64_t used = std::chrono::duration_cast<std::chrono::milliseconds>(
                            std::chrono::steady_clock::now() - t0).count();
-        const std::string loser = p.spec.name;
+        const std::string loser = p.config.name;
         if (!answered) {
             bool dead = used + 5 < timeout;  // output ended before the time ran out
             p.process.stop();  // a hung or dead engine is restarted for the next game
@@ -181,8 +181,8 @@ GameResult playGame(Player& white, Player& black, const std::string& fen, const 
     }
     std::ostringstream pgn;
     pgn << "[Event \"" << event << "\"]\n[Site \"local\"]\n[Date \"" << today() << "\"]\n"
-        << "[Round \"" << round << "\"]\n[White \"" << white.spec.name << "\"]\n[Black \""
-        << black.spec.name << "\"]\n[Result \"" << g.result << "\"]\n[FEN \"" << fen
+        << "[Round \"" << round << "\"]\n[White \"" << white.config.name << "\"]\n[Black \""
+        << black.config.name << "\"]\n[Result \"" << g.result << "\"]\n[FEN \"" << fen
         << "\"]\n[SetUp \"1\"]\n[Termination \"" << g.reason << "\"]\n";
     if (control.baseMs > 0)
         pgn << "[TimeControl \"" << control.baseMs / 1000.0 << "+" << control.incMs / 1000.0 << "\"]\n";

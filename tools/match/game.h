@@ -9,7 +9,7 @@
 
 namespace match {
 
-struct EngineSpec {
+struct EngineConfig {
     std::string name;
     std::string command;
     std::vector<std::string> options;  // "Name=Value"
@@ -27,7 +27,7 @@ struct Control {
 };
 
 struct Player {
-    EngineSpec spec;
+    EngineConfig config;
     EngineProcess process;
     // (Re)starts the engine and runs the handshake; false if it does not answer.
     bool ready();

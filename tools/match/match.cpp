@@ -33,7 +33,7 @@ const char* const USAGE =
     "  match openings --out FILE [--count N] [--plies N] [--depth N] [--max-eval CP] [--seed N]\n"
     "  match epd --engine CMD --file FILE [--movetime MS] [--concurrency N] [--option Name=Value]...\n"
     "  match datagen --openings FILE --out FILE [--games N] [--nodes N] [--threads N] [--seed N]\n"
-    "  match tune --data FILE --out WEIGHTS_FILE [--epochs N]\n";
+    "  match tune --data FILE --out WEIGHTS_FILE [--epochs N] [--l2 X]\n";
 
 struct Args {
     std::map<std::string, std::vector<std::string>> values;
@@ -105,14 +105,14 @@ int cmdPlay(const Args& a) {
     control.marginMs = std::atoll(a.get("margin", "100").c_str());
     control.resignScore = std::atoi(a.get("resign", "0").c_str());
     control.drawScore = std::atoi(a.get("draw", "-1").c_str());
-    EngineSpec spec[2];
+    EngineConfig config[2];
     for (int i = 0; i < 2; ++i) {
         std::string n = std::to_string(i + 1);
-        spec[i].command = a.get("engine" + n);
-        spec[i].name = a.get("name" + n, spec[i].command.substr(spec[i].command.rfind('/') + 1));
-        spec[i].options = a.all("option" + n);
+        config[i].command = a.get("engine" + n);
+        config[i].name = a.get("name" + n, config[i].command.substr(config[i].command.rfind('/') + 1));
+        config[i].options = a.all("option" + n);
     }
-    if (spec[0].name == spec[1].name) spec[1].name += " (2)";
+    if (config[0].name == config[1].name) config[1].name += " (2)";
     std::vector<std::string> openings;
     if (a.has("openings")) {
         for (auto& l : readLines(a.get("openings"))) openings.push_back(fenOf(l));
@@ -140,8 +140,8 @@ int cmdPlay(const Args& a) {
     int finished = 0;
     auto worker = [&]() {
         Player players[2];
-        players[0].spec = spec[0];
-        players[1].spec = spec[1];
+        players[0].config = config[0];
+        players[1].config = config[1];
         for (;;) {
             int i = next++;
             if (i >= games || done) return;
@@ -149,7 +149,7 @@ int cmdPlay(const Args& a) {
             const std::string& fen = openings[(i / 2) % openings.size()];
             Player& white = players[i % 2];
             Player& black = players[1 - i % 2];
-            GameResult r = playGame(white, black, fen, control, spec[0].name + " vs " + spec[1].name, i + 1);
+            GameResult r = playGame(white, black, fen, control, config[0].name + " vs " + config[1].name, i + 1);
             std::lock_guard<std::mutex> g(lock);
             int p1 = i % 2 == 0 ? r.whitePoints2 : 2 - r.whitePoints2;
             if (p1 == 2) ++tally.wins;
@@ -163,8 +163,8 @@ int cmdPlay(const Args& a) {
             }
             EloEstimate e = eloEstimate(tally);
             std::printf("game %d/%d %s-%s %s (%s)  score %s: +%d -%d =%d  %.1f%%  elo %+.1f +/- %.1f",
-                        finished, games, white.spec.name.c_str(), black.spec.name.c_str(),
-                        r.result.c_str(), r.reason.c_str(), spec[0].name.c_str(), tally.wins,
+                        finished, games, white.config.name.c_str(), black.config.name.c_str(),
+                        r.result.c_str(), r.reason.c_str(), config[0].name.c_str(), tally.wins,
                         tally.losses, tally.draws, tally.score() * 100, e.elo, e.error95);
             if (sprt) {
                 double llr = sprtLlr(tally, elo0, elo1);
@@ -182,7 +182,7 @@ int cmdPlay(const Args& a) {
 
     EloEstimate e = eloEstimate(tally);
     std::printf("\nfinal: %s vs %s: %d games, +%d -%d =%d, score %.1f%%, elo %+.1f +/- %.1f (95%%)\n",
-                spec[0].name.c_str(), spec[1].name.c_str(), tally.games(), tally.wins,
+                config[0].name.c_str(), config[1].name.c_str(), tally.games(), tally.wins,
                 tally.losses, tally.draws, tally.score() * 100, e.elo, e.error95);
     for (auto& [why, n] : reasons) std::printf("  %4d  %s\n", n, why.c_str());
     if (sprt) {
@@ -270,7 +270,7 @@ int cmdEpd(const Args& a) {
     std::vector<std::string> lines = readLines(a.get("file"));
     const int movetime = std::max(1, std::atoi(a.get("movetime", "1000").c_str()));
     const int concurrency = std::clamp(std::atoi(a.get("concurrency", "1").c_str()), 1, 64);
-    EngineSpec spec{"engine", a.get("engine"), a.all("option")};
+    EngineConfig config{"engine", a.get("engine"), a.all("option")};
     std::mutex lock;
     std::atomic<size_t> next{0};
     int solved = 0, points = 0, maxPoints = 0, total = 0;
@@ -287,7 +287,7 @@ int cmdEpd(const Args& a) {
     };
     auto worker = [&]() {
         Player player;
-        player.spec = spec;
+        player.config = config;
         for (;;) {
             size_t i = next++;
             if (i >= lines.size()) return;
@@ -362,7 +362,8 @@ int main(int argc, char** argv) {
                             std::clamp(std::atoi(a.get("threads", "1").c_str()), 1, 64),
                             unsigned(std::atoi(a.get("seed", "1").c_str())));
     if (cmd == "tune" && a.has("data") && a.has("out"))
-        return tuneWeights(a.get("data"), a.get("out"), std::atoi(a.get("epochs", "400").c_str()));
+        return tuneWeights(a.get("data"), a.get("out"), std::atoi(a.get("epochs", "400").c_str()),
+                           std::atof(a.get("l2", "0.000001").c_str()));
     std::fputs(USAGE, stderr);
     return 2;
 }

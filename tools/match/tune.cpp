@@ -158,7 +158,7 @@ double loss(const std::vector<Sample>& data, double k, const std::vector<double>
 
 }  // namespace
 
-int tuneWeights(const std::string& dataFile, const std::string& outFile, int epochs) {
+int tuneWeights(const std::string& dataFile, const std::string& outFile, int epochs, double l2) {
     std::vector<Sample> data;
     std::ifstream in(dataFile);
     for (std::string line; std::getline(in, line);) {
@@ -188,12 +188,21 @@ int tuneWeights(const std::string& dataFile, const std::string& outFile, int epo
         mg[i] = evalterms::weights[i].mg;
         eg[i] = evalterms::weights[i].eg;
     }
+    const std::vector<double> mg0 = mg, eg0 = eg;
+    // Terms seen in few positions keep their weights: the fit would only learn noise there.
+    std::vector<int> seen(n, 0);
+    for (const auto& s : data)
+        for (auto [i, c] : s.coef) ++seen[i];
+    const int minSeen = std::max<int>(200, int(data.size() / 100));
+    int frozen = 0;
+    for (int i = 0; i < n; ++i) frozen += seen[i] < minSeen;
     double k = 1.0, best = 1e9;
     for (double kk = 0.3; kk <= 2.5; kk += 0.05) {
         double l = loss(data, kk, mg, eg);
         if (l < best) best = l, k = kk;
     }
-    std::printf("%zu positions, K %.2f, loss %.6f\n", data.size(), k, best);
+    std::printf("%zu positions, K %.2f, loss %.6f, %d of %d terms frozen\n", data.size(), k, best,
+                frozen, n);
     // Full-batch Adam on the mean squared error of the predicted result.
     std::vector<double> m1(2 * n), m2(2 * n), grad(2 * n);
     const double lr = 1.0, b1 = 0.9, b2 = 0.999;
@@ -209,7 +218,10 @@ int tuneWeights(const std::string& dataFile, const std::string& outFile, int epo
             }
         }
         for (int j = 0; j < 2 * n; ++j) {
-            double g = grad[j] / double(data.size());
+            if (seen[j % n] < minSeen) continue;
+            // The l2 term pulls towards the starting weights, against drift along correlated terms.
+            double w = j < n ? mg[j] - mg0[j] : eg[j - n] - eg0[j - n];
+            double g = grad[j] / double(data.size()) + l2 * w;
             m1[j] = b1 * m1[j] + (1 - b1) * g;
             m2[j] = b2 * m2[j] + (1 - b2) * g * g;
             double mh = m1[j] / (1 - std::pow(b1, epoch)), vh = m2[j] / (1 - std::pow(b2, epoch));
