@@ -133,8 +133,9 @@ TEST_F(LauncherTest, RealEngineRunsAsAChildAndQuitsOnTheBackKey) {
               "script.txt", static_cast<char*>(nullptr));
         _exit(127);
     }
+    // A child seen between its fork and its exec still carries the app's name.
     std::vector<std::string> children;
-    for (int i = 0; i < 200 && children.empty(); ++i) {
+    for (int i = 0; i < 200 && children != std::vector<std::string>{"ok"}; ++i) {
         usleep(10000);
         children = childrenOf(pid);
     }
