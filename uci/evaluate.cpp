@@ -17,7 +17,7 @@ namespace {
 using namespace evalterms;
 
 constexpr int PHASE_WEIGHT[6] = {0, 1, 1, 2, 4, 0};
-// King attack units; their square is an untuned part of the evaluation.
+// King attack units: attackers, attacked zone squares, safe checks and a weak shield.
 constexpr int KING_ATTACK_WEIGHT[6] = {0, 2, 2, 3, 5, 0};
 constexpr int CHECK_WEIGHT[6] = {0, 3, 2, 4, 4, 0};
 
@@ -156,7 +156,7 @@ void pieces(const Position& pos, EvalInfo& ei, Acc<tr>& acc) {
 }
 
 template <Color us, bool tr>
-void kingSafety(const Position& pos, const EvalInfo& ei, Acc<tr>& acc, int& fixedMg, int& fixedEg) {
+void kingSafety(const Position& pos, const EvalInfo& ei, Acc<tr>& acc) {
     constexpr Color them = ~us;
     const int ksq = pos.kingSquare(us);
     const Bitboard ownPawns = pos.pieces(us, PAWN), enemyPawns = pos.pieces(them, PAWN);
@@ -197,9 +197,8 @@ void kingSafety(const Position& pos, const EvalInfo& ei, Acc<tr>& acc, int& fixe
                         ~(ei.attacked[us] & ~ei.attackedBy[us][KING]);
         units += popcount(weak) + shieldLoss;
         if (!pos.pieces(them, QUEEN)) units /= 2;
-        int sign = us == WHITE ? -1 : 1;
-        fixedMg += sign * std::min(units * units * 3 / 4, 900);
-        fixedEg += sign * units * 2;
+        acc.add(us, KING_DANGER, std::min(units * units, 1200) / 8);
+        acc.add(us, KING_ATTACK, units);
     }
 }
 
@@ -236,7 +235,7 @@ int scale(const Position& pos, int eg) {
 
 // White's view, before tapering: mg, eg, phase and scale.
 template <bool tr>
-void evaluateTerms(const Position& pos, Acc<tr>& acc, int& fixedMg, int& fixedEg, int& phase) {
+void evaluateTerms(const Position& pos, Acc<tr>& acc, int& phase) {
     phase = 0;
     for (Bitboard b = pos.pieces(); b;) {
         int sq = popLsb(b);
@@ -257,9 +256,8 @@ void evaluateTerms(const Position& pos, Acc<tr>& acc, int& fixedMg, int& fixedEg
     pawns<BLACK>(pos, acc);
     pieces<WHITE>(pos, ei, acc);
     pieces<BLACK>(pos, ei, acc);
-    fixedMg = fixedEg = 0;
-    kingSafety<WHITE>(pos, ei, acc, fixedMg, fixedEg);
-    kingSafety<BLACK>(pos, ei, acc, fixedMg, fixedEg);
+    kingSafety<WHITE>(pos, ei, acc);
+    kingSafety<BLACK>(pos, ei, acc);
     passers<WHITE>(pos, ei, acc);
     passers<BLACK>(pos, ei, acc);
     threats<WHITE>(pos, ei, acc);
@@ -273,9 +271,9 @@ void evaluateTerms(const Position& pos, Acc<tr>& acc, int& fixedMg, int& fixedEg
 int evaluate(const Position& pos) {
     if (pos.insufficientMaterial()) return 0;
     Acc<false> acc;
-    int fixedMg, fixedEg, phase;
-    evaluateTerms(pos, acc, fixedMg, fixedEg, phase);
-    int mg = acc.mg + fixedMg, eg = acc.eg + fixedEg;
+    int phase;
+    evaluateTerms(pos, acc, phase);
+    int mg = acc.mg, eg = acc.eg;
     eg = eg * scale(pos, eg) / 64;
     int v = (mg * phase + eg * (24 - phase)) / 24;
     return pos.sideToMove() == WHITE ? v : -v;
@@ -288,8 +286,8 @@ bool trace(const Position& pos, Trace& t) {
     if (pos.insufficientMaterial()) return false;
     Acc<true> acc;
     acc.t = &t;
-    evaluateTerms(pos, acc, t.fixedMg, t.fixedEg, t.phase);
-    t.scale = scale(pos, acc.eg + t.fixedEg);
+    evaluateTerms(pos, acc, t.phase);
+    t.scale = scale(pos, acc.eg);
     return true;
 }
 

@@ -45,15 +45,16 @@ enum Term : int {
     SHIELD_FAR,
     KING_OPEN_FILE,
     KING_SEMI_OPEN_FILE,
+    KING_DANGER,     // per eighth of the squared attack units (capped)
+    KING_ATTACK,     // per attack unit
     COUNT
 };
 
 extern Weight weights[COUNT];
 
-// How often each term occurs (white's count minus black's), plus the untuned part.
+// How often each term occurs (white's count minus black's).
 struct Trace {
     int16_t coef[COUNT];
-    int fixedMg, fixedEg;
     int phase;  // 0 (bare kings) to 24
     int scale;  // endgame scale out of 64
 };

@@ -97,7 +97,7 @@ namespace {
 
 struct Sample {
     std::vector<std::pair<int16_t, int16_t>> coef;  // term, count
-    int fixedMg, fixedEg, phase, scale;
+    int phase, scale;
     float result;
 };
 
@@ -131,12 +131,13 @@ const char* const SINGLE_NAMES[] = {
     "BISHOP_PAIR", "ROOK_OPEN", "ROOK_SEMI_OPEN", "ROOK_SEVENTH", "DOUBLED", "ISOLATED",
     "BACKWARD", "PHALANX", "SUPPORTED", "KNIGHT_OUTPOST", "BISHOP_OUTPOST", "THREAT_BY_PAWN",
     "THREAT_BY_MINOR", "THREAT_BY_ROOK", "HANGING", "TEMPO", "SHIELD_MISSING",
-    "SHIELD_ADVANCED", "SHIELD_FAR", "KING_OPEN_FILE", "KING_SEMI_OPEN_FILE"};
+    "SHIELD_ADVANCED", "SHIELD_FAR", "KING_OPEN_FILE", "KING_SEMI_OPEN_FILE", "KING_DANGER",
+    "KING_ATTACK"};
 static_assert(evalterms::BISHOP_PAIR + sizeof(SINGLE_NAMES) / sizeof(SINGLE_NAMES[0]) ==
               evalterms::COUNT);
 
 double evalOf(const Sample& s, const std::vector<double>& mg, const std::vector<double>& eg) {
-    double m = s.fixedMg, e = s.fixedEg;
+    double m = 0, e = 0;
     for (auto [i, c] : s.coef) {
         m += mg[i] * c;
         e += eg[i] * c;
@@ -171,8 +172,6 @@ int tuneWeights(const std::string& dataFile, const std::string& outFile, int epo
         Sample s;
         for (int i = 0; i < evalterms::COUNT; ++i)
             if (t.coef[i]) s.coef.push_back({int16_t(i), t.coef[i]});
-        s.fixedMg = t.fixedMg;
-        s.fixedEg = t.fixedEg;
         s.phase = t.phase;
         s.scale = t.scale;
         s.result = std::stof(line.substr(semi + 1));
