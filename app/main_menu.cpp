@@ -53,32 +53,18 @@ void Main::opinionShow() {
                                       {{W - corner, corner}, {0, 0}}, true));
 }
 
+void Main::open(ScenePtr scene) {
+    playEffect("button.wav");
+    Director::shared().replaceScene(std::move(scene));
+}
+
 // The screens behind the entries are added as they are built; until then each entry
 // opens an empty screen that the back key leaves.
-void Main::complayCallBack(MenuItem*) {
-    playEffect("button.wav");
-    Director::shared().replaceScene(EmptyScreen::scene());
-}
-
-void Main::chooseCallBack(MenuItem*) {
-    playEffect("button.wav");
-    Director::shared().replaceScene(EmptyScreen::scene());
-}
-
-void Main::editplayCallBack(MenuItem*) {
-    playEffect("button.wav");
-    Director::shared().replaceScene(EmptyScreen::scene());
-}
-
-void Main::settingCallBack(MenuItem*) {
-    playEffect("button.wav");
-    Director::shared().replaceScene(EmptyScreen::scene());
-}
-
-void Main::infoCallBack(MenuItem*) {
-    playEffect("button.wav");
-    Director::shared().replaceScene(EmptyScreen::scene());
-}
+void Main::complayCallBack(MenuItem*) { open(EmptyScreen::scene()); }
+void Main::chooseCallBack(MenuItem*) { open(EmptyScreen::scene()); }
+void Main::editplayCallBack(MenuItem*) { open(EmptyScreen::scene()); }
+void Main::settingCallBack(MenuItem*) { open(EmptyScreen::scene()); }
+void Main::infoCallBack(MenuItem*) { open(EmptyScreen::scene()); }
 
 void Main::keyBackClicked() {
     EngineHelper::GetInstance()->setCmd("quit");

@@ -20,4 +20,8 @@ public:
     void keyMenuClicked() override;
 
     static constexpr int kMenuTag = 1;
+
+private:
+    // Every entry clicks, then replaces the running scene.
+    void open(platform::ScenePtr scene);
 };

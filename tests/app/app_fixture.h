@@ -36,11 +36,15 @@ protected:
             <key>wide.png</key><dict><key>frame</key><string>{{0,40},{100,50}}</string></dict>
             </dict><key>metadata</key><dict><key>textureFileName</key><string>s.png</string>
             </dict></dict></plist>)";
-        for (const char* cls : {"base", "hd", "ipad"}) {
-            std::string suffix = std::string(cls) == "base" ? "" : "-" + std::string(cls);
-            dir.write(std::string(cls) + "/chess1" + suffix + ".plist", sheet);
-            dir.write(std::string(cls) + "/Mainlogo.png", png(400, 200));
-            dir.write(std::string(cls) + "/background.jpeg", "");
+        struct Class {
+            const char *folder, *sheet;
+        };
+        for (const Class& c : {Class{"base", "chess1.plist"}, Class{"hd", "chess1-hd.plist"},
+                               Class{"ipad", "chess1-ipad.plist"}}) {
+            const std::string folder = c.folder;
+            dir.write(folder + "/" + c.sheet, sheet);
+            dir.write(folder + "/Mainlogo.png", png(400, 200));
+            dir.write(folder + "/background.jpeg", "");
         }
         dir.write("common/string_00.xml",
                   "<plist><dict><key>maintitle1</key><string>Play</string>"
@@ -50,7 +54,7 @@ protected:
                   "</dict></plist>");
         for (const char* snd : {"button.wav", "win.wav", "fail.wav", "move.mp3", "game_start.mp3",
                                 "waterout.wav", "magic.wav", "musicbg.mp3"})
-            dir.write(std::string("common/") + snd, "");
+            dir.write(std::string(snd).insert(0, "common/"), "");
         platform::Paths paths;
         paths.resourceDir = dir.path();
         platform::setPaths(paths);
