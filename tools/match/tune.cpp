@@ -51,7 +51,7 @@ int generateData(const std::string& openingsFile, const std::string& outFile, in
             }
             tt.clear();
             searcher.clearHistory();
-            std::vector<std::string> fens;
+            std::vector<std::pair<std::string, int>> fens;  // position, white's search score
             double result = -1;
             int decisive = 0;
             for (int ply = 0; ply < 400 && result < 0; ++ply) {
@@ -75,12 +75,12 @@ int generateData(const std::string& openingsFile, const std::string& outFile, in
                     break;
                 }
                 if (!pos.inCheck() && !pos.isTactical(r.best) && std::abs(r.score) < 2000)
-                    fens.push_back(pos.fen());
+                    fens.push_back({pos.fen(), whiteScore});
                 pos.makeMove(r.best);
             }
             if (result < 0) result = 0.5;
             std::lock_guard<std::mutex> guard(lock);
-            for (auto& f : fens) out << f << ";" << result << "\n";
+            for (auto& [fen, score] : fens) out << fen << ";" << result << ";" << score << "\n";
             positions += int(fens.size());
             if ((g + 1) % 100 == 0)
                 std::fprintf(stderr, "%d games, %d positions\n", g + 1, positions.load());

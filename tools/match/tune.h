@@ -5,7 +5,8 @@
 
 namespace match {
 
-// Plays fast self-play games on threads and writes "FEN;result" lines of quiet positions.
+// Plays fast self-play games on threads and writes "FEN;result;score" lines of quiet
+// positions (result and search score from white's side).
 int generateData(const std::string& openingsFile, const std::string& outFile, int games,
                  int nodes, int threads, unsigned seed);
 // Fits the evaluation weights to the results (logistic loss, Adam, an l2 pull towards the
