@@ -185,6 +185,8 @@ bool Position::setFen(const std::string& fen, std::string* error) {
     p.ply = 2 * (fullmove - 1) + (p.stm == BLACK);
     st.pliesFromNull = 0;
     st.captured = NO_PIECE;
+    st.dirty.count = 0;
+    st.serial = ++p.lastSerial;
     if (p.attacked(p.kingSquare(~p.stm), p.stm, p.pieces()))
         return fail("the side not to move is in check");
     st.checkers = p.attackersTo(p.kingSquare(p.stm), p.pieces()) & p.pieces(~p.stm);
@@ -264,6 +266,14 @@ void Position::makeMove(Move m) {
     ++st.rule50;
     ++st.pliesFromNull;
     st.captured = NO_PIECE;
+    st.serial = ++lastSerial;
+    nnue::DirtyPieces& dirty = st.dirty;
+    dirty.count = 0;
+    auto changed = [&dirty](Piece p, int from, int to) {
+        dirty.piece[dirty.count] = p;
+        dirty.from[dirty.count] = from;
+        dirty.to[dirty.count++] = to;
+    };
     Key k = st.key ^ zobrist::side;
     if (st.epSquare >= 0) {
         k ^= zobrist::epFile[fileOf(st.epSquare)];
@@ -277,6 +287,8 @@ void Position::makeMove(Move m) {
         Piece rook = board[rFrom];
         movePiece(from, to);
         movePiece(rFrom, rTo);
+        changed(pc, from, to);
+        changed(rook, rFrom, rTo);
         k ^= zobrist::psq[pc][from] ^ zobrist::psq[pc][to] ^ zobrist::psq[rook][rFrom] ^
              zobrist::psq[rook][rTo];
         st.pawnKey ^= zobrist::psq[pc][from] ^ zobrist::psq[pc][to];
@@ -284,12 +296,14 @@ void Position::makeMove(Move m) {
         int capSq = kindOf(m) == EN_PASSANT ? (us == WHITE ? to - 8 : to + 8) : to;
         if (board[capSq] != NO_PIECE) {
             st.captured = board[capSq];
+            changed(st.captured, capSq, -1);
             k ^= zobrist::psq[st.captured][capSq];
             if (typeOf(st.captured) == PAWN) st.pawnKey ^= zobrist::psq[st.captured][capSq];
             removePiece(capSq);
             st.rule50 = 0;
         }
         movePiece(from, to);
+        if (kindOf(m) != PROMOTION) changed(pc, from, to);
         k ^= zobrist::psq[pc][from] ^ zobrist::psq[pc][to];
         if (typeOf(pc) == PAWN || typeOf(pc) == KING)
             st.pawnKey ^= zobrist::psq[pc][from] ^ zobrist::psq[pc][to];
@@ -302,6 +316,8 @@ void Position::makeMove(Move m) {
                 Piece promo = makePiece(us, promoType(m));
                 removePiece(to);
                 putPiece(promo, to);
+                changed(pc, from, -1);
+                changed(promo, -1, to);
                 k ^= zobrist::psq[pc][to] ^ zobrist::psq[promo][to];
                 st.pawnKey ^= zobrist::psq[pc][to];
             }
@@ -349,6 +365,8 @@ void Position::makeNullMove() {
     ++st.rule50;
     st.pliesFromNull = 0;
     st.captured = NO_PIECE;
+    st.dirty.count = 0;
+    st.serial = ++lastSerial;
     st.checkers = 0;
     stm = ~stm;
     ++ply;
@@ -359,6 +377,28 @@ void Position::unmakeNullMove() {
     stm = ~stm;
     --ply;
     states.pop_back();
+}
+
+const nnue::Accumulator& Position::accumulator() const {
+    const size_t n = states.size();
+    if (accumulators.size() < n) accumulators.resize(n + 32);
+    nnue::Accumulator& current = accumulators[n - 1];
+    if (current.serial == states[n - 1].serial) return current;
+    // A few incremental steps are cheaper than a refresh; a long way back is not.
+    size_t i = n - 1;
+    while (accumulators[i].serial != states[i].serial) {
+        if (i == 0 || n - i > 6) {
+            nnue::refresh(board, current);
+            current.serial = states[n - 1].serial;
+            return current;
+        }
+        --i;
+    }
+    for (size_t j = i + 1; j < n; ++j) {
+        nnue::update(accumulators[j - 1], states[j].dirty, accumulators[j]);
+        accumulators[j].serial = states[j].serial;
+    }
+    return current;
 }
 
 bool Position::isDraw(int searchPly) const {

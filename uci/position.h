@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "bitboard.h"
+#include "nnue.h"
 
 namespace eng {
 
@@ -19,6 +20,8 @@ struct StateInfo {
     int pliesFromNull;
     Piece captured;
     Bitboard checkers;
+    nnue::DirtyPieces dirty;  // what the move into this state changed
+    uint64_t serial;          // unique within the position, to tell accumulators apart
 };
 
 class Position {
@@ -71,6 +74,10 @@ public:
     // inside the search one earlier occurrence is enough.
     bool isDraw(int searchPly) const;
     bool insufficientMaterial() const;
+    // The evaluation network's hidden layer for this position, brought up to date lazily
+    // from the nearest earlier state that has one.
+    const nnue::Accumulator& accumulator() const;
+
     // Static exchange evaluation: true when the exchange on the target gains at least threshold.
     bool seeGe(Move m, int threshold) const;
 
@@ -91,6 +98,8 @@ private:
     Color stm;
     int ply;
     std::vector<StateInfo> states;
+    uint64_t lastSerial = 0;
+    mutable std::vector<nnue::Accumulator> accumulators;  // indexed like states
 };
 
 namespace zobrist {

@@ -12,12 +12,13 @@
 #include <thread>
 #include <vector>
 
+#include "datagen.h"
 #include "game.h"
 #include "movegen.h"
 #include "san.h"
 #include "search.h"
 #include "stats.h"
-#include "tune.h"
+#include "train.h"
 
 using namespace match;
 
@@ -33,7 +34,8 @@ const char* const USAGE =
     "  match openings --out FILE [--count N] [--plies N] [--depth N] [--max-eval CP] [--seed N]\n"
     "  match epd --engine CMD --file FILE [--movetime MS] [--concurrency N] [--option Name=Value]...\n"
     "  match datagen --openings FILE --out FILE [--games N] [--nodes N] [--threads N] [--seed N]\n"
-    "  match tune --data FILE --out WEIGHTS_FILE [--epochs N] [--l2 X]\n";
+    "  match train --data FILE [--data FILE]... --out NETWORK_FILE [--epochs N] [--lambda X]\n"
+    "              [--lr X] [--batch N] [--threads N] [--seed N] [--mirror 0|1]\n";
 
 struct Args {
     std::map<std::string, std::vector<std::string>> values;
@@ -361,9 +363,19 @@ int main(int argc, char** argv) {
                             std::atoi(a.get("nodes", "6000").c_str()),
                             std::clamp(std::atoi(a.get("threads", "1").c_str()), 1, 64),
                             unsigned(std::atoi(a.get("seed", "1").c_str())));
-    if (cmd == "tune" && a.has("data") && a.has("out"))
-        return tuneWeights(a.get("data"), a.get("out"), std::atoi(a.get("epochs", "400").c_str()),
-                           std::atof(a.get("l2", "0.000001").c_str()));
+    if (cmd == "train" && a.has("data") && a.has("out")) {
+        TrainOptions o;
+        o.dataFiles = a.all("data");
+        o.outFile = a.get("out");
+        o.epochs = std::max(1, std::atoi(a.get("epochs", "30").c_str()));
+        o.lambda = std::clamp(std::atof(a.get("lambda", "0.6").c_str()), 0.0, 1.0);
+        o.learningRate = std::atof(a.get("lr", "0.001").c_str());
+        o.batchSize = std::max(1, std::atoi(a.get("batch", "16384").c_str()));
+        o.threads = std::clamp(std::atoi(a.get("threads", "4").c_str()), 1, 64);
+        o.seed = unsigned(std::atoi(a.get("seed", "1").c_str()));
+        o.mirror = a.get("mirror", "1") != "0";
+        return trainNetwork(o);
+    }
     std::fputs(USAGE, stderr);
     return 2;
 }

@@ -1,0 +1,223 @@
+#include "train.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+#include <fstream>
+#include <random>
+#include <thread>
+
+#include "nnue.h"
+#include "position.h"
+
+namespace match {
+
+using namespace eng;
+using nnue::HIDDEN;
+using nnue::INPUTS;
+
+namespace {
+
+struct Sample {
+    uint8_t count;
+    uint8_t stm;
+    float target;  // expected score for the side to move
+    uint16_t us[32], them[32];
+};
+
+// The float network; the engine's fixed-point one is its rounded copy.
+struct Params {
+    std::vector<float> w1 = std::vector<float>(size_t(INPUTS) * HIDDEN);
+    std::vector<float> b1 = std::vector<float>(HIDDEN);
+    std::vector<float> w2 = std::vector<float>(2 * HIDDEN);
+    float b2 = 0;
+    size_t size() const { return w1.size() + b1.size() + w2.size() + 1; }
+    float* at(size_t i) {
+        if (i < w1.size()) return &w1[i];
+        i -= w1.size();
+        if (i < b1.size()) return &b1[i];
+        i -= b1.size();
+        if (i < w2.size()) return &w2[i];
+        return &b2;
+    }
+};
+
+double sigmoid(double x) { return 1.0 / (1.0 + std::exp(-x)); }
+
+// With mirror set, the board is also turned left to right: the network has no castling inputs,
+// so the turned position is the same to it up to the labels' small castling bias.
+bool parseLine(const std::string& line, double lambda, Sample& s, Sample& turned) {
+    auto a = line.find(';');
+    if (a == std::string::npos) return false;
+    auto b = line.find(';', a + 1);
+    if (b == std::string::npos) return false;
+    Position pos;
+    if (!pos.setFen(line.substr(0, a))) return false;
+    double result = std::atof(line.c_str() + a + 1);
+    double score = std::atof(line.c_str() + b + 1);
+    s.stm = uint8_t(pos.sideToMove());
+    if (s.stm == BLACK) result = 1 - result, score = -score;
+    s.target = float(lambda * sigmoid(score / nnue::SCALE) + (1 - lambda) * result);
+    s.count = 0;
+    turned = s;
+    for (Bitboard occ = pos.pieces(); occ;) {
+        int sq = popLsb(occ);
+        Piece p = pos.pieceOn(sq);
+        s.us[s.count] = uint16_t(nnue::featureIndex(pos.sideToMove(), p, sq));
+        s.them[s.count++] = uint16_t(nnue::featureIndex(~pos.sideToMove(), p, sq));
+        turned.us[turned.count] = uint16_t(nnue::featureIndex(pos.sideToMove(), p, sq ^ 7));
+        turned.them[turned.count++] = uint16_t(nnue::featureIndex(~pos.sideToMove(), p, sq ^ 7));
+    }
+    return true;
+}
+
+// Forward pass; with grad set, also adds this sample's gradient. Returns the squared error.
+double step(const Params& p, const Sample& s, Params* grad) {
+    float acc[2][HIDDEN];
+    const uint16_t* feats[2] = {s.us, s.them};
+    for (int side = 0; side < 2; ++side) {
+        std::memcpy(acc[side], p.b1.data(), sizeof acc[side]);
+        for (int i = 0; i < s.count; ++i) {
+            const float* w = &p.w1[size_t(feats[side][i]) * HIDDEN];
+            for (int j = 0; j < HIDDEN; ++j) acc[side][j] += w[j];
+        }
+    }
+    double out = p.b2;
+    for (int side = 0; side < 2; ++side)
+        for (int j = 0; j < HIDDEN; ++j) {
+            float a = std::clamp(acc[side][j], 0.0f, 1.0f);
+            out += a * a * p.w2[side * HIDDEN + j];
+        }
+    double pred = sigmoid(out), err = pred - s.target;
+    if (grad) {
+        float g = float(2 * err * pred * (1 - pred));
+        grad->b2 += g;
+        for (int side = 0; side < 2; ++side) {
+            float dacc[HIDDEN];
+            for (int j = 0; j < HIDDEN; ++j) {
+                float x = acc[side][j], a = std::clamp(x, 0.0f, 1.0f);
+                grad->w2[side * HIDDEN + j] += g * a * a;
+                dacc[j] = x > 0 && x < 1 ? g * p.w2[side * HIDDEN + j] * 2 * x : 0;
+                grad->b1[j] += dacc[j];
+            }
+            for (int i = 0; i < s.count; ++i) {
+                float* w = &grad->w1[size_t(feats[side][i]) * HIDDEN];
+                for (int j = 0; j < HIDDEN; ++j) w[j] += dacc[j];
+            }
+        }
+    }
+    return err * err;
+}
+
+double validationLoss(const Params& p, const std::vector<Sample>& held) {
+    double sum = 0;
+    for (const Sample& s : held) sum += step(p, s, nullptr);
+    return sum / double(std::max<size_t>(1, held.size()));
+}
+
+bool writeNetwork(const Params& p, const std::string& file) {
+    std::ofstream out(file, std::ios::binary);
+    auto put16 = [&out](float v, float scale, float limit) {
+        int q = int(std::lround(std::clamp(v * scale, -limit, limit)));
+        int16_t x = int16_t(q);
+        out.write(reinterpret_cast<const char*>(&x), 2);
+    };
+    out.write(nnue::MAGIC, 4);
+    int32_t hidden = HIDDEN;
+    out.write(reinterpret_cast<const char*>(&hidden), 4);
+    for (float v : p.w1) put16(v, nnue::QA, 32767);
+    for (float v : p.b1) put16(v, nnue::QA, 32767);
+    for (float v : p.w2) put16(v, nnue::QB, 127);
+    int32_t bias = int32_t(std::lround(p.b2 * nnue::QA * nnue::QB));
+    out.write(reinterpret_cast<const char*>(&bias), 4);
+    return bool(out);
+}
+
+}  // namespace
+
+int trainNetwork(const TrainOptions& o) {
+    // Every 50th position is held out, before turning, to show overfitting.
+    std::vector<Sample> data, held;
+    size_t lines = 0;
+    for (const std::string& file : o.dataFiles) {
+        std::ifstream in(file);
+        if (!in) std::fprintf(stderr, "cannot read %s\n", file.c_str());
+        Sample s, turned;
+        for (std::string line; std::getline(in, line);) {
+            if (!parseLine(line, o.lambda, s, turned)) continue;
+            if (++lines % 50 == 0) {
+                held.push_back(s);
+                continue;
+            }
+            data.push_back(s);
+            if (o.mirror) data.push_back(turned);
+        }
+    }
+    if (data.size() < 1000) {
+        std::fprintf(stderr, "only %zu usable positions\n", data.size());
+        return 1;
+    }
+    std::mt19937_64 rng(o.seed);
+    const size_t trainSize = data.size();
+    std::printf("%zu positions, %zu for validation\n", trainSize, held.size());
+
+    Params p, m, v;
+    std::normal_distribution<float> init1(0.0f, 1.0f / std::sqrt(32.0f));
+    for (float& w : p.w1) w = init1(rng) * 0.5f;
+    std::uniform_real_distribution<float> init2(-1.0f / std::sqrt(float(HIDDEN)),
+                                                1.0f / std::sqrt(float(HIDDEN)));
+    for (float& w : p.w2) w = init2(rng);
+    std::vector<Params> grads(size_t(std::max(1, o.threads)));
+    const float maxOut = 127.0f / nnue::QB;
+    const double b1 = 0.9, b2 = 0.999;
+    long t = 0;
+    for (int epoch = 1; epoch <= o.epochs; ++epoch) {
+        std::shuffle(data.begin(), data.end(), rng);
+        double lr = o.learningRate * (epoch > o.epochs * 0.85  ? 0.1
+                                      : epoch > o.epochs * 0.6 ? 0.3
+                                                               : 1.0);
+        double trainLoss = 0;
+        for (size_t start = 0; start + o.batchSize <= trainSize; start += o.batchSize) {
+            std::vector<std::thread> pool;
+            std::vector<double> losses(grads.size());
+            for (size_t k = 0; k < grads.size(); ++k)
+                pool.emplace_back([&, k] {
+                    Params& g = grads[k];
+                    std::fill(g.w1.begin(), g.w1.end(), 0.0f);
+                    std::fill(g.b1.begin(), g.b1.end(), 0.0f);
+                    std::fill(g.w2.begin(), g.w2.end(), 0.0f);
+                    g.b2 = 0;
+                    for (size_t i = start + k; i < start + o.batchSize; i += grads.size())
+                        losses[k] += step(p, data[i], &g);
+                });
+            for (auto& th : pool) th.join();
+            for (double l : losses) trainLoss += l;
+            ++t;
+            const double c1 = 1 - std::pow(b1, double(t)), c2 = 1 - std::pow(b2, double(t));
+            for (size_t i = 0; i < p.size(); ++i) {
+                double g = 0;
+                for (Params& gr : grads) g += *gr.at(i);
+                g /= o.batchSize;
+                float& mi = *m.at(i);
+                float& vi = *v.at(i);
+                mi = float(b1 * mi + (1 - b1) * g);
+                vi = float(b2 * vi + (1 - b2) * g * g);
+                *p.at(i) -= float(lr * (mi / c1) / (std::sqrt(vi / c2) + 1e-8));
+            }
+            for (float& w : p.w2) w = std::clamp(w, -maxOut, maxOut);
+        }
+        std::printf("epoch %d train %.6f validation %.6f\n", epoch,
+                    trainLoss / double(trainSize / o.batchSize * o.batchSize),
+                    validationLoss(p, held));
+        std::fflush(stdout);
+        if (!writeNetwork(p, o.outFile)) {
+            std::fprintf(stderr, "cannot write %s\n", o.outFile.c_str());
+            return 1;
+        }
+    }
+    std::printf("wrote %s\n", o.outFile.c_str());
+    return 0;
+}
+
+}  // namespace match
