@@ -43,6 +43,19 @@ struct Params {
     }
 };
 
+// Row operations four floats at a time; the compiler does not vectorise them by itself here.
+using Float4 = float __attribute__((vector_size(16)));
+
+inline void addRow(float* dst, const float* src) {
+    for (int j = 0; j < HIDDEN; j += 4) {
+        Float4 d, v;
+        std::memcpy(&d, dst + j, sizeof d);
+        std::memcpy(&v, src + j, sizeof v);
+        d += v;
+        std::memcpy(dst + j, &d, sizeof d);
+    }
+}
+
 double sigmoid(double x) { return 1.0 / (1.0 + std::exp(-x)); }
 
 // With mirror set, the board is also turned left to right: the network has no castling inputs,
@@ -74,37 +87,40 @@ bool parseLine(const std::string& line, double lambda, Sample& s, Sample& turned
 
 // Forward pass; with grad set, also adds this sample's gradient. Returns the squared error.
 double step(const Params& p, const Sample& s, Params* grad) {
-    float acc[2][HIDDEN];
+    alignas(64) float acc[2][HIDDEN], act[2 * HIDDEN];  // act: side to move first
     const uint16_t* feats[2] = {s.us, s.them};
+    const float* __restrict w1 = p.w1.data();
+    const float* __restrict w2 = p.w2.data();
     for (int side = 0; side < 2; ++side) {
-        std::memcpy(acc[side], p.b1.data(), sizeof acc[side]);
+        float* __restrict a = acc[side];
+        std::memcpy(a, p.b1.data(), sizeof acc[side]);
         for (int i = 0; i < s.count; ++i) {
-            const float* w = &p.w1[size_t(feats[side][i]) * HIDDEN];
-            for (int j = 0; j < HIDDEN; ++j) acc[side][j] += w[j];
+            addRow(a, w1 + size_t(feats[side][i]) * HIDDEN);
+        }
+        for (int j = 0; j < HIDDEN; ++j) {
+            float c = std::clamp(a[j], 0.0f, 1.0f);
+            act[side * HIDDEN + j] = c * c;
         }
     }
-    double out = p.b2;
-    for (int side = 0; side < 2; ++side)
-        for (int j = 0; j < HIDDEN; ++j) {
-            float a = std::clamp(acc[side][j], 0.0f, 1.0f);
-            out += a * a * p.w2[side * HIDDEN + j];
-        }
+    float out = p.b2;
+    for (int j = 0; j < 2 * HIDDEN; ++j) out += act[j] * w2[j];
     double pred = sigmoid(out), err = pred - s.target;
     if (grad) {
-        float g = float(2 * err * pred * (1 - pred));
+        const float g = float(2 * err * pred * (1 - pred));
         grad->b2 += g;
+        float* __restrict gw1 = grad->w1.data();
+        float* __restrict gb1 = grad->b1.data();
+        float* __restrict gw2 = grad->w2.data();
         for (int side = 0; side < 2; ++side) {
-            float dacc[HIDDEN];
+            alignas(64) float dacc[HIDDEN];
+            const float* __restrict x = acc[side];
+            const float* __restrict ws = w2 + side * HIDDEN;
             for (int j = 0; j < HIDDEN; ++j) {
-                float x = acc[side][j], a = std::clamp(x, 0.0f, 1.0f);
-                grad->w2[side * HIDDEN + j] += g * a * a;
-                dacc[j] = x > 0 && x < 1 ? g * p.w2[side * HIDDEN + j] * 2 * x : 0;
-                grad->b1[j] += dacc[j];
+                gw2[side * HIDDEN + j] += g * act[side * HIDDEN + j];
+                dacc[j] = x[j] > 0 && x[j] < 1 ? g * ws[j] * 2 * x[j] : 0.0f;
+                gb1[j] += dacc[j];
             }
-            for (int i = 0; i < s.count; ++i) {
-                float* w = &grad->w1[size_t(feats[side][i]) * HIDDEN];
-                for (int j = 0; j < HIDDEN; ++j) w[j] += dacc[j];
-            }
+            for (int i = 0; i < s.count; ++i) addRow(gw1 + size_t(feats[side][i]) * HIDDEN, dacc);
         }
     }
     return err * err;
@@ -188,8 +204,10 @@ int trainNetwork(const TrainOptions& o) {
                     std::fill(g.b1.begin(), g.b1.end(), 0.0f);
                     std::fill(g.w2.begin(), g.w2.end(), 0.0f);
                     g.b2 = 0;
+                    double sum = 0;  // kept local: neighbouring slots share a cache line
                     for (size_t i = start + k; i < start + o.batchSize; i += grads.size())
-                        losses[k] += step(p, data[i], &g);
+                        sum += step(p, data[i], &g);
+                    losses[k] = sum;
                 });
             for (auto& th : pool) th.join();
             for (double l : losses) trainLoss += l;
