@@ -24,6 +24,16 @@ int reduction(int depth, int moveCount) {
     return Reductions[std::min(depth, 63)][std::min(moveCount, 63)];
 }
 
+// The key after m, leaving out the rarer castling-right, en passant and promotion terms:
+// good enough to prefetch the hash bucket while the move is being made.
+Key keyAfter(const Position& pos, Move m) {
+    Piece pc = pos.movedPiece(m);
+    Key k = pos.key() ^ zobrist::side ^ zobrist::psq[pc][fromSq(m)] ^ zobrist::psq[pc][toSq(m)];
+    Piece captured = pos.pieceOn(toSq(m));
+    if (captured != NO_PIECE && kindOf(m) != CASTLING) k ^= zobrist::psq[captured][toSq(m)];
+    return k;
+}
+
 constexpr int MVV[7] = {100, 300, 310, 500, 900, 0, 0};
 
 std::string scoreText(int s) {
@@ -187,6 +197,7 @@ int Searcher::qsearch(Position& pos, int alpha, int beta, int ply) {
             }
             if (!pos.seeGe(m, 0)) continue;
         }
+        tt.prefetch(keyAfter(pos, m));
         pieceStack[ply] = pos.movedPiece(m);
         pos.makeMove(m);
         moveStack[ply] = m;
@@ -317,6 +328,7 @@ int Searcher::search(Position& pos, int alpha, int beta, int depth, int ply, boo
             if (s < singularBeta) extension = 1;
             else if (singularBeta >= beta) return singularBeta;
         }
+        if (!prune) tt.prefetch(keyAfter(pos, m));
         pieceStack[ply] = pos.movedPiece(m);
         pos.makeMove(m);
         const bool givesCheck = pos.inCheck();
