@@ -48,7 +48,20 @@ void Searcher::clearHistory() {
     contHist.assign(size_t(12 * 64) * 12 * 64, 0);
     std::memset(history, 0, sizeof(history));
     std::memset(counterMoves, 0, sizeof(counterMoves));
+    std::memset(captureHist, 0, sizeof(captureHist));
 }
+
+int16_t& Searcher::captureEntry(const Position& pos, Move m) {
+    Piece victim = pos.pieceOn(toSq(m));
+    PieceType type = victim != NO_PIECE ? typeOf(victim) : kindOf(m) == EN_PASSANT ? PAWN : NO_TYPE;
+    return captureHist[pos.movedPiece(m)][toSq(m)][type];
+}
+
+namespace {
+int historyBonus(int depth) { return std::min(16 * depth * depth + 32 * depth, 1600); }
+
+void applyHistory(int16_t& h, int bonus) { h = int16_t(h + bonus - h * std::abs(bonus) / 16384); }
+}  // namespace
 
 int16_t* Searcher::contRow(int ply, int back) {
     if (ply < back) return nullptr;
@@ -114,7 +127,7 @@ void Searcher::scoreMoves(const Position& pos, const MoveList& list, int* scores
             PieceType victim = kindOf(m) == EN_PASSANT ? PAWN
                              : pos.pieceOn(toSq(m)) == NO_PIECE ? NO_TYPE
                                                                 : typeOf(pos.pieceOn(toSq(m)));
-            int value = MVV[victim] * 16 - typeOf(pos.movedPiece(m));
+            int value = MVV[victim] * 16 + captureEntry(pos, m) / 16;
             if (kindOf(m) == PROMOTION) value += promoType(m) == QUEEN ? 8000 : -2000;
             s = (pos.seeGe(m, 0) ? 2000000 : -2000000) + value;
         } else if (m == killers[ply][0]) s = 1000000;
@@ -136,7 +149,7 @@ static Move pickNext(MoveList& list, int* scores, int i) {
 void Searcher::updateQuietStats(const Position& pos, Move best, const Move* quiets, int quietCount,
                                 int depth, int ply, Move prevMove) {
     Color us = pos.sideToMove();
-    int bonus = std::min(16 * depth * depth + 32 * depth, 1600);
+    int bonus = historyBonus(depth);
     int16_t* c1 = contRow(ply, 1);
     int16_t* c2 = contRow(ply, 2);
     auto update = [&](Move m, int b) {
@@ -144,7 +157,7 @@ void Searcher::updateQuietStats(const Position& pos, Move best, const Move* quie
         h += b - h * std::abs(b) / 16384;
         size_t idx = size_t(pos.movedPiece(m)) * 64 + toSq(m);
         for (int16_t* c : {c1, c2})
-            if (c) c[idx] = int16_t(c[idx] + b - c[idx] * std::abs(b) / 16384);
+            if (c) applyHistory(c[idx], b);
     };
     update(best, bonus);
     for (int i = 0; i < quietCount; ++i)
@@ -155,6 +168,14 @@ void Searcher::updateQuietStats(const Position& pos, Move best, const Move* quie
     }
     if (prevMove && prevMove != MOVE_NULL)
         counterMoves[pos.pieceOn(toSq(prevMove))][toSq(prevMove)] = best;
+}
+
+void Searcher::updateCaptureStats(const Position& pos, Move best, const Move* captures,
+                                  int captureCount, int depth) {
+    int bonus = historyBonus(depth);
+    if (best && pos.isTactical(best)) applyHistory(captureEntry(pos, best), bonus);
+    for (int i = 0; i < captureCount; ++i)
+        if (captures[i] != best) applyHistory(captureEntry(pos, captures[i]), -bonus);
 }
 
 int Searcher::qsearch(Position& pos, int alpha, int beta, int ply) {
@@ -289,8 +310,8 @@ int Searcher::search(Position& pos, int alpha, int beta, int depth, int ply, boo
 
     int scores[MAX_MOVES];
     scoreMoves(pos, list, scores, ttMove, ply, prevMove);
-    Move quiets[MAX_MOVES];
-    int quietCount = 0, moveCount = 0;
+    Move quiets[MAX_MOVES], captures[MAX_MOVES];
+    int quietCount = 0, captureCount = 0, moveCount = 0;
     int best = -VALUE_INF, oldAlpha = alpha;
     Move bestMove = MOVE_NONE;
     bool skipQuiets = false;
@@ -360,7 +381,10 @@ int Searcher::search(Position& pos, int alpha, int beta, int depth, int ply, boo
         }
         pos.unmakeMove(m);
         if (aborted) return 0;
-        if (quiet && quietCount < MAX_MOVES) quiets[quietCount++] = m;
+        if (quiet)
+            quiets[quietCount++] = m;
+        else
+            captures[captureCount++] = m;
         if (score > best) {
             best = score;
             if (score > alpha) {
@@ -382,8 +406,11 @@ int Searcher::search(Position& pos, int alpha, int beta, int depth, int ply, boo
         }
     }
     if (excluded) return moveCount ? best : alpha;
-    if (bestMove && best >= beta && !pos.isTactical(bestMove))
-        updateQuietStats(pos, bestMove, quiets, quietCount, depth, ply, prevMove);
+    if (bestMove && best >= beta) {
+        if (!pos.isTactical(bestMove))
+            updateQuietStats(pos, bestMove, quiets, quietCount, depth, ply, prevMove);
+        updateCaptureStats(pos, bestMove, captures, captureCount, depth);
+    }
     Bound bound = best >= beta ? BOUND_LOWER : (pvNode && best > oldAlpha) ? BOUND_EXACT : BOUND_UPPER;
     tt.store(pos.key(), bestMove, scoreToTT(best, ply), staticEvals[ply], depth, bound);
     return best;
