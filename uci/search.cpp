@@ -34,6 +34,26 @@ Key keyAfter(const Position& pos, Move m) {
     return k;
 }
 
+// Whether m checks the opponent's king, without making it; castling and en passant, rare and
+// awkward to see statically, are made and taken back.
+bool givesCheck(Position& pos, Move m) {
+    if (kindOf(m) == CASTLING || kindOf(m) == EN_PASSANT) {
+        pos.makeMove(m);
+        bool check = pos.inCheck();
+        pos.unmakeMove(m);
+        return check;
+    }
+    const Color us = pos.sideToMove();
+    const int from = fromSq(m), to = toSq(m), ksq = pos.kingSquare(~us);
+    const Bitboard occ = (pos.pieces() ^ bb(from)) | bb(to);
+    const PieceType pt = kindOf(m) == PROMOTION ? promoType(m) : typeOf(pos.movedPiece(m));
+    const Bitboard direct = pt == PAWN ? PawnAttacks[us][to] : attacksBB(pt, to, occ);
+    if (direct & bb(ksq)) return true;
+    const Bitboard sliders = pos.pieces(us) & ~bb(from);
+    return (rookAttacks(ksq, occ) & sliders & (pos.pieces(ROOK) | pos.pieces(QUEEN))) ||
+           (bishopAttacks(ksq, occ) & sliders & (pos.pieces(BISHOP) | pos.pieces(QUEEN)));
+}
+
 constexpr int MVV[7] = {100, 300, 310, 500, 900, 0, 0};
 
 std::string scoreText(int s) {
@@ -266,11 +286,6 @@ int Searcher::search(Position& pos, int alpha, int beta, int depth, int ply, boo
             (b == BOUND_UPPER && ttScore <= alpha))
             return ttScore;
     }
-    MoveList list;
-    generateLegal<GEN_ALL>(pos, list);
-    if (list.size == 0) return inCheck ? -VALUE_MATE + ply : 0;
-    if (!list.contains(ttMove)) ttMove = MOVE_NONE;
-
     int eval = VALUE_NONE;
     if (!inCheck) {
         eval = e && e->eval != VALUE_NONE ? e->eval : evaluate(pos);
@@ -306,6 +321,12 @@ int Searcher::search(Position& pos, int alpha, int beta, int depth, int ply, boo
             if (score >= beta) return score >= VALUE_MATE_IN_MAX ? beta : score;
         }
     }
+    // Generated only now: most nodes cut above never need their moves. A stalemate is
+    // then missed there, as the static eval stands in for it.
+    MoveList list;
+    generateLegal<GEN_ALL>(pos, list);
+    if (list.size == 0) return inCheck ? -VALUE_MATE + ply : 0;
+    if (!list.contains(ttMove)) ttMove = MOVE_NONE;
     if (depth >= 4 && !ttMove && !excluded && (pvNode || cutNode)) --depth;
 
     int scores[MAX_MOVES];
@@ -349,16 +370,13 @@ int Searcher::search(Position& pos, int alpha, int beta, int depth, int ply, boo
             if (s < singularBeta) extension = 1;
             else if (singularBeta >= beta) return singularBeta;
         }
-        if (!prune) tt.prefetch(keyAfter(pos, m));
+        if (prune && !givesCheck(pos, m)) continue;
+        tt.prefetch(keyAfter(pos, m));
         pieceStack[ply] = pos.movedPiece(m);
         pos.makeMove(m);
-        const bool givesCheck = pos.inCheck();
-        if (prune && !givesCheck) {
-            pos.unmakeMove(m);
-            continue;
-        }
+        const bool checks = pos.inCheck();
         moveStack[ply] = m;
-        if (givesCheck && ply < 2 * (completedDepth + 2)) extension = 1;
+        if (checks && ply < 2 * (completedDepth + 2)) extension = 1;
         int newDepth = depth - 1 + extension;
         int score;
         if (moveCount == 1) {
@@ -368,7 +386,7 @@ int Searcher::search(Position& pos, int alpha, int beta, int depth, int ply, boo
             // Only quiet moves are reduced: captures, even losing ones, hold the tactics.
             if (depth >= 3 && quiet) {
                 r = reduction(depth, moveCount);
-                r += cutNode + !improving - pvNode - givesCheck;
+                r += cutNode + !improving - pvNode - checks;
                 if (quiet) r -= std::clamp(hist / 8000, -2, 2);
                 if (m == killers[ply][0] || m == killers[ply][1]) --r;
                 r = std::clamp(r, 0, newDepth - 1);
