@@ -276,7 +276,10 @@ int Searcher::search(Position& pos, int alpha, int beta, int depth, int ply, boo
         beta = std::min(beta, VALUE_MATE - ply - 1);
         if (alpha >= beta) return alpha;
     }
+    // A copy: the searches below may overwrite the slot with another position.
+    TTEntry ttCopy;
     const TTEntry* e = tt.probe(pos.key());
+    if (e) e = &(ttCopy = *e);
     Move ttMove = e ? e->move : MOVE_NONE;
     int ttScore = e ? scoreFromTT(e->score, ply) : VALUE_NONE;
     if (root) ttMove = rootBest ? rootBest : ttMove;
