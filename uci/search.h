@@ -62,8 +62,8 @@ private:
     void setupTime(const Position& root, const Limits& limits);
     void updateQuietStats(const Position& pos, Move best, const Move* quiets, int quietCount,
                           int depth, int ply, Move prevMove);
-    void updateCaptureStats(const Position& pos, Move best, const Move* captures,
-                            int captureCount, int depth);
+    void updateCaptureStats(const Position& pos, Move best, const Move* captures, int captureCount,
+                            int depth);
     Move ponderMove(Position& pos, Move best) const;
     int64_t elapsed() const;
 
