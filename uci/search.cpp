@@ -363,15 +363,20 @@ int Searcher::search(Position& pos, int alpha, int beta, int depth, int ply, boo
             }
         }
         // Singular extension: the hash move is searched deeper when every other move falls
-        // clearly short of its score; when another one also beats beta, the node is cut.
+        // clearly short of its score; when another one also beats beta, the node is cut; when
+        // the hash move alone beats beta without being singular, it is searched a ply shallower.
         int extension = 0;
         if (!root && m == ttMove && !excluded && depth >= 7 && e && e->depth >= depth - 3 &&
             (e->bound() & BOUND_LOWER) && std::abs(ttScore) < VALUE_MATE_IN_MAX) {
             int singularBeta = ttScore - 2 * depth;
             int s = search(pos, singularBeta - 1, singularBeta, (depth - 1) / 2, ply, cutNode, m);
             if (aborted) return 0;
-            if (s < singularBeta) extension = 1;
-            else if (singularBeta >= beta) return singularBeta;
+            if (s < singularBeta)
+                extension = 1;
+            else if (singularBeta >= beta)
+                return singularBeta;
+            else if (ttScore >= beta)
+                extension = -1;
         }
         if (prune && !givesCheck(pos, m)) continue;
         tt.prefetch(keyAfter(pos, m));
@@ -379,7 +384,7 @@ int Searcher::search(Position& pos, int alpha, int beta, int depth, int ply, boo
         pos.makeMove(m);
         const bool checks = pos.inCheck();
         moveStack[ply] = m;
-        if (checks && ply < 2 * (completedDepth + 2)) extension = 1;
+        if (checks && ply < 2 * (completedDepth + 2)) extension = std::max(extension, 1);
         int newDepth = depth - 1 + extension;
         int score;
         if (moveCount == 1) {
