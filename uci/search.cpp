@@ -24,6 +24,36 @@ int reduction(int depth, int moveCount) {
     return Reductions[std::min(depth, 63)][std::min(moveCount, 63)];
 }
 
+// The key after m, leaving out the rarer castling-right, en passant and promotion terms:
+// good enough to prefetch the hash bucket while the move is being made.
+Key keyAfter(const Position& pos, Move m) {
+    Piece pc = pos.movedPiece(m);
+    Key k = pos.key() ^ zobrist::side ^ zobrist::psq[pc][fromSq(m)] ^ zobrist::psq[pc][toSq(m)];
+    Piece captured = pos.pieceOn(toSq(m));
+    if (captured != NO_PIECE && kindOf(m) != CASTLING) k ^= zobrist::psq[captured][toSq(m)];
+    return k;
+}
+
+// Whether m checks the opponent's king, without making it; castling and en passant, rare and
+// awkward to see statically, are made and taken back.
+bool givesCheck(Position& pos, Move m) {
+    if (kindOf(m) == CASTLING || kindOf(m) == EN_PASSANT) {
+        pos.makeMove(m);
+        bool check = pos.inCheck();
+        pos.unmakeMove(m);
+        return check;
+    }
+    const Color us = pos.sideToMove();
+    const int from = fromSq(m), to = toSq(m), ksq = pos.kingSquare(~us);
+    const Bitboard occ = (pos.pieces() ^ bb(from)) | bb(to);
+    const PieceType pt = kindOf(m) == PROMOTION ? promoType(m) : typeOf(pos.movedPiece(m));
+    const Bitboard direct = pt == PAWN ? PawnAttacks[us][to] : attacksBB(pt, to, occ);
+    if (direct & bb(ksq)) return true;
+    const Bitboard sliders = pos.pieces(us) & ~bb(from);
+    return (rookAttacks(ksq, occ) & sliders & (pos.pieces(ROOK) | pos.pieces(QUEEN))) ||
+           (bishopAttacks(ksq, occ) & sliders & (pos.pieces(BISHOP) | pos.pieces(QUEEN)));
+}
+
 constexpr int MVV[7] = {100, 300, 310, 500, 900, 0, 0};
 
 std::string scoreText(int s) {
@@ -38,7 +68,20 @@ void Searcher::clearHistory() {
     contHist.assign(size_t(12 * 64) * 12 * 64, 0);
     std::memset(history, 0, sizeof(history));
     std::memset(counterMoves, 0, sizeof(counterMoves));
+    std::memset(captureHist, 0, sizeof(captureHist));
 }
+
+int16_t& Searcher::captureEntry(const Position& pos, Move m) {
+    Piece victim = pos.pieceOn(toSq(m));
+    PieceType type = victim != NO_PIECE ? typeOf(victim) : kindOf(m) == EN_PASSANT ? PAWN : NO_TYPE;
+    return captureHist[pos.movedPiece(m)][toSq(m)][type];
+}
+
+namespace {
+int historyBonus(int depth) { return std::min(16 * depth * depth + 32 * depth, 1600); }
+
+void applyHistory(int16_t& h, int bonus) { h = int16_t(h + bonus - h * std::abs(bonus) / 16384); }
+}  // namespace
 
 int16_t* Searcher::contRow(int ply, int back) {
     if (ply < back) return nullptr;
@@ -104,7 +147,7 @@ void Searcher::scoreMoves(const Position& pos, const MoveList& list, int* scores
             PieceType victim = kindOf(m) == EN_PASSANT ? PAWN
                              : pos.pieceOn(toSq(m)) == NO_PIECE ? NO_TYPE
                                                                 : typeOf(pos.pieceOn(toSq(m)));
-            int value = MVV[victim] * 16 - typeOf(pos.movedPiece(m));
+            int value = MVV[victim] * 16 + captureEntry(pos, m) / 16;
             if (kindOf(m) == PROMOTION) value += promoType(m) == QUEEN ? 8000 : -2000;
             s = (pos.seeGe(m, 0) ? 2000000 : -2000000) + value;
         } else if (m == killers[ply][0]) s = 1000000;
@@ -126,7 +169,7 @@ static Move pickNext(MoveList& list, int* scores, int i) {
 void Searcher::updateQuietStats(const Position& pos, Move best, const Move* quiets, int quietCount,
                                 int depth, int ply, Move prevMove) {
     Color us = pos.sideToMove();
-    int bonus = std::min(16 * depth * depth + 32 * depth, 1600);
+    int bonus = historyBonus(depth);
     int16_t* c1 = contRow(ply, 1);
     int16_t* c2 = contRow(ply, 2);
     auto update = [&](Move m, int b) {
@@ -134,7 +177,7 @@ void Searcher::updateQuietStats(const Position& pos, Move best, const Move* quie
         h += b - h * std::abs(b) / 16384;
         size_t idx = size_t(pos.movedPiece(m)) * 64 + toSq(m);
         for (int16_t* c : {c1, c2})
-            if (c) c[idx] = int16_t(c[idx] + b - c[idx] * std::abs(b) / 16384);
+            if (c) applyHistory(c[idx], b);
     };
     update(best, bonus);
     for (int i = 0; i < quietCount; ++i)
@@ -145,6 +188,14 @@ void Searcher::updateQuietStats(const Position& pos, Move best, const Move* quie
     }
     if (prevMove && prevMove != MOVE_NULL)
         counterMoves[pos.pieceOn(toSq(prevMove))][toSq(prevMove)] = best;
+}
+
+void Searcher::updateCaptureStats(const Position& pos, Move best, const Move* captures,
+                                  int captureCount, int depth) {
+    int bonus = historyBonus(depth);
+    if (best && pos.isTactical(best)) applyHistory(captureEntry(pos, best), bonus);
+    for (int i = 0; i < captureCount; ++i)
+        if (captures[i] != best) applyHistory(captureEntry(pos, captures[i]), -bonus);
 }
 
 int Searcher::qsearch(Position& pos, int alpha, int beta, int ply) {
@@ -187,6 +238,7 @@ int Searcher::qsearch(Position& pos, int alpha, int beta, int ply) {
             }
             if (!pos.seeGe(m, 0)) continue;
         }
+        tt.prefetch(keyAfter(pos, m));
         pieceStack[ply] = pos.movedPiece(m);
         pos.makeMove(m);
         moveStack[ply] = m;
@@ -224,7 +276,10 @@ int Searcher::search(Position& pos, int alpha, int beta, int depth, int ply, boo
         beta = std::min(beta, VALUE_MATE - ply - 1);
         if (alpha >= beta) return alpha;
     }
+    // A copy: the searches below may overwrite the slot with another position.
+    TTEntry ttCopy;
     const TTEntry* e = tt.probe(pos.key());
+    if (e) e = &(ttCopy = *e);
     Move ttMove = e ? e->move : MOVE_NONE;
     int ttScore = e ? scoreFromTT(e->score, ply) : VALUE_NONE;
     if (root) ttMove = rootBest ? rootBest : ttMove;
@@ -234,11 +289,6 @@ int Searcher::search(Position& pos, int alpha, int beta, int depth, int ply, boo
             (b == BOUND_UPPER && ttScore <= alpha))
             return ttScore;
     }
-    MoveList list;
-    generateLegal<GEN_ALL>(pos, list);
-    if (list.size == 0) return inCheck ? -VALUE_MATE + ply : 0;
-    if (!list.contains(ttMove)) ttMove = MOVE_NONE;
-
     int eval = VALUE_NONE;
     if (!inCheck) {
         eval = e && e->eval != VALUE_NONE ? e->eval : evaluate(pos);
@@ -274,12 +324,18 @@ int Searcher::search(Position& pos, int alpha, int beta, int depth, int ply, boo
             if (score >= beta) return score >= VALUE_MATE_IN_MAX ? beta : score;
         }
     }
+    // Generated only now: most nodes cut above never need their moves. A stalemate is
+    // then missed there, as the static eval stands in for it.
+    MoveList list;
+    generateLegal<GEN_ALL>(pos, list);
+    if (list.size == 0) return inCheck ? -VALUE_MATE + ply : 0;
+    if (!list.contains(ttMove)) ttMove = MOVE_NONE;
     if (depth >= 4 && !ttMove && !excluded && (pvNode || cutNode)) --depth;
 
     int scores[MAX_MOVES];
     scoreMoves(pos, list, scores, ttMove, ply, prevMove);
-    Move quiets[MAX_MOVES];
-    int quietCount = 0, moveCount = 0;
+    Move quiets[MAX_MOVES], captures[MAX_MOVES];
+    int quietCount = 0, captureCount = 0, moveCount = 0;
     int best = -VALUE_INF, oldAlpha = alpha;
     Move bestMove = MOVE_NONE;
     bool skipQuiets = false;
@@ -307,25 +363,28 @@ int Searcher::search(Position& pos, int alpha, int beta, int depth, int ply, boo
             }
         }
         // Singular extension: the hash move is searched deeper when every other move falls
-        // clearly short of its score; when another one also beats beta, the node is cut.
+        // clearly short of its score; when another one also beats beta, the node is cut; when
+        // the hash move alone beats beta without being singular, it is searched a ply shallower.
         int extension = 0;
         if (!root && m == ttMove && !excluded && depth >= 7 && e && e->depth >= depth - 3 &&
             (e->bound() & BOUND_LOWER) && std::abs(ttScore) < VALUE_MATE_IN_MAX) {
             int singularBeta = ttScore - 2 * depth;
             int s = search(pos, singularBeta - 1, singularBeta, (depth - 1) / 2, ply, cutNode, m);
             if (aborted) return 0;
-            if (s < singularBeta) extension = 1;
-            else if (singularBeta >= beta) return singularBeta;
+            if (s < singularBeta)
+                extension = 1;
+            else if (singularBeta >= beta)
+                return singularBeta;
+            else if (ttScore >= beta)
+                extension = -1;
         }
+        if (prune && !givesCheck(pos, m)) continue;
+        tt.prefetch(keyAfter(pos, m));
         pieceStack[ply] = pos.movedPiece(m);
         pos.makeMove(m);
-        const bool givesCheck = pos.inCheck();
-        if (prune && !givesCheck) {
-            pos.unmakeMove(m);
-            continue;
-        }
+        const bool checks = pos.inCheck();
         moveStack[ply] = m;
-        if (givesCheck && ply < 2 * (completedDepth + 2)) extension = 1;
+        if (checks && ply < 2 * (completedDepth + 2)) extension = std::max(extension, 1);
         int newDepth = depth - 1 + extension;
         int score;
         if (moveCount == 1) {
@@ -335,7 +394,7 @@ int Searcher::search(Position& pos, int alpha, int beta, int depth, int ply, boo
             // Only quiet moves are reduced: captures, even losing ones, hold the tactics.
             if (depth >= 3 && quiet) {
                 r = reduction(depth, moveCount);
-                r += cutNode + !improving - pvNode - givesCheck;
+                r += cutNode + !improving - pvNode - checks;
                 if (quiet) r -= std::clamp(hist / 8000, -2, 2);
                 if (m == killers[ply][0] || m == killers[ply][1]) --r;
                 r = std::clamp(r, 0, newDepth - 1);
@@ -348,7 +407,10 @@ int Searcher::search(Position& pos, int alpha, int beta, int depth, int ply, boo
         }
         pos.unmakeMove(m);
         if (aborted) return 0;
-        if (quiet && quietCount < MAX_MOVES) quiets[quietCount++] = m;
+        if (quiet)
+            quiets[quietCount++] = m;
+        else
+            captures[captureCount++] = m;
         if (score > best) {
             best = score;
             if (score > alpha) {
@@ -370,8 +432,11 @@ int Searcher::search(Position& pos, int alpha, int beta, int depth, int ply, boo
         }
     }
     if (excluded) return moveCount ? best : alpha;
-    if (bestMove && best >= beta && !pos.isTactical(bestMove))
-        updateQuietStats(pos, bestMove, quiets, quietCount, depth, ply, prevMove);
+    if (bestMove && best >= beta) {
+        if (!pos.isTactical(bestMove))
+            updateQuietStats(pos, bestMove, quiets, quietCount, depth, ply, prevMove);
+        updateCaptureStats(pos, bestMove, captures, captureCount, depth);
+    }
     Bound bound = best >= beta ? BOUND_LOWER : (pvNode && best > oldAlpha) ? BOUND_EXACT : BOUND_UPPER;
     tt.store(pos.key(), bestMove, scoreToTT(best, ply), staticEvals[ply], depth, bound);
     return best;

@@ -62,6 +62,8 @@ private:
     void setupTime(const Position& root, const Limits& limits);
     void updateQuietStats(const Position& pos, Move best, const Move* quiets, int quietCount,
                           int depth, int ply, Move prevMove);
+    void updateCaptureStats(const Position& pos, Move best, const Move* captures, int captureCount,
+                            int depth);
     Move ponderMove(Position& pos, Move best) const;
     int64_t elapsed() const;
 
@@ -82,6 +84,9 @@ private:
     Move killers[MAX_PLY + 2][2];
     int history[2][64][64];
     Move counterMoves[12][64];
+    // How often a capture by [piece] on [to] of [captured type] caused a cutoff.
+    int16_t captureHist[12][64][7];
+    int16_t& captureEntry(const Position& pos, Move m);
     // Quiet-move history following the moves one and two plies earlier: [piece][to][piece][to].
     std::vector<int16_t> contHist;
     Piece pieceStack[MAX_PLY + 2];

@@ -1,19 +1,37 @@
 #include "tt.h"
 
 #include <algorithm>
+#include <cstdlib>
+#include <new>
+
+#ifdef __linux__
+#include <sys/mman.h>
+#endif
 
 namespace eng {
 
+void TranspositionTable::FreeDeleter::operator()(Bucket* p) const { std::free(p); }
+
 void TranspositionTable::resize(size_t megabytes) {
     megabytes = std::clamp<size_t>(megabytes, 1, 4096);
-    size_t count = 1;
-    while (count * 2 * sizeof(Bucket) <= megabytes * 1024 * 1024) count *= 2;
-    buckets.assign(count, Bucket{});
-    mask = count - 1;
+    size_t n = 1;
+    while (n * 2 * sizeof(Bucket) <= megabytes * 1024 * 1024) n *= 2;
+    // Aligned to large pages: random probes then miss the address cache far less often.
+    constexpr size_t pageSize = size_t(2) << 20;
+    size_t bytes = std::max(n * sizeof(Bucket), pageSize);
+    buckets.reset();
+    buckets.reset(static_cast<Bucket*>(std::aligned_alloc(pageSize, bytes)));
+    if (!buckets) throw std::bad_alloc();
+#ifdef MADV_HUGEPAGE
+    madvise(buckets.get(), bytes, MADV_HUGEPAGE);
+#endif
+    count = n;
+    mask = n - 1;
+    clear();
 }
 
 void TranspositionTable::clear() {
-    std::fill(buckets.begin(), buckets.end(), Bucket{});
+    std::fill(buckets.get(), buckets.get() + count, Bucket{});
     generation = 0;
 }
 
@@ -49,7 +67,7 @@ void TranspositionTable::store(Key key, Move move, int score, int eval, int dept
 
 int TranspositionTable::hashfull() const {
     int n = 0, total = 0;
-    for (size_t i = 0; i < std::min<size_t>(500, buckets.size()); ++i)
+    for (size_t i = 0; i < std::min<size_t>(500, count); ++i)
         for (const TTEntry& e : buckets[i].entries) {
             ++total;
             n += e.bound() != BOUND_NONE && (e.genBound & 0xFC) == generation;

@@ -2,7 +2,7 @@
 #pragma once
 
 #include <cstddef>
-#include <vector>
+#include <memory>
 
 #include "types.h"
 
@@ -28,6 +28,8 @@ public:
     void newSearch() { generation = uint8_t(generation + 4); }
     // Null when the position is not stored.
     const TTEntry* probe(Key key) const;
+    // Starts loading the bucket of a position that is about to be probed.
+    void prefetch(Key key) const { __builtin_prefetch(&buckets[key & mask]); }
     void store(Key key, Move move, int score, int eval, int depth, Bound bound);
     // Permille of a sample of entries written in the current search.
     int hashfull() const;
@@ -36,10 +38,13 @@ private:
     struct Bucket {
         TTEntry entries[2];
     };
+    struct FreeDeleter {
+        void operator()(Bucket* p) const;
+    };
     Bucket& bucketFor(Key key) { return buckets[key & mask]; }
     const Bucket& bucketFor(Key key) const { return buckets[key & mask]; }
-    std::vector<Bucket> buckets;
-    size_t mask = 0;
+    std::unique_ptr<Bucket[], FreeDeleter> buckets;
+    size_t count = 0, mask = 0;
     uint8_t generation = 0;
 };
 
