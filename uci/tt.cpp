@@ -18,10 +18,16 @@ void TranspositionTable::resize(size_t megabytes) {
     while (n * 2 * sizeof(Bucket) <= megabytes * 1024 * 1024) n *= 2;
     // Aligned to large pages: random probes then miss the address cache far less often.
     constexpr size_t pageSize = size_t(2) << 20;
-    size_t bytes = std::max(n * sizeof(Bucket), pageSize);
+    size_t bytes = 0;
     buckets.reset();
-    buckets.reset(static_cast<Bucket*>(std::aligned_alloc(pageSize, bytes)));
-    if (!buckets) throw std::bad_alloc();
+    // A device short of memory gets a smaller table rather than a dead engine.
+    for (;;) {
+        bytes = std::max(n * sizeof(Bucket), pageSize);
+        buckets.reset(static_cast<Bucket*>(std::aligned_alloc(pageSize, bytes)));
+        if (buckets) break;
+        if (n == 1) throw std::bad_alloc();
+        n /= 2;
+    }
 #ifdef MADV_HUGEPAGE
     madvise(buckets.get(), bytes, MADV_HUGEPAGE);
 #endif
