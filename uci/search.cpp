@@ -80,7 +80,10 @@ int16_t& Searcher::captureEntry(const Position& pos, Move m) {
 namespace {
 int historyBonus(int depth) { return std::min(16 * depth * depth + 32 * depth, 1600); }
 
-void applyHistory(int16_t& h, int bonus) { h = int16_t(h + bonus - h * std::abs(bonus) / 16384); }
+template <typename T>
+void applyHistory(T& h, int bonus) {
+    h = T(h + bonus - h * std::abs(bonus) / 16384);
+}
 }  // namespace
 
 int16_t* Searcher::contRow(int ply, int back) {
@@ -173,8 +176,7 @@ void Searcher::updateQuietStats(const Position& pos, Move best, const Move* quie
     int16_t* c1 = contRow(ply, 1);
     int16_t* c2 = contRow(ply, 2);
     auto update = [&](Move m, int b) {
-        int& h = history[us][fromSq(m)][toSq(m)];
-        h += b - h * std::abs(b) / 16384;
+        applyHistory(history[us][fromSq(m)][toSq(m)], b);
         size_t idx = size_t(pos.movedPiece(m)) * 64 + toSq(m);
         for (int16_t* c : {c1, c2})
             if (c) applyHistory(c[idx], b);
