@@ -21,26 +21,24 @@ namespace {
 
 struct Sample {
     uint8_t count;
-    uint8_t stm;
     float target;  // expected score for the side to move
     uint16_t us[32], them[32];
 };
 
-// The float network; the engine's fixed-point one is its rounded copy.
+// The float network, every parameter in one array (first-layer weights, biases, output
+// weights, output bias); the engine's fixed-point one is its rounded copy.
 struct Params {
-    std::vector<float> w1 = std::vector<float>(size_t(INPUTS) * HIDDEN);
-    std::vector<float> b1 = std::vector<float>(HIDDEN);
-    std::vector<float> w2 = std::vector<float>(2 * HIDDEN);
-    float b2 = 0;
-    size_t size() const { return w1.size() + b1.size() + w2.size() + 1; }
-    float* at(size_t i) {
-        if (i < w1.size()) return &w1[i];
-        i -= w1.size();
-        if (i < b1.size()) return &b1[i];
-        i -= b1.size();
-        if (i < w2.size()) return &w2[i];
-        return &b2;
-    }
+    static constexpr size_t W1 = 0, B1 = W1 + size_t(INPUTS) * HIDDEN, W2 = B1 + HIDDEN,
+                            B2 = W2 + 2 * HIDDEN, SIZE = B2 + 1;
+    std::vector<float> values = std::vector<float>(SIZE);
+    float* w1() { return &values[W1]; }
+    float* b1() { return &values[B1]; }
+    float* w2() { return &values[W2]; }
+    float& b2() { return values[B2]; }
+    const float* w1() const { return &values[W1]; }
+    const float* b1() const { return &values[B1]; }
+    const float* w2() const { return &values[W2]; }
+    float b2() const { return values[B2]; }
 };
 
 // Row operations four floats at a time; the compiler does not vectorise them by itself here.
@@ -69,8 +67,7 @@ bool parseLine(const std::string& line, double lambda, Sample& s, Sample& turned
     if (!pos.setFen(line.substr(0, a))) return false;
     double result = std::atof(line.c_str() + a + 1);
     double score = std::atof(line.c_str() + b + 1);
-    s.stm = uint8_t(pos.sideToMove());
-    if (s.stm == BLACK) result = 1 - result, score = -score;
+    if (pos.sideToMove() == BLACK) result = 1 - result, score = -score;
     s.target = float(lambda * sigmoid(score / nnue::SCALE) + (1 - lambda) * result);
     s.count = 0;
     turned = s;
@@ -89,11 +86,11 @@ bool parseLine(const std::string& line, double lambda, Sample& s, Sample& turned
 double step(const Params& p, const Sample& s, Params* grad) {
     alignas(64) float acc[2][HIDDEN], act[2 * HIDDEN];  // act: side to move first
     const uint16_t* feats[2] = {s.us, s.them};
-    const float* __restrict w1 = p.w1.data();
-    const float* __restrict w2 = p.w2.data();
+    const float* __restrict w1 = p.w1();
+    const float* __restrict w2 = p.w2();
     for (int side = 0; side < 2; ++side) {
         float* __restrict a = acc[side];
-        std::memcpy(a, p.b1.data(), sizeof acc[side]);
+        std::memcpy(a, p.b1(), sizeof acc[side]);
         for (int i = 0; i < s.count; ++i) {
             addRow(a, w1 + size_t(feats[side][i]) * HIDDEN);
         }
@@ -102,15 +99,15 @@ double step(const Params& p, const Sample& s, Params* grad) {
             act[side * HIDDEN + j] = c * c;
         }
     }
-    float out = p.b2;
+    float out = p.b2();
     for (int j = 0; j < 2 * HIDDEN; ++j) out += act[j] * w2[j];
     double pred = sigmoid(out), err = pred - s.target;
     if (grad) {
         const float g = float(2 * err * pred * (1 - pred));
-        grad->b2 += g;
-        float* __restrict gw1 = grad->w1.data();
-        float* __restrict gb1 = grad->b1.data();
-        float* __restrict gw2 = grad->w2.data();
+        grad->b2() += g;
+        float* __restrict gw1 = grad->w1();
+        float* __restrict gb1 = grad->b1();
+        float* __restrict gw2 = grad->w2();
         for (int side = 0; side < 2; ++side) {
             alignas(64) float dacc[HIDDEN];
             const float* __restrict x = acc[side];
@@ -142,10 +139,9 @@ bool writeNetwork(const Params& p, const std::string& file) {
     out.write(nnue::MAGIC, 4);
     int32_t hidden = HIDDEN;
     out.write(reinterpret_cast<const char*>(&hidden), 4);
-    for (float v : p.w1) put16(v, nnue::QA, 32767);
-    for (float v : p.b1) put16(v, nnue::QA, 32767);
-    for (float v : p.w2) put16(v, nnue::QB, 127);
-    int32_t bias = int32_t(std::lround(p.b2 * nnue::QA * nnue::QB));
+    for (size_t i = Params::W1; i < Params::W2; ++i) put16(p.values[i], nnue::QA, 32767);
+    for (size_t i = Params::W2; i < Params::B2; ++i) put16(p.values[i], nnue::QB, 127);
+    int32_t bias = int32_t(std::lround(p.b2() * nnue::QA * nnue::QB));
     out.write(reinterpret_cast<const char*>(&bias), 4);
     return bool(out);
 }
@@ -175,15 +171,14 @@ int trainNetwork(const TrainOptions& o) {
         return 1;
     }
     std::mt19937_64 rng(o.seed);
-    const size_t trainSize = data.size();
-    std::printf("%zu positions, %zu for validation\n", trainSize, held.size());
+    std::printf("%zu positions, %zu for validation\n", data.size(), held.size());
 
     Params p, m, v;
     std::normal_distribution<float> init1(0.0f, 1.0f / std::sqrt(32.0f));
-    for (float& w : p.w1) w = init1(rng) * 0.5f;
+    std::generate(p.w1(), p.b1(), [&] { return init1(rng) * 0.5f; });
     std::uniform_real_distribution<float> init2(-1.0f / std::sqrt(float(HIDDEN)),
                                                 1.0f / std::sqrt(float(HIDDEN)));
-    for (float& w : p.w2) w = init2(rng);
+    std::generate(p.w2(), &p.b2(), [&] { return init2(rng); });
     std::vector<Params> grads(size_t(std::max(1, o.threads)));
     const float maxOut = 127.0f / nnue::QB;
     const double b1 = 0.9, b2 = 0.999;
@@ -194,16 +189,13 @@ int trainNetwork(const TrainOptions& o) {
                                       : epoch > o.epochs * 0.6 ? 0.3
                                                                : 1.0);
         double trainLoss = 0;
-        for (size_t start = 0; start + o.batchSize <= trainSize; start += o.batchSize) {
+        for (size_t start = 0; start + o.batchSize <= data.size(); start += o.batchSize) {
             std::vector<std::thread> pool;
             std::vector<double> losses(grads.size());
             for (size_t k = 0; k < grads.size(); ++k)
                 pool.emplace_back([&, k] {
                     Params& g = grads[k];
-                    std::fill(g.w1.begin(), g.w1.end(), 0.0f);
-                    std::fill(g.b1.begin(), g.b1.end(), 0.0f);
-                    std::fill(g.w2.begin(), g.w2.end(), 0.0f);
-                    g.b2 = 0;
+                    std::fill(g.values.begin(), g.values.end(), 0.0f);
                     double sum = 0;  // kept local: neighbouring slots share a cache line
                     for (size_t i = start + k; i < start + o.batchSize; i += grads.size())
                         sum += step(p, data[i], &g);
@@ -213,20 +205,21 @@ int trainNetwork(const TrainOptions& o) {
             for (double l : losses) trainLoss += l;
             ++t;
             const double c1 = 1 - std::pow(b1, double(t)), c2 = 1 - std::pow(b2, double(t));
-            for (size_t i = 0; i < p.size(); ++i) {
+            for (size_t i = 0; i < Params::SIZE; ++i) {
                 double g = 0;
-                for (Params& gr : grads) g += *gr.at(i);
+                for (const Params& gr : grads) g += gr.values[i];
                 g /= o.batchSize;
-                float& mi = *m.at(i);
-                float& vi = *v.at(i);
+                float& mi = m.values[i];
+                float& vi = v.values[i];
                 mi = float(b1 * mi + (1 - b1) * g);
                 vi = float(b2 * vi + (1 - b2) * g * g);
-                *p.at(i) -= float(lr * (mi / c1) / (std::sqrt(vi / c2) + 1e-8));
+                p.values[i] -= float(lr * (mi / c1) / (std::sqrt(vi / c2) + 1e-8));
             }
-            for (float& w : p.w2) w = std::clamp(w, -maxOut, maxOut);
+            std::for_each(p.w2(), &p.b2(),
+                          [maxOut](float& w) { w = std::clamp(w, -maxOut, maxOut); });
         }
         std::printf("epoch %d train %.6f validation %.6f\n", epoch,
-                    trainLoss / double(trainSize / o.batchSize * o.batchSize),
+                    trainLoss / double(data.size() / o.batchSize * o.batchSize),
                     validationLoss(p, held));
         std::fflush(stdout);
         if (!writeNetwork(p, o.outFile)) {
