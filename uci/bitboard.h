@@ -15,7 +15,6 @@ constexpr Bitboard fileBB(int f) { return FILE_A << f; }
 constexpr Bitboard rankBB(int r) { return RANK_1 << (8 * r); }
 inline int popcount(Bitboard b) { return std::popcount(b); }
 inline int lsb(Bitboard b) { return std::countr_zero(b); }
-inline int msb(Bitboard b) { return 63 - std::countl_zero(b); }
 inline int popLsb(Bitboard& b) {
     int s = lsb(b);
     b &= b - 1;

@@ -84,13 +84,9 @@ void Position::movePiece(int from, int to) {
 }
 
 void Position::computeKeys(StateInfo& st) const {
-    st.key = st.pawnKey = 0;
-    for (int sq = 0; sq < 64; ++sq) {
-        if (board[sq] == NO_PIECE) continue;
-        st.key ^= zobrist::psq[board[sq]][sq];
-        if (typeOf(board[sq]) == PAWN || typeOf(board[sq]) == KING)
-            st.pawnKey ^= zobrist::psq[board[sq]][sq];
-    }
+    st.key = 0;
+    for (int sq = 0; sq < 64; ++sq)
+        if (board[sq] != NO_PIECE) st.key ^= zobrist::psq[board[sq]][sq];
     st.key ^= zobrist::castling[st.castling];
     if (st.epSquare >= 0) st.key ^= zobrist::epFile[fileOf(st.epSquare)];
     if (stm == BLACK) st.key ^= zobrist::side;
@@ -291,22 +287,18 @@ void Position::makeMove(Move m) {
         changed(rook, rFrom, rTo);
         k ^= zobrist::psq[pc][from] ^ zobrist::psq[pc][to] ^ zobrist::psq[rook][rFrom] ^
              zobrist::psq[rook][rTo];
-        st.pawnKey ^= zobrist::psq[pc][from] ^ zobrist::psq[pc][to];
     } else {
         int capSq = kindOf(m) == EN_PASSANT ? (us == WHITE ? to - 8 : to + 8) : to;
         if (board[capSq] != NO_PIECE) {
             st.captured = board[capSq];
             changed(st.captured, capSq, -1);
             k ^= zobrist::psq[st.captured][capSq];
-            if (typeOf(st.captured) == PAWN) st.pawnKey ^= zobrist::psq[st.captured][capSq];
             removePiece(capSq);
             st.rule50 = 0;
         }
         movePiece(from, to);
         if (kindOf(m) != PROMOTION) changed(pc, from, to);
         k ^= zobrist::psq[pc][from] ^ zobrist::psq[pc][to];
-        if (typeOf(pc) == PAWN || typeOf(pc) == KING)
-            st.pawnKey ^= zobrist::psq[pc][from] ^ zobrist::psq[pc][to];
         if (typeOf(pc) == PAWN) {
             st.rule50 = 0;
             if ((to ^ from) == 16 && (PawnAttacks[us][(from + to) / 2] & pieces(them, PAWN))) {
@@ -319,7 +311,6 @@ void Position::makeMove(Move m) {
                 changed(pc, from, -1);
                 changed(promo, -1, to);
                 k ^= zobrist::psq[pc][to] ^ zobrist::psq[promo][to];
-                st.pawnKey ^= zobrist::psq[pc][to];
             }
         }
     }

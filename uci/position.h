@@ -13,7 +13,6 @@ enum CastlingRight : int { WHITE_OO = 1, WHITE_OOO = 2, BLACK_OO = 4, BLACK_OOO 
 
 struct StateInfo {
     Key key;
-    Key pawnKey;
     int castling;
     int epSquare;  // -1 when no en passant capture is possible
     int rule50;
@@ -48,7 +47,6 @@ public:
 
     const StateInfo& state() const { return states.back(); }
     Key key() const { return state().key; }
-    Key pawnKey() const { return state().pawnKey; }
     Bitboard checkers() const { return state().checkers; }
     bool inCheck() const { return state().checkers != 0; }
     int castlingRights() const { return state().castling; }
