@@ -22,7 +22,6 @@ std::string_view trim(std::string_view s) {
     return s;
 }
 
-
 struct Tag {
     std::string name;
     bool closing = false;
