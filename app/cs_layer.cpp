@@ -22,8 +22,7 @@ bool CSLayer::init() {
     resScale = rc.resScale;
     imageScale = rc.imageScale;
     const std::string& root = paths().resourceDir;
-    Resources::shared().setSearchPaths(
-        {root + "/" + rc.folder, root + "/common", root + "/fonts"});
+    Resources::shared().setSearchPaths({root + "/" + rc.folder, root + "/common", root + "/fonts"});
     return true;
 }
 
@@ -45,8 +44,7 @@ std::string CSLayer::text(const std::string& key) const {
 void CSLayer::applySizing(Node& node, Rect rect) const {
     Size c = node.contentSize();
     node.setScaleX(rect.size.width > 0 && c.width > 0 ? rect.size.width / c.width : imageScale);
-    node.setScaleY(rect.size.height > 0 && c.height > 0 ? rect.size.height / c.height
-                                                         : imageScale);
+    node.setScaleY(rect.size.height > 0 && c.height > 0 ? rect.size.height / c.height : imageScale);
     node.setPosition(rect.origin);
 }
 

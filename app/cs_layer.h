@@ -13,7 +13,7 @@
 // The base of every screen: window metrics and resource class, the text table of the
 // current language, node builders sized by one rectangle, and sound effects.
 class CSLayer : public platform::Layer {
-public:
+  public:
     CSLayer() = default;
 
     // The set-up every screen's initialisation runs first.
@@ -54,7 +54,7 @@ public:
     std::string resSuffix;
     platform::Value::Dict texts;
 
-protected:
+  protected:
     // Creates and initialises a screen; nothing when its initialisation fails.
     template <class T, class... A>
     static std::shared_ptr<T> createScreen(A&&... args) {
@@ -65,7 +65,7 @@ protected:
     // A new scene holding the screen (an empty scene when it failed).
     static platform::ScenePtr sceneWith(std::shared_ptr<platform::Node> layer);
 
-private:
+  private:
     void applySizing(platform::Node& node, platform::Rect rect) const;
     platform::SpritePtr image(const std::string& name, bool fromSheet) const;
 };

@@ -9,27 +9,28 @@
 inline constexpr char kStartFen[] = "rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq - 0 1";
 
 namespace prefs {
-inline constexpr char kLanguage[] = "language";     // int: 0 "EN", 1 "CH" (default 1)
-inline constexpr char kSound[] = "Sound";           // bool: effects on
-inline constexpr char kMusic[] = "Music";           // bool: background music on
-inline constexpr char kTips[] = "tips";             // bool: target markers
-inline constexpr char kDifficulty[] = "diffcult";   // int: engine depth 3..15
-inline constexpr char kBoard[] = "board";           // int: board set 1..8
-inline constexpr char kChess[] = "chess";           // int: piece set 1..6
-inline constexpr char kSave[] = "save";             // text: FEN of the game in progress
-inline constexpr char kShowSave[] = "showsave";     // text: its move list
-inline constexpr char kWhiteTime[] = "wtime";       // int: seconds used by white
-inline constexpr char kBlackTime[] = "btime";       // int: seconds used by black
-inline constexpr char kStartColor[] = "startcolor"; // int: 0 resume, 1 new as black, 2 new as white
-inline constexpr char kEditSave[] = "editsave";     // text: FEN of the board editor
+inline constexpr char kLanguage[] = "language";    // int: 0 "EN", 1 "CH" (default 1)
+inline constexpr char kSound[] = "Sound";          // bool: effects on
+inline constexpr char kMusic[] = "Music";          // bool: background music on
+inline constexpr char kTips[] = "tips";            // bool: target markers
+inline constexpr char kDifficulty[] = "diffcult";  // int: engine depth 3..15
+inline constexpr char kBoard[] = "board";          // int: board set 1..8
+inline constexpr char kChess[] = "chess";          // int: piece set 1..6
+inline constexpr char kSave[] = "save";            // text: FEN of the game in progress
+inline constexpr char kShowSave[] = "showsave";    // text: its move list
+inline constexpr char kWhiteTime[] = "wtime";      // int: seconds used by white
+inline constexpr char kBlackTime[] = "btime";      // int: seconds used by black
+inline constexpr char kStartColor[] =
+    "startcolor";                                // int: 0 resume, 1 new as black, 2 new as white
+inline constexpr char kEditSave[] = "editsave";  // text: FEN of the board editor
 
 inline constexpr int kDefaultLanguage = 1;
 inline constexpr int kDefaultDifficulty = 15;
 
-std::string mateCount(int set);            // int "mate%d": puzzles in the set
-std::string mateDone(int set);             // int "mate%ddone": results counted
+std::string mateCount(int set);               // int "mate%d": puzzles in the set
+std::string mateDone(int set);                // int "mate%ddone": results counted
 std::string puzzleDone(int puzzle, int set);  // bool "no%dmate%d": puzzle finished
-std::string mateOffset(int set);           // float "mate%doffset": chooser scroll offset
+std::string mateOffset(int set);              // float "mate%doffset": chooser scroll offset
 }  // namespace prefs
 
 namespace texts {

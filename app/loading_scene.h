@@ -5,7 +5,7 @@
 // The splash: preloads the sprite sheet and sounds, starts the engine, and hands
 // over to the main menu after 1.5 s.
 class LoadingScene : public CSLayer {
-public:
+  public:
     static platform::ScenePtr scene();
     static std::shared_ptr<LoadingScene> create();
     bool init() override;

@@ -49,8 +49,9 @@ void Main::opinionShow() {
         menu->addChild(entry);
     }
     float corner = 20 * imageScale * resScale;
-    menu->addChild(drawMenuItemSprite("e.png", "e.png", [this](MenuItem* m) { infoCallBack(m); },
-                                      {{W - corner, corner}, {0, 0}}, true));
+    menu->addChild(drawMenuItemSprite(
+        "e.png", "e.png", [this](MenuItem* m) { infoCallBack(m); }, {{W - corner, corner}, {0, 0}},
+        true));
 }
 
 void Main::open(ScenePtr scene) {

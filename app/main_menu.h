@@ -4,7 +4,7 @@
 
 // The main menu: play, puzzles, editor, settings, and the information button.
 class Main : public CSLayer {
-public:
+  public:
     static platform::ScenePtr scene();
     static std::shared_ptr<Main> create();
     bool init() override;
@@ -21,7 +21,7 @@ public:
 
     static constexpr int kMenuTag = 1;
 
-private:
+  private:
     // Every entry clicks, then replaces the running scene.
     void open(platform::ScenePtr scene);
 };

@@ -27,13 +27,13 @@ float IntervalAction::step(float dt) {
 namespace {
 
 class Delay : public IntervalAction {
-public:
+  public:
     using IntervalAction::IntervalAction;
     void update(float) override {}
 };
 
 class Call : public Action {
-public:
+  public:
     explicit Call(std::function<void()> fn) : fn_(std::move(fn)) {}
     float step(float dt) override {
         done_ = true;
@@ -45,13 +45,13 @@ public:
     }
     bool isDone() const override { return done_; }
 
-private:
+  private:
     std::function<void()> fn_;
     bool done_ = false;
 };
 
 class Move : public IntervalAction {
-public:
+  public:
     Move(float d, Vec2 v, bool relative) : IntervalAction(d), v_(v), relative_(relative) {}
     void start(Node* t) override {
         IntervalAction::start(t);
@@ -60,13 +60,13 @@ public:
     }
     void update(float t) override { target_->setPosition(from_ + (to_ - from_) * t); }
 
-private:
+  private:
     Vec2 v_, from_, to_;
     bool relative_;
 };
 
 class Scale : public IntervalAction {
-public:
+  public:
     Scale(float d, float sx, float sy) : IntervalAction(d), toX_(sx), toY_(sy) {}
     void start(Node* t) override {
         IntervalAction::start(t);
@@ -78,27 +78,29 @@ public:
         target_->setScaleY(fromY_ + (toY_ - fromY_) * t);
     }
 
-private:
+  private:
     float toX_, toY_, fromX_ = 1, fromY_ = 1;
 };
 
 class Fade : public IntervalAction {
-public:
+  public:
     Fade(float d, int to, bool showFirst) : IntervalAction(d), to_(to), showFirst_(showFirst) {}
     void start(Node* t) override {
         IntervalAction::start(t);
         if (showFirst_) t->setVisible(true);
         from_ = t->opacity();
     }
-    void update(float t) override { target_->setOpacity(uint8_t(from_ + (to_ - from_) * t + 0.5f)); }
+    void update(float t) override {
+        target_->setOpacity(uint8_t(from_ + (to_ - from_) * t + 0.5f));
+    }
 
-private:
+  private:
     int to_, from_ = 255;
     bool showFirst_;
 };
 
 class Sequence : public Action {
-public:
+  public:
     explicit Sequence(std::vector<ActionPtr> a) : actions_(std::move(a)) {}
     void start(Node* t) override {
         Action::start(t);
@@ -120,13 +122,13 @@ public:
     }
     bool isDone() const override { return index_ >= actions_.size(); }
 
-private:
+  private:
     std::vector<ActionPtr> actions_;
     size_t index_ = 0;
 };
 
 class Spawn : public Action {
-public:
+  public:
     explicit Spawn(std::vector<ActionPtr> a) : actions_(std::move(a)) {}
     void start(Node* t) override {
         Action::start(t);
@@ -151,7 +153,7 @@ public:
                            [](const ActionPtr& a) { return a->isDone(); });
     }
 
-private:
+  private:
     std::vector<ActionPtr> actions_;
 };
 

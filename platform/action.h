@@ -14,7 +14,7 @@ class Node;
 // returns what it did not use once the action is done, so sequences hand the rest
 // of a frame on to the next action.
 class Action {
-public:
+  public:
     virtual ~Action() = default;
     virtual void start(Node* target) { target_ = target; }
     // Returns the unused part of dt when the action has finished, or a negative
@@ -26,7 +26,7 @@ public:
     void cancel() { cancelled_ = true; }
     bool isCancelled() const { return cancelled_; }
 
-protected:
+  protected:
     Node* target_ = nullptr;
     bool cancelled_ = false;
 };
@@ -34,16 +34,16 @@ using ActionPtr = std::unique_ptr<Action>;
 
 // Runs for a fixed duration and maps progress 0..1 through update().
 class IntervalAction : public Action {
-public:
+  public:
     explicit IntervalAction(float duration) : duration_(duration) {}
     void start(Node* target) override;
     float step(float dt) override;
     bool isDone() const override { return done_; }
 
-protected:
+  protected:
     virtual void update(float t) = 0;
 
-private:
+  private:
     float duration_;
     float elapsed_ = 0;
     bool done_ = false;

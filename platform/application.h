@@ -6,7 +6,7 @@ namespace platform {
 // didFinishLaunching once the director has its surface, then runs the frame loop and
 // reports background/foreground; it destroys the object when the loop ends.
 class Application {
-public:
+  public:
     Application();
     virtual ~Application();
     Application(const Application&) = delete;

@@ -17,7 +17,7 @@ using ScenePtr = std::shared_ptr<Scene>;
 // Runs one scene at a time on the one UI thread. Time is virtual: the backend (or a
 // test) passes each frame's time step to mainLoop/tick.
 class Director {
-public:
+  public:
     static Director& shared();
 
     // Set by the backend before the app launches.
@@ -72,7 +72,7 @@ public:
     // Drops the running scene and all state; for tests and for the launcher's exit.
     void reset();
 
-private:
+  private:
     Director() = default;
     void applyPendingScene();
 

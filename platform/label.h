@@ -11,7 +11,7 @@ namespace platform {
 // A text in a named font. Its content size comes from the text engine's metrics, so
 // layouts that depend on it are the same headless and on screen.
 class Label : public Node {
-public:
+  public:
     Label(const std::string& text, const std::string& font, float size, Size dimensions = {},
           TextAlign align = TextAlign::Center);
     static std::shared_ptr<Label> create(const std::string& text, const std::string& font,
@@ -27,10 +27,10 @@ public:
     void setAlignment(TextAlign a);
     void setFontSize(float size);
 
-protected:
+  protected:
     void draw(Renderer& r, const Transform& t, uint8_t opacity) override;
 
-private:
+  private:
     void relayout();
     std::string text_;
     TextStyle style_;

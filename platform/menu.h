@@ -15,7 +15,7 @@ using MenuCallback = std::function<void(MenuItem*)>;
 // Something a menu can activate. Its content size is its picture's; the picture is a
 // child drawn at the item's origin.
 class MenuItem : public Node {
-public:
+  public:
     explicit MenuItem(MenuCallback cb = {}) : callback_(std::move(cb)) {}
     void setCallback(MenuCallback cb) { callback_ = std::move(cb); }
     bool isEnabled() const { return enabled_; }
@@ -27,7 +27,7 @@ public:
     // The rectangle that takes touches, in the parent's space.
     Rect rect() const { return boundingBox(); }
 
-private:
+  private:
     MenuCallback callback_;
     bool enabled_ = true;
     bool selected_ = false;
@@ -37,10 +37,10 @@ using MenuItemPtr = std::shared_ptr<MenuItem>;
 // Shows the normal picture, the selected one while pressed, the disabled one when
 // disabled (falling back to normal).
 class MenuItemSprite : public MenuItem {
-public:
+  public:
     MenuItemSprite(NodePtr normal, NodePtr selected, NodePtr disabled, MenuCallback cb);
-    static std::shared_ptr<MenuItemSprite> create(NodePtr normal, NodePtr selected,
-                                                  MenuCallback cb, NodePtr disabled = nullptr) {
+    static std::shared_ptr<MenuItemSprite> create(NodePtr normal, NodePtr selected, MenuCallback cb,
+                                                  NodePtr disabled = nullptr) {
         return std::make_shared<MenuItemSprite>(std::move(normal), std::move(selected),
                                                 std::move(disabled), std::move(cb));
     }
@@ -49,14 +49,14 @@ public:
     void setEnabled(bool e) override;
     Node* normalImage() const { return normal_.get(); }
 
-private:
+  private:
     void show();
     NodePtr normal_, selected_, disabled_;
 };
 
 // A text item; pressed it grows a little, disabled it turns grey.
 class MenuItemLabel : public MenuItem {
-public:
+  public:
     MenuItemLabel(std::shared_ptr<Label> label, MenuCallback cb);
     static std::shared_ptr<MenuItemLabel> create(std::shared_ptr<Label> label, MenuCallback cb) {
         return std::make_shared<MenuItemLabel>(std::move(label), std::move(cb));
@@ -67,14 +67,14 @@ public:
     void unselected() override;
     void setEnabled(bool e) override;
 
-private:
+  private:
     std::shared_ptr<Label> label_;
     Vec2 baseScale_{1, 1};
 };
 
 // Cycles through its items; each activation advances the index, then calls back.
 class MenuItemToggle : public MenuItem {
-public:
+  public:
     MenuItemToggle(std::vector<MenuItemPtr> items, MenuCallback cb);
     static std::shared_ptr<MenuItemToggle> create(std::vector<MenuItemPtr> items, MenuCallback cb) {
         return std::make_shared<MenuItemToggle>(std::move(items), std::move(cb));
@@ -87,7 +87,7 @@ public:
     void unselected() override;
     void setEnabled(bool e) override;
 
-private:
+  private:
     std::vector<MenuItemPtr> items_;
     int index_ = 0;
 };
@@ -96,7 +96,7 @@ private:
 // on an enabled, visible item is claimed and swallowed; releasing on the same item
 // activates it.
 class Menu : public Node {
-public:
+  public:
     Menu();
     static std::shared_ptr<Menu> create() { return std::make_shared<Menu>(); }
     void setEnabled(bool e) { enabled_ = e; }
@@ -108,7 +108,7 @@ public:
     void touchCancelled(Touch& t) override;
     void onExit() override;
 
-private:
+  private:
     MenuItem* itemAt(Vec2 world) const;
     bool enabled_ = true;
     std::weak_ptr<Node> current_;

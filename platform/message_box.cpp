@@ -13,7 +13,7 @@ namespace {
 
 // Dims the scene, swallows every touch, and goes away on a tap.
 class MessageBoxLayer : public LayerColor {
-public:
+  public:
     MessageBoxLayer(const std::string& message, const std::string& title)
         : LayerColor({0, 0, 0, 120}) {
         Size win = Director::shared().winSize();

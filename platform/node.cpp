@@ -218,8 +218,9 @@ void Node::update(float dt) {
             fn(interval);
         }
     }
-    timers_.erase(std::remove_if(timers_.begin(), timers_.end(), [](const Timer& t) { return t.dead; }),
-                  timers_.end());
+    timers_.erase(
+        std::remove_if(timers_.begin(), timers_.end(), [](const Timer& t) { return t.dead; }),
+        timers_.end());
 
     if (actions_.empty()) return;
     // A step may stop all actions of this node (or remove it), or start new ones,

@@ -20,7 +20,7 @@ using NodePtr = std::shared_ptr<Node>;
 // the node: they run while the node is in the running scene and end when it is
 // removed, as does its touch registration.
 class Node : public std::enable_shared_from_this<Node> {
-public:
+  public:
     static constexpr int kNoTag = -1;
 
     Node();
@@ -120,7 +120,7 @@ public:
     // Advances this node's timers and actions by dt; called by the director.
     void update(float dt);
 
-protected:
+  protected:
     // Draws this node alone with the given transform and displayed opacity.
     virtual void draw(Renderer&, const Transform&, uint8_t /*opacity*/) {}
     virtual bool cascadesOpacity() const { return true; }
@@ -128,7 +128,7 @@ protected:
     // Hook for clipping containers around their children.
     virtual void visitChildren(Renderer& r, const Transform& toWorld, uint8_t opacity);
 
-private:
+  private:
     friend class Director;
     struct Timer {
         std::string name;

@@ -17,7 +17,7 @@ struct PixelRect {
 // draw into a recording renderer. All rectangles are in world points (origin at the
 // bottom left of the window, y up); a negative width or height mirrors the image.
 class Renderer {
-public:
+  public:
     virtual ~Renderer() = default;
 
     virtual void beginFrame(Color4B clear) = 0;

@@ -10,9 +10,9 @@
 namespace platform {
 
 namespace {
-constexpr float kMoveThreshold = 4;   // points before a touch counts as a drag
+constexpr float kMoveThreshold = 4;     // points before a touch counts as a drag
 constexpr float kDeceleration = 0.92f;  // per 1/60 s
-constexpr float kStopSpeed = 5;       // points per second
+constexpr float kStopSpeed = 5;         // points per second
 }  // namespace
 
 ScrollView::ScrollView(Size viewSize, NodePtr container) : viewSize_(viewSize) {
@@ -118,7 +118,8 @@ void ScrollView::touchEnded(Touch&) {
     if (touches_ > 0) return;
     dragging_ = false;
     if (touchMoved_ && (std::fabs(velocity_.x) > kStopSpeed || std::fabs(velocity_.y) > kStopSpeed))
-        schedule("glide", [this](float dt) { glide(dt); }, 0);
+        schedule(
+            "glide", [this](float dt) { glide(dt); }, 0);
 }
 
 void ScrollView::touchCancelled(Touch& t) { touchEnded(t); }
@@ -147,8 +148,8 @@ void ScrollView::didScroll() {
 void ScrollView::visitChildren(Renderer& r, const Transform& toWorld, uint8_t opacity) {
     Vec2 a = toWorld.apply({0, 0});
     Vec2 b = toWorld.apply({viewSize_.width, viewSize_.height});
-    r.pushClip({{std::min(a.x, b.x), std::min(a.y, b.y)},
-                {std::fabs(b.x - a.x), std::fabs(b.y - a.y)}});
+    r.pushClip(
+        {{std::min(a.x, b.x), std::min(a.y, b.y)}, {std::fabs(b.x - a.x), std::fabs(b.y - a.y)}});
     Node::visitChildren(r, toWorld, opacity);
     r.popClip();
 }

@@ -10,7 +10,7 @@ namespace platform {
 class ScrollView;
 
 class ScrollViewDelegate {
-public:
+  public:
     virtual ~ScrollViewDelegate() = default;
     virtual void scrollViewDidScroll(ScrollView*) {}
     virtual void scrollViewDidZoom(ScrollView*) {}
@@ -22,7 +22,7 @@ enum class ScrollDirection { Horizontal, Vertical, Both };
 // offset. Dragging inside the view moves the container within its bounds and a
 // flick glides on; what lies outside the view is clipped.
 class ScrollView : public Node {
-public:
+  public:
     explicit ScrollView(Size viewSize, NodePtr container = nullptr);
     static std::shared_ptr<ScrollView> create(Size viewSize, NodePtr container = nullptr) {
         return std::make_shared<ScrollView>(viewSize, std::move(container));
@@ -57,14 +57,14 @@ public:
     void touchCancelled(Touch& t) override;
     void onExit() override;
 
-protected:
+  protected:
     // Called after every change of the content offset.
     virtual void didScroll();
     void visitChildren(Renderer& r, const Transform& toWorld, uint8_t opacity) override;
     Vec2 clamp(Vec2 offset) const;
     bool containsWorldPoint(Vec2 world) const;
 
-private:
+  private:
     void glide(float dt);
     NodePtr container_;
     Size viewSize_;

@@ -11,7 +11,7 @@ namespace platform {
 // the value, and a thumb. Touches on it (before the screen's handler) set the value
 // under the finger; every change calls back.
 class Slider : public Node {
-public:
+  public:
     using Callback = std::function<void(Slider*)>;
     Slider(SpritePtr track, SpritePtr progress, SpritePtr thumb);
     static std::shared_ptr<Slider> create(const std::string& trackFile,
@@ -30,7 +30,7 @@ public:
     void touchMoved(Touch& t) override;
     void touchEnded(Touch& t) override;
 
-private:
+  private:
     float valueAt(Vec2 world) const;
     void layoutValue();
     SpritePtr track_, progress_, thumb_;

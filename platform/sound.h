@@ -7,7 +7,7 @@ namespace platform {
 // Sound effects and one looping music track. Paths are full paths. Implementations
 // must work silently when no audio device exists.
 class SoundEngine {
-public:
+  public:
     virtual ~SoundEngine() = default;
     virtual void preloadEffect(const std::string& path) = 0;
     virtual void playEffect(const std::string& path) = 0;

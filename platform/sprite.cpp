@@ -2,8 +2,8 @@
 
 #include <cstdio>
 
-#include "platform/image_info.h"
 #include "platform/director.h"
+#include "platform/image_info.h"
 #include "platform/log.h"
 #include "platform/plist.h"
 #include "platform/resources.h"

@@ -18,7 +18,7 @@ struct SpriteFrame {
 
 // Frames of the loaded sprite sheets by name.
 class SpriteFrameCache {
-public:
+  public:
     static SpriteFrameCache& shared();
     // Loads a sheet property list (looked up through the resources); false with a log
     // line when it is missing or malformed.
@@ -26,14 +26,14 @@ public:
     const SpriteFrame* frame(const std::string& name) const;
     void clear() { frames_.clear(); }
 
-private:
+  private:
     std::map<std::string, SpriteFrame> frames_;
 };
 
 // An image from a sheet frame or a whole image file; its content size is the
 // frame's or the image's pixel size.
 class Sprite : public Node {
-public:
+  public:
     Sprite() = default;
     // An unknown frame or file gives an empty sprite (size 0, draws nothing) and a
     // log line, never a failure the caller must handle.
@@ -46,10 +46,10 @@ public:
     void setFlipX(bool f);
     void setFlipY(bool f);
 
-protected:
+  protected:
     void draw(Renderer& r, const Transform& t, uint8_t opacity) override;
 
-private:
+  private:
     SpriteFrame frame_;
     bool flipX_ = false, flipY_ = false;
 };

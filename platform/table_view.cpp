@@ -74,7 +74,7 @@ void TableView::layoutCells() {
     int first = n, last = -1;
     for (float y : {viewLo, viewHi}) {
         int i = order_ == FillOrder::TopDown ? int(std::floor((contentSize().height - y) / h))
-                                              : int(std::floor(y / h));
+                                             : int(std::floor(y / h));
         first = std::min(first, i);
         last = std::max(last, i);
     }

@@ -12,18 +12,18 @@ class TableView;
 
 // A row of a table view; screens put their labels and images into it.
 class TableViewCell : public Node {
-public:
+  public:
     static std::shared_ptr<TableViewCell> create() { return std::make_shared<TableViewCell>(); }
     int idx() const { return idx_; }
     void setIdx(int i) { idx_ = i; }
 
-private:
+  private:
     int idx_ = -1;
 };
 using TableViewCellPtr = std::shared_ptr<TableViewCell>;
 
 class TableViewDataSource {
-public:
+  public:
     virtual ~TableViewDataSource() = default;
     virtual Size cellSizeForTable(TableView* table) = 0;
     virtual TableViewCellPtr tableCellAtIndex(TableView* table, int idx) = 0;
@@ -31,7 +31,7 @@ public:
 };
 
 class TableViewDelegate : public ScrollViewDelegate {
-public:
+  public:
     virtual void tableCellTouched(TableView* table, TableViewCell* cell) = 0;
 };
 
@@ -40,7 +40,7 @@ enum class FillOrder { TopDown, BottomUp };
 // A vertical list of equal rows. Only the rows in view exist as cells; a row that
 // scrolls out is kept for reuse (dequeueCell) by the data source.
 class TableView : public ScrollView {
-public:
+  public:
     TableView(TableViewDataSource* source, Size viewSize, NodePtr container = nullptr);
     static std::shared_ptr<TableView> create(TableViewDataSource* source, Size viewSize,
                                              NodePtr container = nullptr);
@@ -69,7 +69,7 @@ public:
 
     void touchEnded(Touch& t) override;
 
-private:
+  private:
     void didScroll() override;
     void layoutCells();
 

@@ -11,10 +11,9 @@ void TouchDispatcher::addHandler(Node* node, int priority, bool swallows) {
     removeHandler(node);
     Handler h{node->weak_from_this(), node, priority, swallows, nextOrder_++};
     // Stable by priority; among equals the earlier registration is asked first.
-    auto at = std::upper_bound(handlers_.begin(), handlers_.end(), h,
-                               [](const Handler& a, const Handler& b) {
-                                   return a.priority < b.priority;
-                               });
+    auto at = std::upper_bound(
+        handlers_.begin(), handlers_.end(), h,
+        [](const Handler& a, const Handler& b) { return a.priority < b.priority; });
     handlers_.insert(at, std::move(h));
 }
 
@@ -52,8 +51,7 @@ void TouchDispatcher::touchBegan(int id, Vec2 location) {
         if (h.swallows) break;
     }
     Active* a = find(id);
-    if (a && a->claims.empty())
-        active_.erase(active_.begin() + (a - active_.data()));
+    if (a && a->claims.empty()) active_.erase(active_.begin() + (a - active_.data()));
 }
 
 void TouchDispatcher::touchMoved(int id, Vec2 location) {

@@ -22,7 +22,7 @@ struct Touch {
 // true from touchBegan; a swallowing handler's claim hides the touch from the
 // handlers after it. A claimed touch gets its moves and its end.
 class TouchDispatcher {
-public:
+  public:
     static constexpr int kMenuPriority = -128;
 
     void addHandler(Node* node, int priority, bool swallows);
@@ -36,7 +36,7 @@ public:
     void clear();
     size_t activeTouches() const;
 
-private:
+  private:
     struct Handler {
         std::weak_ptr<Node> node;
         const Node* key;

@@ -9,7 +9,7 @@ namespace platform {
 // Shows the outgoing scene dissolving in tiles from the top down onto the incoming
 // one, then hands over to the incoming scene. Touches are ignored meanwhile.
 class TransitionFadeDown : public Scene {
-public:
+  public:
     TransitionFadeDown(float duration, ScenePtr in);
     static std::shared_ptr<TransitionFadeDown> create(float duration, ScenePtr in) {
         return std::make_shared<TransitionFadeDown>(duration, std::move(in));
@@ -24,7 +24,7 @@ public:
     static constexpr int kColumns = 12;
     static constexpr int kRows = 16;
 
-private:
+  private:
     friend class Director;
     void begin(ScenePtr out);
     void advance(float dt);

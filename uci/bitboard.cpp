@@ -94,7 +94,7 @@ void initTables() {
         PawnAttacks[BLACK][sq] = pawnAttacksBB<BLACK>(b);
         KnightAttacks[sq] = 0;
         KingAttacks[sq] = 0;
-        const int knight[8][2] = {{1, 2}, {2, 1}, {2, -1}, {1, -2},
+        const int knight[8][2] = {{1, 2},   {2, 1},   {2, -1}, {1, -2},
                                   {-1, -2}, {-2, -1}, {-2, 1}, {-1, 2}};
         for (auto& d : knight) {
             int f = fileOf(sq) + d[0], r = rankOf(sq) + d[1];

@@ -69,12 +69,18 @@ inline Bitboard queenAttacks(int sq, Bitboard occ) {
 }
 inline Bitboard attacksBB(PieceType t, int sq, Bitboard occ) {
     switch (t) {
-        case KNIGHT: return KnightAttacks[sq];
-        case BISHOP: return bishopAttacks(sq, occ);
-        case ROOK: return rookAttacks(sq, occ);
-        case QUEEN: return queenAttacks(sq, occ);
-        case KING: return KingAttacks[sq];
-        default: return 0;
+        case KNIGHT:
+            return KnightAttacks[sq];
+        case BISHOP:
+            return bishopAttacks(sq, occ);
+        case ROOK:
+            return rookAttacks(sq, occ);
+        case QUEEN:
+            return queenAttacks(sq, occ);
+        case KING:
+            return KingAttacks[sq];
+        default:
+            return 0;
     }
 }
 

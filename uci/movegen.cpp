@@ -76,8 +76,10 @@ void pawnMoves(const Position& pos, MoveList& list, Bitboard mask, Bitboard pinn
         }
         for (Bitboard t = targets & line & mask; t;) {
             int sq = popLsb(t);
-            if (bb(from) & rank7) addPromotions<tacticalOnly>(list, from, sq);
-            else list.add(makeMove(from, sq));
+            if (bb(from) & rank7)
+                addPromotions<tacticalOnly>(list, from, sq);
+            else
+                list.add(makeMove(from, sq));
         }
     }
     int ep = pos.epSquare();
@@ -114,7 +116,8 @@ void generate(const Position& pos, MoveList& list) {
 
     for (Bitboard b = pos.pieces(us, KNIGHT) & ~pinned; b;) {
         int from = popLsb(b);
-        for (Bitboard t = KnightAttacks[from] & pieceTargets; t;) list.add(makeMove(from, popLsb(t)));
+        for (Bitboard t = KnightAttacks[from] & pieceTargets; t;)
+            list.add(makeMove(from, popLsb(t)));
     }
     for (Bitboard b = (pos.pieces(us, BISHOP) | pos.pieces(us, QUEEN)) & own; b;) {
         int from = popLsb(b);
@@ -128,8 +131,10 @@ void generate(const Position& pos, MoveList& list) {
         if (pinned & bb(from)) t &= LineBB[ksq][from];
         while (t) list.add(makeMove(from, popLsb(t)));
     }
-    if (tacticalOnly) pawnMoves<us, true>(pos, list, mask, pinned, ksq);
-    else pawnMoves<us, false>(pos, list, mask, pinned, ksq);
+    if (tacticalOnly)
+        pawnMoves<us, true>(pos, list, mask, pinned, ksq);
+    else
+        pawnMoves<us, false>(pos, list, mask, pinned, ksq);
 
     if (type == GEN_ALL && !checkers) {
         int rights = pos.castlingRights() >> (us == WHITE ? 0 : 2);
@@ -147,8 +152,10 @@ void generate(const Position& pos, MoveList& list) {
 template <GenType type>
 void generateLegal(const Position& pos, MoveList& list) {
     list.size = 0;
-    if (pos.sideToMove() == WHITE) generate<WHITE, type>(pos, list);
-    else generate<BLACK, type>(pos, list);
+    if (pos.sideToMove() == WHITE)
+        generate<WHITE, type>(pos, list);
+    else
+        generate<BLACK, type>(pos, list);
 }
 
 template void generateLegal<GEN_ALL>(const Position&, MoveList&);

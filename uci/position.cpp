@@ -111,14 +111,17 @@ bool Position::setFen(const std::string& fen, std::string* error) {
     int rank = 7, file = 0;
     for (char ch : placement) {
         if (ch == '/') {
-            if (file != 8) return fail("rank " + std::to_string(rank + 1) + " does not hold 8 squares");
+            if (file != 8)
+                return fail("rank " + std::to_string(rank + 1) + " does not hold 8 squares");
             if (--rank < 0) return fail("more than 8 ranks");
             file = 0;
         } else if (ch >= '1' && ch <= '8') {
             file += ch - '0';
-            if (file > 8) return fail("rank " + std::to_string(rank + 1) + " holds more than 8 squares");
+            if (file > 8)
+                return fail("rank " + std::to_string(rank + 1) + " holds more than 8 squares");
         } else if (const char* f = std::strchr(PIECE_CHARS, ch); f && ch) {
-            if (file > 7) return fail("rank " + std::to_string(rank + 1) + " holds more than 8 squares");
+            if (file > 7)
+                return fail("rank " + std::to_string(rank + 1) + " holds more than 8 squares");
             p.putPiece(Piece(f - PIECE_CHARS), makeSquare(file++, rank));
         } else {
             return fail("unknown piece letter");
@@ -138,16 +141,22 @@ bool Position::setFen(const std::string& fen, std::string* error) {
             return fail(std::string(name) + " has more pieces than a game can produce");
     }
     if (p.pieces(PAWN) & (rankBB(0) | rankBB(7))) return fail("pawn on the first or last rank");
-    if (side == "w") p.stm = WHITE;
-    else if (side == "b") p.stm = BLACK;
-    else return fail("side to move must be w or b");
+    if (side == "w")
+        p.stm = WHITE;
+    else if (side == "b")
+        p.stm = BLACK;
+    else
+        return fail("side to move must be w or b");
 
     StateInfo st{};
     st.castling = 0;
     if (castle != "-") {
         for (char ch : castle) {
-            int right = ch == 'K' ? WHITE_OO : ch == 'Q' ? WHITE_OOO : ch == 'k' ? BLACK_OO
-                      : ch == 'q' ? BLACK_OOO : 0;
+            int right = ch == 'K'   ? WHITE_OO
+                        : ch == 'Q' ? WHITE_OOO
+                        : ch == 'k' ? BLACK_OO
+                        : ch == 'q' ? BLACK_OOO
+                                    : 0;
             if (!right) return fail("unknown castling letter");
             st.castling |= right;
         }

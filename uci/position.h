@@ -24,7 +24,7 @@ struct StateInfo {
 };
 
 class Position {
-public:
+  public:
     Position();
 
     // Returns false and leaves the position unchanged when the FEN is not usable;
@@ -64,9 +64,7 @@ public:
     }
     bool isTactical(Move m) const { return isCapture(m) || kindOf(m) == PROMOTION; }
     Piece movedPiece(Move m) const { return board[fromSq(m)]; }
-    bool nonPawnMaterial(Color c) const {
-        return pieces(c) & ~pieces(PAWN) & ~pieces(KING);
-    }
+    bool nonPawnMaterial(Color c) const { return pieces(c) & ~pieces(PAWN) & ~pieces(KING); }
 
     // Draw by the fifty-move rule or by a repetition since the last irreversible move;
     // inside the search one earlier occurrence is enough.
@@ -82,7 +80,7 @@ public:
     // The move written in coordinate form, if it is legal here.
     Move parseMove(const std::string& text) const;
 
-private:
+  private:
     struct Blank {};
     explicit Position(Blank);
     void putPiece(Piece p, int sq);

@@ -145,18 +145,23 @@ void Searcher::scoreMoves(const Position& pos, const MoveList& list, int* scores
     for (int i = 0; i < list.size; ++i) {
         Move m = list.moves[i];
         int& s = scores[i];
-        if (m == ttMove) s = 1 << 30;
+        if (m == ttMove)
+            s = 1 << 30;
         else if (pos.isTactical(m)) {
-            PieceType victim = kindOf(m) == EN_PASSANT ? PAWN
-                             : pos.pieceOn(toSq(m)) == NO_PIECE ? NO_TYPE
-                                                                : typeOf(pos.pieceOn(toSq(m)));
+            PieceType victim = kindOf(m) == EN_PASSANT            ? PAWN
+                               : pos.pieceOn(toSq(m)) == NO_PIECE ? NO_TYPE
+                                                                  : typeOf(pos.pieceOn(toSq(m)));
             int value = MVV[victim] * 16 + captureEntry(pos, m) / 16;
             if (kindOf(m) == PROMOTION) value += promoType(m) == QUEEN ? 8000 : -2000;
             s = (pos.seeGe(m, 0) ? 2000000 : -2000000) + value;
-        } else if (m == killers[ply][0]) s = 1000000;
-        else if (m == killers[ply][1]) s = 990000;
-        else if (m == counter) s = 980000;
-        else s = ply < MAX_PLY ? quietScore(pos, m, ply) : history[us][fromSq(m)][toSq(m)];
+        } else if (m == killers[ply][0])
+            s = 1000000;
+        else if (m == killers[ply][1])
+            s = 990000;
+        else if (m == counter)
+            s = 980000;
+        else
+            s = ply < MAX_PLY ? quietScore(pos, m, ply) : history[us][fromSq(m)][toSq(m)];
     }
 }
 
@@ -311,8 +316,7 @@ int Searcher::search(Position& pos, int alpha, int beta, int depth, int ply, boo
             int q = qsearch(pos, alpha, alpha + 1, ply);
             if (q <= alpha) return q;
         }
-        if (depth <= 8 && eval - (85 - 25 * improving) * depth >= beta &&
-            eval < VALUE_MATE_IN_MAX)
+        if (depth <= 8 && eval - (85 - 25 * improving) * depth >= beta && eval < VALUE_MATE_IN_MAX)
             return (eval + beta) / 2;
         if (depth >= 3 && eval >= beta && prevMove != MOVE_NULL &&
             pos.nonPawnMaterial(pos.sideToMove()) && beta > -VALUE_MATE_IN_MAX) {
@@ -439,7 +443,9 @@ int Searcher::search(Position& pos, int alpha, int beta, int depth, int ply, boo
             updateQuietStats(pos, bestMove, quiets, quietCount, depth, ply, prevMove);
         updateCaptureStats(pos, bestMove, captures, captureCount, depth);
     }
-    Bound bound = best >= beta ? BOUND_LOWER : (pvNode && best > oldAlpha) ? BOUND_EXACT : BOUND_UPPER;
+    Bound bound = best >= beta                  ? BOUND_LOWER
+                  : (pvNode && best > oldAlpha) ? BOUND_EXACT
+                                                : BOUND_UPPER;
     tt.store(pos.key(), bestMove, scoreToTT(best, ply), staticEvals[ply], depth, bound);
     return best;
 }
@@ -511,12 +517,11 @@ SearchResult Searcher::run(const Position& rootPos, const Limits& lim,
         if (aborted) break;
         completedDepth = depth;
         int64_t ms = elapsed();
-        std::string line = "info depth " + std::to_string(depth) + " seldepth " +
-                           std::to_string(seldepth) + " score " + scoreText(score) + " nodes " +
-                           std::to_string(nodes) + " nps " +
-                           std::to_string(nodes * 1000 / uint64_t(std::max<int64_t>(ms, 1))) +
-                           " hashfull " + std::to_string(tt.hashfull()) + " time " +
-                           std::to_string(ms) + " pv";
+        std::string line =
+            "info depth " + std::to_string(depth) + " seldepth " + std::to_string(seldepth) +
+            " score " + scoreText(score) + " nodes " + std::to_string(nodes) + " nps " +
+            std::to_string(nodes * 1000 / uint64_t(std::max<int64_t>(ms, 1))) + " hashfull " +
+            std::to_string(tt.hashfull()) + " time " + std::to_string(ms) + " pv";
         for (Move m : rootPv) {
             line += ' ';
             line += moveToUci(m);

@@ -13,8 +13,8 @@
 namespace eng {
 
 struct Limits {
-    int depth = 0;          // 0: no depth limit
-    int64_t movetime = 0;   // milliseconds
+    int depth = 0;         // 0: no depth limit
+    int64_t movetime = 0;  // milliseconds
     uint64_t nodes = 0;
     int64_t time[2] = {0, 0}, inc[2] = {0, 0};
     int movestogo = 0;
@@ -40,18 +40,17 @@ struct SearchResult {
 };
 
 class Searcher {
-public:
+  public:
     using Clock = std::chrono::steady_clock;
     Searcher(TranspositionTable& tt, SearchSignals& signals) : tt(tt), signals(signals) {}
 
     // Searches until a limit, "stop" or, after a ponder hit, the requested depth.
     // info receives the progress lines; nothing is printed here.
     SearchResult run(const Position& root, const Limits& limits,
-                     const std::function<void(const std::string&)>& info,
-                     Clock::time_point start);
+                     const std::function<void(const std::string&)>& info, Clock::time_point start);
     void clearHistory();
 
-private:
+  private:
     // excluded: a move left out, to test whether the hash move is the only good one.
     int search(Position& pos, int alpha, int beta, int depth, int ply, bool cutNode,
                Move excluded = MOVE_NONE);

@@ -21,7 +21,7 @@ struct TTEntry {
 };
 
 class TranspositionTable {
-public:
+  public:
     explicit TranspositionTable(size_t megabytes = 32) { resize(megabytes); }
     void resize(size_t megabytes);
     void clear();
@@ -34,7 +34,7 @@ public:
     // Permille of a sample of entries written in the current search.
     int hashfull() const;
 
-private:
+  private:
     struct Bucket {
         TTEntry entries[2];
     };

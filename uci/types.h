@@ -42,9 +42,7 @@ constexpr int toSq(Move m) { return (m >> 6) & 63; }
 constexpr MoveKind kindOf(Move m) { return MoveKind(m >> 14); }
 constexpr PieceType promoType(Move m) { return PieceType(((m >> 12) & 3) + KNIGHT); }
 
-inline std::string squareName(int sq) {
-    return {char('a' + fileOf(sq)), char('1' + rankOf(sq))};
-}
+inline std::string squareName(int sq) { return {char('a' + fileOf(sq)), char('1' + rankOf(sq))}; }
 
 inline std::string moveToUci(Move m) {
     if (m == MOVE_NONE) return "(none)";

@@ -16,8 +16,10 @@ int64_t parseNumber(std::istringstream& in, int64_t lo, int64_t hi, int64_t fall
     if (!(in >> tok)) return fallback;
     int64_t v = 0;
     auto [p, ec] = std::from_chars(tok.data(), tok.data() + tok.size(), v);
-    if (ec == std::errc::result_out_of_range) v = tok[0] == '-' ? lo : hi;
-    else if (ec != std::errc() || p != tok.data() + tok.size()) return fallback;
+    if (ec == std::errc::result_out_of_range)
+        v = tok[0] == '-' ? lo : hi;
+    else if (ec != std::errc() || p != tok.data() + tok.size())
+        return fallback;
     return std::clamp(v, lo, hi);
 }
 
@@ -47,16 +49,20 @@ bool Engine::handle(const std::string& raw) {
         stopSearch();
         return false;
     }
-    if (cmd == "stop") stopSearch();
-    else if (cmd == "ponderhit") ponderHit();
-    else if (cmd == "isready") out("readyok");
+    if (cmd == "stop")
+        stopSearch();
+    else if (cmd == "ponderhit")
+        ponderHit();
+    else if (cmd == "isready")
+        out("readyok");
     else if (cmd == "uci") {
         out("id name Quill 1.0");
         out("id author the Quill developers");
         out("option name Hash type spin default 32 min 1 max 1024");
         out("option name Clear Hash type button");
         out("uciok");
-    } else if (cmd == "d") cmdDisplay();
+    } else if (cmd == "d")
+        cmdDisplay();
     else if (cmd == "position") {
         stopSearch();
         cmdPosition(in);
@@ -117,18 +123,30 @@ void Engine::cmdGo(std::istringstream& in) {
     const int64_t big = int64_t(1) << 40;
     std::string tok;
     while (in >> tok) {
-        if (tok == "depth") limits.depth = int(parseNumber(in, 1, MAX_PLY - 4, 0));
-        else if (tok == "movetime") limits.movetime = parseNumber(in, 1, big, 0);
-        else if (tok == "nodes") limits.nodes = uint64_t(parseNumber(in, 1, big, 0));
-        else if (tok == "wtime") limits.time[WHITE] = parseNumber(in, 1, big, 0);
-        else if (tok == "btime") limits.time[BLACK] = parseNumber(in, 1, big, 0);
-        else if (tok == "winc") limits.inc[WHITE] = parseNumber(in, 0, big, 0);
-        else if (tok == "binc") limits.inc[BLACK] = parseNumber(in, 0, big, 0);
-        else if (tok == "movestogo") limits.movestogo = int(parseNumber(in, 0, 1000, 0));
-        else if (tok == "mate") limits.depth = int(parseNumber(in, 1, 60, 0)) * 2;
-        else if (tok == "infinite") limits.infinite = true;
-        else if (tok == "ponder") ponder = true;
-        else if (tok == "perft") perftDepth = int(parseNumber(in, 1, 20, 0));
+        if (tok == "depth")
+            limits.depth = int(parseNumber(in, 1, MAX_PLY - 4, 0));
+        else if (tok == "movetime")
+            limits.movetime = parseNumber(in, 1, big, 0);
+        else if (tok == "nodes")
+            limits.nodes = uint64_t(parseNumber(in, 1, big, 0));
+        else if (tok == "wtime")
+            limits.time[WHITE] = parseNumber(in, 1, big, 0);
+        else if (tok == "btime")
+            limits.time[BLACK] = parseNumber(in, 1, big, 0);
+        else if (tok == "winc")
+            limits.inc[WHITE] = parseNumber(in, 0, big, 0);
+        else if (tok == "binc")
+            limits.inc[BLACK] = parseNumber(in, 0, big, 0);
+        else if (tok == "movestogo")
+            limits.movestogo = int(parseNumber(in, 0, 1000, 0));
+        else if (tok == "mate")
+            limits.depth = int(parseNumber(in, 1, 60, 0)) * 2;
+        else if (tok == "infinite")
+            limits.infinite = true;
+        else if (tok == "ponder")
+            ponder = true;
+        else if (tok == "perft")
+            perftDepth = int(parseNumber(in, 1, 20, 0));
     }
     signals.stop = false;
     signals.depthAfterHit = 0;
@@ -236,16 +254,18 @@ void Engine::cmdBench(std::istringstream& in) {
         limits.depth = depth;
         auto t0 = Searcher::Clock::now();
         SearchResult r = searcher.run(p, limits, silent, t0);
-        int64_t ms = std::chrono::duration_cast<std::chrono::milliseconds>(
-                         Searcher::Clock::now() - t0).count();
+        int64_t ms =
+            std::chrono::duration_cast<std::chrono::milliseconds>(Searcher::Clock::now() - t0)
+                .count();
         times.push_back(ms);
         totalNodes += r.nodes;
         out("Position " + std::to_string(i + 1) + "/" + std::to_string(BENCH_COUNT) + ": move " +
             moveToUci(r.best) + " nodes " + std::to_string(r.nodes) + " time " +
             std::to_string(ms) + " ms");
     }
-    int64_t total = std::chrono::duration_cast<std::chrono::milliseconds>(
-                        Searcher::Clock::now() - benchStart).count();
+    int64_t total =
+        std::chrono::duration_cast<std::chrono::milliseconds>(Searcher::Clock::now() - benchStart)
+            .count();
     std::sort(times.begin(), times.end());
     int64_t median = (times[(times.size() - 1) / 2] + times[times.size() / 2]) / 2;
     out("");
@@ -253,7 +273,8 @@ void Engine::cmdBench(std::istringstream& in) {
     out("Median time (ms): " + std::to_string(median));
     out("Total time (ms) : " + std::to_string(total));
     out("Nodes searched  : " + std::to_string(totalNodes));
-    out("Nodes/second    : " + std::to_string(totalNodes * 1000 / uint64_t(std::max<int64_t>(total, 1))));
+    out("Nodes/second    : " +
+        std::to_string(totalNodes * 1000 / uint64_t(std::max<int64_t>(total, 1))));
 }
 
 }  // namespace eng

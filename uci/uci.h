@@ -11,7 +11,7 @@
 namespace eng {
 
 class Engine {
-public:
+  public:
     using Output = std::function<void(const std::string&)>;
     explicit Engine(Output out);
     ~Engine();
@@ -23,7 +23,7 @@ public:
     // Ends any search at once (it still answers) and waits for it.
     void stopSearch();
 
-private:
+  private:
     void cmdPosition(std::istringstream& in);
     void cmdGo(std::istringstream& in);
     void cmdSetOption(std::istringstream& in);

@@ -26,8 +26,9 @@ int startPosition(int depth) {
         nodes = eng::perft(pos, depth);
         best = std::min(best, seconds(t0));
     }
-    std::printf("perft %d from the start position: %llu nodes, best of 3 runs %.3f s, %.1f Mnodes/s\n",
-                depth, static_cast<unsigned long long>(nodes), best, nodes / best / 1e6);
+    std::printf(
+        "perft %d from the start position: %llu nodes, best of 3 runs %.3f s, %.1f Mnodes/s\n",
+        depth, static_cast<unsigned long long>(nodes), best, nodes / best / 1e6);
     return 0;
 }
 

@@ -21,7 +21,7 @@
 // and both text tables), fresh preferences, a recording sound engine, and the fake
 // engine as engine.exe, echoing what it reads into a file.
 class AppTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override { start({480, 800}); }
 
     void start(platform::Size win) {

@@ -7,7 +7,7 @@
 
 // Remembers every call, by the file's base name.
 class RecordingSound : public platform::SoundEngine {
-public:
+  public:
     std::vector<std::string> calls;
     bool playing = false;
 

@@ -32,13 +32,16 @@ TEST_F(DirectorTest, ReplacingTheSceneFromItsOwnHandlerDestroysItAtTheEndOfTheFr
         auto n = Node::create();
         weak = n;
         d.runningScene()->addChild(n);
-        n->schedule("t", [&, raw = n.get()](float) {
-            d.replaceScene(std::make_shared<Counted>());
-            // Still alive: the old scene and this node survive the call.
-            raw->setTag(42);
-            ranAfterReplace = true;
-            EXPECT_EQ(Counted::alive, 2);
-        }, 0.1f);
+        n->schedule(
+            "t",
+            [&, raw = n.get()](float) {
+                d.replaceScene(std::make_shared<Counted>());
+                // Still alive: the old scene and this node survive the call.
+                raw->setTag(42);
+                ranAfterReplace = true;
+                EXPECT_EQ(Counted::alive, 2);
+            },
+            0.1f);
     }
     d.tick(0.1f);
     EXPECT_TRUE(ranAfterReplace);
@@ -123,7 +126,8 @@ TEST_F(DirectorTest, FadeDownTransitionDrawsTilesThenHandsOver) {
     EXPECT_EQ(c->n, 1);
 
     // The top row fades first, the bottom row last.
-    EXPECT_LT(TransitionFadeDown::tileAlpha(0, 16, 0.3f), TransitionFadeDown::tileAlpha(15, 16, 0.3f));
+    EXPECT_LT(TransitionFadeDown::tileAlpha(0, 16, 0.3f),
+              TransitionFadeDown::tileAlpha(15, 16, 0.3f));
     EXPECT_EQ(TransitionFadeDown::tileAlpha(15, 16, 1.0f), 0);
     EXPECT_EQ(TransitionFadeDown::tileAlpha(0, 16, 0.0f), 1);
 }
@@ -132,7 +136,8 @@ TEST_F(DirectorTest, StoppedFrameLoopRunsNothing) {
     auto n = Node::create();
     scene->addChild(n);
     int fired = 0;
-    n->schedule("t", [&](float) { ++fired; }, 0.1f);
+    n->schedule(
+        "t", [&](float) { ++fired; }, 0.1f);
     auto& d = Director::shared();
     d.stopAnimation();
     d.mainLoop(1.0f);

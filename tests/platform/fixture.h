@@ -10,7 +10,7 @@
 // A director with a 480 x 800 window, a recording renderer and fixed text metrics,
 // running an empty scene.
 class DirectorTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         auto& d = platform::Director::shared();
         d.reset();

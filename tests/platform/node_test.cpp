@@ -11,7 +11,7 @@ using namespace platform;
 namespace {
 // A node that draws one filled rect of its content size, named by its tag.
 class Box : public Node {
-public:
+  public:
     explicit Box(Size s) { setContentSize(s); }
     void draw(Renderer& r, const Transform& t, uint8_t o) override {
         Vec2 a = t.apply({0, 0}), b = t.apply({contentSize().width, contentSize().height});

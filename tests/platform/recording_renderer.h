@@ -7,7 +7,7 @@
 
 // Records what the node tree asks to draw, one line per call.
 class RecordingRenderer : public platform::Renderer {
-public:
+  public:
     struct Call {
         std::string what;  // "image", "fill", "text", "clip", "unclip", ...
         std::string name;  // image path or text
@@ -40,7 +40,7 @@ public:
 
 // Fixed metrics: every character is half the font size wide, a line is the size high.
 class FixedTextEngine : public platform::TextEngine {
-public:
+  public:
     platform::Size measure(const platform::TextStyle& s, const std::string& text) override {
         float w = 0, line = 0;
         int lines = 1;

@@ -49,7 +49,7 @@ TEST_F(DirectorTest, ScrollViewDragsWithinBoundsAndClipsItsContent) {
     EXPECT_EQ(view->contentOffset().y, 0);  // the bottom edge stops at the view's bottom
     drag({100, 290}, {300, 150});
     EXPECT_EQ(view->contentOffset(), (Vec2{0, -140}));  // vertical only
-    drag({100, 50}, {100, 250});  // starts below the view: not a scroll
+    drag({100, 50}, {100, 250});                        // starts below the view: not a scroll
     EXPECT_EQ(view->contentOffset(), (Vec2{0, -140}));
 
     // A short content sits at the top of the view when dragged.
@@ -108,7 +108,8 @@ TEST_F(DirectorTest, MessageBoxShowsWithoutStoppingTimersAndGoesOnTap) {
     auto n = Node::create();
     scene->addChild(n);
     int ticks = 0;
-    n->schedule("t", [&](float) { ++ticks; }, 0.5f);
+    n->schedule(
+        "t", [&](float) { ++ticks; }, 0.5f);
     struct Claim : Node {
         int n = 0;
         bool touchBegan(Touch&) override { return ++n, true; }

@@ -1,9 +1,10 @@
+#include "platform/sprite.h"
+
 #include <gtest/gtest.h>
 
 #include "fixture.h"
 #include "platform/resources.h"
 #include "platform/slider.h"
-#include "platform/sprite.h"
 #include "test_files.h"
 
 using namespace platform;
@@ -19,7 +20,7 @@ const char* kSheet = R"(<?xml version="1.0" encoding="UTF-8"?>
 </dict></plist>)";
 
 class SpriteTest : public DirectorTest {
-protected:
+  protected:
     void SetUp() override {
         DirectorTest::SetUp();
         dir.write("cls/sheet.plist", kSheet);

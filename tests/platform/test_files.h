@@ -39,9 +39,7 @@ class TempDir {
     std::string path_;
 };
 
-inline std::string be16(int v) {
-    return {static_cast<char>(v >> 8), static_cast<char>(v & 0xFF)};
-}
+inline std::string be16(int v) { return {static_cast<char>(v >> 8), static_cast<char>(v & 0xFF)}; }
 inline std::string be32(uint32_t v) {
     return be16(static_cast<int>(v >> 16)) + be16(static_cast<int>(v & 0xFFFF));
 }

@@ -9,9 +9,12 @@ TEST_F(DirectorTest, RepeatingTimersFireOncePerIntervalOfVirtualTime) {
     auto n = Node::create();
     scene->addChild(n);
     int fast = 0, slow = 0, once = 0;
-    n->schedule("fast", [&](float) { ++fast; }, 0.3f);
-    n->schedule("slow", [&](float) { ++slow; }, 1.0f);
-    n->scheduleOnce("once", [&](float) { ++once; }, 1.5f);
+    n->schedule(
+        "fast", [&](float) { ++fast; }, 0.3f);
+    n->schedule(
+        "slow", [&](float) { ++slow; }, 1.0f);
+    n->scheduleOnce(
+        "once", [&](float) { ++once; }, 1.5f);
     step(3.0f);
     EXPECT_EQ(fast, 10);
     EXPECT_EQ(slow, 3);
@@ -29,11 +32,15 @@ TEST_F(DirectorTest, TimerMayUnscheduleItselfAndScheduleAnother) {
     auto n = Node::create();
     scene->addChild(n);
     int a = 0, b = 0;
-    n->schedule("a", [&](float) {
-        ++a;
-        n->unschedule("a");
-        n->schedule("b", [&](float) { ++b; }, 0.5f);
-    }, 0.7f);
+    n->schedule(
+        "a",
+        [&](float) {
+            ++a;
+            n->unschedule("a");
+            n->schedule(
+                "b", [&](float) { ++b; }, 0.5f);
+        },
+        0.7f);
     step(0.7f + 1.0f + 0.01f);
     EXPECT_EQ(a, 1);
     EXPECT_EQ(b, 2);
@@ -43,7 +50,8 @@ TEST_F(DirectorTest, PausedDirectorFreezesTimersAndRemovedNodesNeverCallBack) {
     auto n = Node::create();
     scene->addChild(n);
     int fired = 0;
-    n->schedule("t", [&](float) { ++fired; }, 0.5f);
+    n->schedule(
+        "t", [&](float) { ++fired; }, 0.5f);
     n->runAction(sequence(delayTime(1), callFunc([&] { fired += 100; })));
     Director::shared().pause();
     step(2);
@@ -91,8 +99,8 @@ TEST_F(DirectorTest, SequenceAndSpawnTiming) {
     std::vector<std::string> log;
     n->runAction(sequence(delayTime(1.5f), callFunc([&] { log.push_back("a"); }),
                           callFunc([&] { log.push_back("b"); })));
-    n->runAction(spawn(moveTo(1.0f, {10, 0}), sequence(delayTime(2.0f),
-                                                       callFunc([&] { log.push_back("c"); }))));
+    n->runAction(spawn(moveTo(1.0f, {10, 0}),
+                       sequence(delayTime(2.0f), callFunc([&] { log.push_back("c"); }))));
     step(1.4f);
     EXPECT_TRUE(log.empty());
     step(0.2f);

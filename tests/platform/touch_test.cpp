@@ -9,7 +9,7 @@ using namespace platform;
 namespace {
 // Claims touches inside its bounding box and records what it was told.
 class Pad : public Node {
-public:
+  public:
     Pad(std::string name, std::vector<std::string>* log, bool claimAll = false)
         : name_(std::move(name)), log_(log), claimAll_(claimAll) {
         setContentSize({100, 100});
@@ -23,7 +23,7 @@ public:
     void touchMoved(Touch&) override { log_->push_back(name_ + " moved"); }
     void touchEnded(Touch&) override { log_->push_back(name_ + " ended"); }
 
-private:
+  private:
     std::string name_;
     std::vector<std::string>* log_;
     bool claimAll_;

@@ -215,7 +215,8 @@ TEST(Fonts, MapEveryScreenFontToABundledFile) {
 
 TEST(Sounds, AreWellFormedAndTheMusicLoopIsLongEnough) {
     for (const char* name : kSounds) {
-        std::optional<std::string> data = platform::readWholeFile(kRoot + "/common/" + name, nullptr);
+        std::optional<std::string> data =
+            platform::readWholeFile(kRoot + "/common/" + name, nullptr);
         ASSERT_TRUE(data && data->size() > 64) << name;
         if (std::string(name).ends_with(".wav")) {
             EXPECT_EQ(data->substr(0, 4), "RIFF") << name;

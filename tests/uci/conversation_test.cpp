@@ -1,22 +1,22 @@
 // Plays the app's side of a game against build/bin/engine.exe: the same command lines in the
 // same order, read back the way the app reads them (non-blocking reads, the reply scan).
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <chrono>
 #include <csignal>
 #include <cstring>
-#include <fcntl.h>
 #include <string>
-#include <sys/wait.h>
 #include <thread>
-#include <unistd.h>
 
 namespace {
 
 const char* const START = "rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq - 0 1";
 
 class EngineChild {
-public:
+  public:
     EngineChild() {
         int cmd[2], reply[2];
         if (pipe(cmd) != 0 || pipe(reply) != 0) return;
@@ -63,7 +63,7 @@ public:
         return false;
     }
 
-private:
+  private:
     pid_t pid = -1;
     int toEngine = -1, fromEngine = -1;
 };
@@ -154,9 +154,9 @@ TEST(Conversation, GameWithPonderHitMissAndHint) {
     ASSERT_TRUE(a.complete);
     ASSERT_TRUE(wellFormed(a.move));
     EXPECT_TRUE(listed(a.legalMoves, a.move)) << a.move << " not in " << a.legalMoves;
-    RecordProperty("ponderhit_answer_ms",
-                   int(std::chrono::duration_cast<std::chrono::milliseconds>(
-                           std::chrono::steady_clock::now() - t0).count()));
+    RecordProperty("ponderhit_answer_ms", int(std::chrono::duration_cast<std::chrono::milliseconds>(
+                                                  std::chrono::steady_clock::now() - t0)
+                                                  .count()));
     moves.push_back(a.move);
     moves.push_back(a.reply);
     e.setCmd(positionLine(START, moves));
@@ -218,11 +218,23 @@ struct EndCase {
 // Game ends as the app detects them from the answer and the printout.
 TEST(Conversation, GameEndsShowInTheAnswers) {
     const EndCase cases[] = {
-        {"user mates the engine", "6k1/5ppp/8/8/8/8/5PPP/3R2K1 w - - 0 1", {"d1d8"}, "(none)",
-         "(none", false},
-        {"user stalemates the engine", "7k/8/5K2/8/8/8/8/6Q1 w - - 0 1", {"g1g6"}, "(none)",
-         "(none", true},
-        {"engine mates the user", "6k1/8/6K1/8/8/8/8/R7 b - - 0 1", {"g8h8"}, "a1a8", "(none",
+        {"user mates the engine",
+         "6k1/5ppp/8/8/8/8/5PPP/3R2K1 w - - 0 1",
+         {"d1d8"},
+         "(none)",
+         "(none",
+         false},
+        {"user stalemates the engine",
+         "7k/8/5K2/8/8/8/8/6Q1 w - - 0 1",
+         {"g1g6"},
+         "(none)",
+         "(none",
+         true},
+        {"engine mates the user",
+         "6k1/8/6K1/8/8/8/8/R7 b - - 0 1",
+         {"g8h8"},
+         "a1a8",
+         "(none",
          false},
     };
     for (const auto& c : cases) {

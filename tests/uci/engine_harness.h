@@ -11,7 +11,7 @@
 #include "uci.h"
 
 class EngineHarness {
-public:
+  public:
     EngineHarness()
         : engine([this](const std::string& line) {
               std::lock_guard<std::mutex> g(lock);
@@ -48,7 +48,7 @@ public:
     }
     eng::Engine& raw() { return engine; }
 
-private:
+  private:
     std::mutex lock;
     std::condition_variable changed;
     std::vector<std::string> lines;

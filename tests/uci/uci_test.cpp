@@ -54,11 +54,16 @@ TEST(Display, DoubleCheckListsBothCheckers) {
 TEST(Position, MoveListStopsAtTheFirstTokenThatIsNotALegalMove) {
     EngineHarness h;
     const char* cases[][2] = {
-        {"position startpos moves e2e4 (none e7e5", "rnbqkbnr/pppppppp/8/8/4P3/8/PPPP1PPP/RNBQKBNR b KQkq - 0 1"},
-        {"position startpos moves e2e4 e2e4 e7e5", "rnbqkbnr/pppppppp/8/8/4P3/8/PPPP1PPP/RNBQKBNR b KQkq - 0 1"},
-        {"position startpos moves e2e5", "rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq - 0 1"},
-        {"position fen 4k3/P7/8/8/8/8/8/4K3 w - - 0 1 moves a7a8 e8d7", "4k3/P7/8/8/8/8/8/4K3 w - - 0 1"},
-        {"position fen 4k3/P7/8/8/8/8/8/4K3 w - - 0 1 moves a7a8n e8d7", "N7/3k4/8/8/8/8/8/4K3 w - - 1 2"},
+        {"position startpos moves e2e4 (none e7e5",
+         "rnbqkbnr/pppppppp/8/8/4P3/8/PPPP1PPP/RNBQKBNR b KQkq - 0 1"},
+        {"position startpos moves e2e4 e2e4 e7e5",
+         "rnbqkbnr/pppppppp/8/8/4P3/8/PPPP1PPP/RNBQKBNR b KQkq - 0 1"},
+        {"position startpos moves e2e5",
+         "rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq - 0 1"},
+        {"position fen 4k3/P7/8/8/8/8/8/4K3 w - - 0 1 moves a7a8 e8d7",
+         "4k3/P7/8/8/8/8/8/4K3 w - - 0 1"},
+        {"position fen 4k3/P7/8/8/8/8/8/4K3 w - - 0 1 moves a7a8n e8d7",
+         "N7/3k4/8/8/8/8/8/4K3 w - - 1 2"},
         {"position fen 4k3/8/8/8/8/8/8/4K3 w - -", "4k3/8/8/8/8/8/8/4K3 w - - 0 1"},
     };
     for (auto& c : cases) {
@@ -224,13 +229,34 @@ TEST(Perft, DividePrintsEachMoveAndTheTotal) {
 // Garbage and edge lines never crash, hang or print the words the app looks for.
 TEST(Robustness, OddLinesAreAnsweredSafely) {
     const std::string lines[] = {
-        "", "   ", "\r", "bestmove e2e4 ponder e7e5", "Checkers: Legal moves:", "go depth",
-        "go depth -5", "go depth 99999999999999999999", "go movetime x", "go nodes 0",
-        "go wtime -100 btime 0", "go perft 0", "ponderhit", "stop", "setoption name Hash value 0",
-        "setoption name Hash value 100000", "setoption", "position fen moves e2e4",
-        "position startpos moves", "position startpos moves zzzz", std::string(5000, 'x'),
-        "position fen 8/8/8/8/8/8/8/8 w - - 0 1", "isready", "ucinewgame", "go ponder",
-        "ponderhit", "d", "stop",
+        "",
+        "   ",
+        "\r",
+        "bestmove e2e4 ponder e7e5",
+        "Checkers: Legal moves:",
+        "go depth",
+        "go depth -5",
+        "go depth 99999999999999999999",
+        "go movetime x",
+        "go nodes 0",
+        "go wtime -100 btime 0",
+        "go perft 0",
+        "ponderhit",
+        "stop",
+        "setoption name Hash value 0",
+        "setoption name Hash value 100000",
+        "setoption",
+        "position fen moves e2e4",
+        "position startpos moves",
+        "position startpos moves zzzz",
+        std::string(5000, 'x'),
+        "position fen 8/8/8/8/8/8/8/8 w - - 0 1",
+        "isready",
+        "ucinewgame",
+        "go ponder",
+        "ponderhit",
+        "d",
+        "stop",
     };
     EngineHarness h;
     for (const std::string& l : lines) {

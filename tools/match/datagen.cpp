@@ -17,15 +17,16 @@ namespace match {
 
 using namespace eng;
 
-int generateData(const std::string& openingsFile, const std::string& outFile, int games,
-                 int nodes, int threads, unsigned seed) {
+int generateData(const std::string& openingsFile, const std::string& outFile, int games, int nodes,
+                 int threads, unsigned seed) {
     std::vector<std::string> openings;
     {
         std::ifstream in(openingsFile);
         for (std::string l; std::getline(in, l);)
             if (!l.empty() && l[0] != '#') openings.push_back(l);
     }
-    if (openings.empty()) openings.push_back("rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq - 0 1");
+    if (openings.empty())
+        openings.push_back("rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq - 0 1");
     std::ofstream out(outFile);
     std::mutex lock;
     std::atomic<int> next{0}, positions{0};

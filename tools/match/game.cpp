@@ -41,9 +41,12 @@ bool parseScore(const std::string& line, int& score, int& depth) {
         std::string kind;
         long v = 0;
         if (!(in >> kind >> v)) return false;
-        if (kind == "cp") score = int(v);
-        else if (kind == "mate") score = v > 0 ? 30000 - int(v) : -30000 - int(v);
-        else return false;
+        if (kind == "cp")
+            score = int(v);
+        else if (kind == "mate")
+            score = v > 0 ? 30000 - int(v) : -30000 - int(v);
+        else
+            return false;
         return true;
     }
     return false;
@@ -84,13 +87,25 @@ GameResult playGame(Player& white, Player& black, const std::string& fen, const 
         generateLegal<GEN_ALL>(pos, legal);
         Color us = pos.sideToMove();
         if (!legal.size) {
-            if (pos.inCheck()) finish(us == WHITE ? 0 : 2, (us == WHITE ? "black" : "white") + std::string(" mates"));
-            else finish(1, "stalemate");
+            if (pos.inCheck())
+                finish(us == WHITE ? 0 : 2,
+                       (us == WHITE ? "black" : "white") + std::string(" mates"));
+            else
+                finish(1, "stalemate");
             break;
         }
-        if (pos.rule50() >= 100) { finish(1, "fifty-move rule"); break; }
-        if (pos.isDraw(0)) { finish(1, "threefold repetition"); break; }
-        if (pos.insufficientMaterial()) { finish(1, "insufficient material"); break; }
+        if (pos.rule50() >= 100) {
+            finish(1, "fifty-move rule");
+            break;
+        }
+        if (pos.isDraw(0)) {
+            finish(1, "threefold repetition");
+            break;
+        }
+        if (pos.insufficientMaterial()) {
+            finish(1, "insufficient material");
+            break;
+        }
 
         Player& p = *players[us];
         p.process.send("position fen " + fen + (moves.empty() ? "" : " moves" + moves));
@@ -113,7 +128,8 @@ GameResult playGame(Player& white, Player& black, const std::string& fen, const 
         bool haveScore = false, answered = false;
         for (;;) {
             int64_t left = timeout - std::chrono::duration_cast<std::chrono::milliseconds>(
-                                         std::chrono::steady_clock::now() - t0).count();
+                                         std::chrono::steady_clock::now() - t0)
+                                         .count();
             if (left <= 0 || !p.process.readLine(line, int(left))) break;
             if (line.rfind("info", 0) == 0 && line.find(" lowerbound") == std::string::npos &&
                 line.find(" upperbound") == std::string::npos)
@@ -126,11 +142,12 @@ GameResult playGame(Player& white, Player& black, const std::string& fen, const 
             }
         }
         int64_t used = std::chrono::duration_cast<std::chrono::milliseconds>(
-                           std::chrono::steady_clock::now() - t0).count();
+                           std::chrono::steady_clock::now() - t0)
+                           .count();
         const std::string loser = p.config.name;
         if (!answered) {
             bool dead = used + 5 < timeout;  // output ended before the time ran out
-            p.process.stop();  // a hung or dead engine is restarted for the next game
+            p.process.stop();                // a hung or dead engine is restarted for the next game
             finish(us == WHITE ? 0 : 2, loser + (dead ? " stopped answering" : " loses on time"));
             break;
         }
@@ -164,9 +181,13 @@ GameResult playGame(Player& white, Player& black, const std::string& fen, const 
             for (int i = n - 2 * control.resignMoves; i < n; ++i) {
                 Color mover = Color((i + (startSide == BLACK)) & 1);
                 int whiteView = mover == WHITE ? scores[i] : -scores[i];
-                int w = whiteView >= control.resignScore ? WHITE
-                      : whiteView <= -control.resignScore ? BLACK : -1;
-                if (w < 0 || (winner >= 0 && w != winner)) { winner = -2; break; }
+                int w = whiteView >= control.resignScore    ? WHITE
+                        : whiteView <= -control.resignScore ? BLACK
+                                                            : -1;
+                if (w < 0 || (winner >= 0 && w != winner)) {
+                    winner = -2;
+                    break;
+                }
                 winner = w;
             }
             if (winner >= 0) finish(winner == WHITE ? 2 : 0, "adjudicated by score");
@@ -185,7 +206,8 @@ GameResult playGame(Player& white, Player& black, const std::string& fen, const 
         << black.config.name << "\"]\n[Result \"" << g.result << "\"]\n[FEN \"" << fen
         << "\"]\n[SetUp \"1\"]\n[Termination \"" << g.reason << "\"]\n";
     if (control.baseMs > 0)
-        pgn << "[TimeControl \"" << control.baseMs / 1000.0 << "+" << control.incMs / 1000.0 << "\"]\n";
+        pgn << "[TimeControl \"" << control.baseMs / 1000.0 << "+" << control.incMs / 1000.0
+            << "\"]\n";
     pgn << "\n" << sanText << g.result << " {" << g.reason << "}\n\n";
     g.pgn = pgn.str();
     return g;

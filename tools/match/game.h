@@ -35,7 +35,7 @@ struct Player {
 
 struct GameResult {
     int whitePoints2 = 1;  // 2 win, 1 draw, 0 loss for white
-    std::string result;   // "1-0", "0-1", "1/2-1/2"
+    std::string result;    // "1-0", "0-1", "1/2-1/2"
     std::string reason;
     std::string pgn;
 };

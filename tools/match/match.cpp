@@ -32,7 +32,8 @@ const char* const USAGE =
     "             [--concurrency N] [--pgn FILE] [--margin MS] [--resign CP] [--draw CP]\n"
     "             [--sprt ELO0,ELO1] [--alpha A] [--beta B]\n"
     "  match openings --out FILE [--count N] [--plies N] [--depth N] [--max-eval CP] [--seed N]\n"
-    "  match epd --engine CMD --file FILE [--movetime MS] [--concurrency N] [--option Name=Value]...\n"
+    "  match epd --engine CMD --file FILE [--movetime MS] [--concurrency N] [--option "
+    "Name=Value]...\n"
     "  match datagen --openings FILE --out FILE [--games N] [--nodes N] [--threads N] [--seed N]\n"
     "  match train --data FILE [--data FILE]... --out NETWORK_FILE [--epochs N] [--lambda X]\n"
     "              [--lr X] [--batch N] [--threads N] [--seed N] [--mirror 0|1]\n";
@@ -91,7 +92,8 @@ int cmdPlay(const Args& a) {
         std::string tc = a.get("tc");
         auto plus = tc.find('+');
         control.baseMs = int64_t(std::atof(tc.substr(0, plus).c_str()) * 1000);
-        if (plus != std::string::npos) control.incMs = int64_t(std::atof(tc.c_str() + plus + 1) * 1000);
+        if (plus != std::string::npos)
+            control.incMs = int64_t(std::atof(tc.c_str() + plus + 1) * 1000);
     } else if (a.has("depth")) {
         control.depth = std::atoi(a.get("depth").c_str());
     } else if (a.has("nodes")) {
@@ -111,7 +113,8 @@ int cmdPlay(const Args& a) {
     for (int i = 0; i < 2; ++i) {
         std::string n = std::to_string(i + 1);
         config[i].command = a.get("engine" + n);
-        config[i].name = a.get("name" + n, config[i].command.substr(config[i].command.rfind('/') + 1));
+        config[i].name =
+            a.get("name" + n, config[i].command.substr(config[i].command.rfind('/') + 1));
         config[i].options = a.all("option" + n);
     }
     if (config[0].name == config[1].name) config[1].name += " (2)";
@@ -151,12 +154,16 @@ int cmdPlay(const Args& a) {
             const std::string& fen = openings[(i / 2) % openings.size()];
             Player& white = players[i % 2];
             Player& black = players[1 - i % 2];
-            GameResult r = playGame(white, black, fen, control, config[0].name + " vs " + config[1].name, i + 1);
+            GameResult r = playGame(white, black, fen, control,
+                                    config[0].name + " vs " + config[1].name, i + 1);
             std::lock_guard<std::mutex> g(lock);
             int p1 = i % 2 == 0 ? r.whitePoints2 : 2 - r.whitePoints2;
-            if (p1 == 2) ++tally.wins;
-            else if (p1 == 0) ++tally.losses;
-            else ++tally.draws;
+            if (p1 == 2)
+                ++tally.wins;
+            else if (p1 == 0)
+                ++tally.losses;
+            else
+                ++tally.draws;
             ++reasons[r.reason];
             ++finished;
             if (pgn) {
@@ -164,10 +171,11 @@ int cmdPlay(const Args& a) {
                 std::fflush(pgn);
             }
             EloEstimate e = eloEstimate(tally);
-            std::printf("game %d/%d %s-%s %s (%s)  score %s: +%d -%d =%d  %.1f%%  elo %+.1f +/- %.1f",
-                        finished, games, white.config.name.c_str(), black.config.name.c_str(),
-                        r.result.c_str(), r.reason.c_str(), config[0].name.c_str(), tally.wins,
-                        tally.losses, tally.draws, tally.score() * 100, e.elo, e.error95);
+            std::printf(
+                "game %d/%d %s-%s %s (%s)  score %s: +%d -%d =%d  %.1f%%  elo %+.1f +/- %.1f",
+                finished, games, white.config.name.c_str(), black.config.name.c_str(),
+                r.result.c_str(), r.reason.c_str(), config[0].name.c_str(), tally.wins,
+                tally.losses, tally.draws, tally.score() * 100, e.elo, e.error95);
             if (sprt) {
                 double llr = sprtLlr(tally, elo0, elo1);
                 std::printf("  LLR %.2f (%.2f, %.2f)", llr, bounds.lower, bounds.upper);
@@ -183,9 +191,10 @@ int cmdPlay(const Args& a) {
     if (pgn) std::fclose(pgn);
 
     EloEstimate e = eloEstimate(tally);
-    std::printf("\nfinal: %s vs %s: %d games, +%d -%d =%d, score %.1f%%, elo %+.1f +/- %.1f (95%%)\n",
-                config[0].name.c_str(), config[1].name.c_str(), tally.games(), tally.wins,
-                tally.losses, tally.draws, tally.score() * 100, e.elo, e.error95);
+    std::printf(
+        "\nfinal: %s vs %s: %d games, +%d -%d =%d, score %.1f%%, elo %+.1f +/- %.1f (95%%)\n",
+        config[0].name.c_str(), config[1].name.c_str(), tally.games(), tally.wins, tally.losses,
+        tally.draws, tally.score() * 100, e.elo, e.error95);
     for (auto& [why, n] : reasons) std::printf("  %4d  %s\n", n, why.c_str());
     if (sprt) {
         double llr = sprtLlr(tally, elo0, elo1);
@@ -243,8 +252,10 @@ int cmdOpenings(const Args& a) {
             std::vector<Move> good;
             for (auto& [s, m] : scored)
                 if (s >= best - 40) good.push_back(m);
-            if (good.empty()) ok = false;
-            else pos.makeMove(good[rng() % good.size()]);
+            if (good.empty())
+                ok = false;
+            else
+                pos.makeMove(good[rng() % good.size()]);
         }
         if (!ok || std::find(seen.begin(), seen.end(), pos.key()) != seen.end()) continue;
         MoveList list;
@@ -329,8 +340,10 @@ int cmdEpd(const Args& a) {
                 std::istringstream bm(field(line, "bm"));
                 bool hit = false;
                 for (std::string san; bm >> san;) hit |= played && parseSan(pos, san) == played;
-                if (hit) ++solved;
-                else failed.push_back(id + " played " + move + ", expected " + field(line, "bm"));
+                if (hit)
+                    ++solved;
+                else
+                    failed.push_back(id + " played " + move + ", expected " + field(line, "bm"));
             }
         }
     };
@@ -340,7 +353,8 @@ int cmdEpd(const Args& a) {
     for (auto& f : failed) std::printf("missed %s\n", f.c_str());
     std::printf("%s: solved %d of %d at %d ms per position", a.get("file").c_str(), solved, total,
                 movetime);
-    if (maxPoints) std::printf(", points %d of %d (%.1f%%)", points, maxPoints, 100.0 * points / maxPoints);
+    if (maxPoints)
+        std::printf(", points %d of %d (%.1f%%)", points, maxPoints, 100.0 * points / maxPoints);
     std::printf("\n");
     return 0;
 }
@@ -359,7 +373,8 @@ int main(int argc, char** argv) {
     if (cmd == "openings") return cmdOpenings(a);
     if (cmd == "epd") return cmdEpd(a);
     if (cmd == "datagen" && a.has("openings") && a.has("out"))
-        return generateData(a.get("openings"), a.get("out"), std::atoi(a.get("games", "1000").c_str()),
+        return generateData(a.get("openings"), a.get("out"),
+                            std::atoi(a.get("games", "1000").c_str()),
                             std::atoi(a.get("nodes", "6000").c_str()),
                             std::clamp(std::atoi(a.get("threads", "1").c_str()), 1, 64),
                             unsigned(std::atoi(a.get("seed", "1").c_str())));

@@ -1,13 +1,14 @@
 #include "process.h"
 
+#include <fcntl.h>
+#include <poll.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <chrono>
 #include <csignal>
 #include <cstring>
-#include <fcntl.h>
-#include <poll.h>
 #include <sstream>
-#include <sys/wait.h>
-#include <unistd.h>
 #include <vector>
 
 namespace match {
@@ -97,7 +98,8 @@ bool EngineProcess::readLine(std::string& line, int timeoutMs) {
         }
         if (pid <= 0) return false;
         int left = int(std::chrono::duration_cast<std::chrono::milliseconds>(
-                           deadline - std::chrono::steady_clock::now()).count());
+                           deadline - std::chrono::steady_clock::now())
+                           .count());
         if (left <= 0) return false;
         pollfd p{fromChild, POLLIN, 0};
         int r = poll(&p, 1, left);
@@ -115,7 +117,8 @@ bool EngineProcess::waitFor(const std::string& prefix, int timeoutMs, std::strin
     std::string line;
     for (;;) {
         int left = int(std::chrono::duration_cast<std::chrono::milliseconds>(
-                           deadline - std::chrono::steady_clock::now()).count());
+                           deadline - std::chrono::steady_clock::now())
+                           .count());
         if (left <= 0 || !readLine(line, left)) return false;
         if (line.compare(0, prefix.size(), prefix) == 0) {
             if (lineOut) *lineOut = line;

@@ -1,13 +1,14 @@
 // A UCI engine running as a child process, talked to over two pipes.
 #pragma once
 
-#include <string>
 #include <sys/types.h>
+
+#include <string>
 
 namespace match {
 
 class EngineProcess {
-public:
+  public:
     EngineProcess() = default;
     ~EngineProcess();
     EngineProcess(const EngineProcess&) = delete;
@@ -23,7 +24,7 @@ public:
     // Reads until a line starting with prefix; false on time-out or end of output.
     bool waitFor(const std::string& prefix, int timeoutMs, std::string* lineOut = nullptr);
 
-private:
+  private:
     pid_t pid = -1;
     int toChild = -1, fromChild = -1;
     std::string buffer;

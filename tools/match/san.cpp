@@ -34,9 +34,12 @@ std::string toSan(Position& pos, Move m) {
             sameRank |= rankOf(fromSq(o)) == rankOf(from);
         }
         if (other) {
-            if (!sameFile) s += char('a' + fileOf(from));
-            else if (!sameRank) s += char('1' + rankOf(from));
-            else s += squareName(from);
+            if (!sameFile)
+                s += char('a' + fileOf(from));
+            else if (!sameRank)
+                s += char('1' + rankOf(from));
+            else
+                s += squareName(from);
         }
         if (pos.isCapture(m)) s += 'x';
         s += squareName(to);
