@@ -102,6 +102,12 @@ int Searcher::quietScore(const Position& pos, Move m, int ply) {
     return s;
 }
 
+bool Searcher::allowedAtRoot(Move m) const {
+    return limits.searchMoves.empty() ||
+           std::find(limits.searchMoves.begin(), limits.searchMoves.end(), m) !=
+               limits.searchMoves.end();
+}
+
 int64_t Searcher::elapsed() const {
     return std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - startTime).count();
 }
@@ -349,7 +355,7 @@ int Searcher::search(Position& pos, int alpha, int beta, int depth, int ply, boo
 
     for (int i = 0; i < list.size; ++i) {
         Move m = pickNext(list, scores, i);
-        if (m == excluded) continue;
+        if (m == excluded || (root && !allowedAtRoot(m))) continue;
         const bool quiet = !pos.isTactical(m);
         ++moveCount;
         const int hist = quiet ? quietScore(pos, m, ply) : 0;
@@ -486,6 +492,9 @@ SearchResult Searcher::run(const Position& rootPos, const Limits& lim,
     SearchResult result;
     MoveList rootMoves;
     generateLegal<GEN_ALL>(pos, rootMoves);
+    rootMoves.size = int(std::remove_if(rootMoves.moves, rootMoves.moves + rootMoves.size,
+                                        [&](Move m) { return !allowedAtRoot(m); }) -
+                         rootMoves.moves);
     if (rootMoves.size == 0) return result;
 
     const int maxDepth = lim.depth ? std::min(lim.depth, MAX_PLY - 4) : MAX_PLY - 4;

@@ -19,6 +19,7 @@ struct Limits {
     int64_t time[2] = {0, 0}, inc[2] = {0, 0};
     int movestogo = 0;
     bool infinite = false;
+    std::vector<Move> searchMoves;  // the root moves to choose among; empty: every legal move
     bool useClock() const { return time[WHITE] > 0 || time[BLACK] > 0; }
     bool limitless() const { return !depth && !movetime && !nodes && !useClock(); }
 };
@@ -64,6 +65,7 @@ class Searcher {
     void updateCaptureStats(const Position& pos, Move best, const Move* captures, int captureCount,
                             int depth);
     Move ponderMove(Position& pos, Move best) const;
+    bool allowedAtRoot(Move m) const;
     int64_t elapsed() const;
 
     TranspositionTable& tt;

@@ -60,6 +60,10 @@ bool Engine::handle(const std::string& raw) {
         out("id author the Quill developers");
         out("option name Hash type spin default 32 min 1 max 1024");
         out("option name Clear Hash type button");
+        out("option name UCI_LimitStrength type check default false");
+        out("option name UCI_Elo type spin default " + std::to_string(Strength::DEFAULT_ELO) +
+            " min " + std::to_string(Strength::MIN_ELO) + " max " +
+            std::to_string(Strength::MAX_ELO));
         out("uciok");
     } else if (cmd == "d")
         cmdDisplay();
@@ -168,7 +172,8 @@ void Engine::ponderHit() {
 }
 
 void Engine::runSearch(Position root, Limits limits, Searcher::Clock::time_point start) {
-    SearchResult r = searcher.run(root, limits, out, start);
+    SearchResult r = strength.limited ? strength.search(searcher, root, limits, signals, out, start)
+                                      : searcher.run(root, limits, out, start);
     // Pondering and infinite searches answer only after ponderhit or stop.
     while (!signals.stop && (signals.pondering || limits.infinite))
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
@@ -203,6 +208,11 @@ void Engine::cmdSetOption(std::istringstream& in) {
         tt.resize(size_t(parseNumber(v, 1, 1024, 32)));
     } else if (name == "clear hash") {
         tt.clear();
+    } else if (name == "uci_limitstrength") {
+        strength.limited = value == "true";
+    } else if (name == "uci_elo") {
+        std::istringstream v(value);
+        strength.elo = int(parseNumber(v, Strength::MIN_ELO, Strength::MAX_ELO, strength.elo));
     }
 }
 

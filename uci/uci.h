@@ -7,6 +7,7 @@
 #include <thread>
 
 #include "search.h"
+#include "strength.h"
 
 namespace eng {
 
@@ -38,6 +39,7 @@ class Engine {
     TranspositionTable tt;
     SearchSignals signals;
     Searcher searcher;
+    Strength strength;
     std::thread worker;
     bool ponderLimitless = false;
     int lastGoDepth = 15;

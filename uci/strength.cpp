@@ -1,0 +1,96 @@
+#include "strength.h"
+
+#include <algorithm>
+#include <cmath>
+#include <numeric>
+
+namespace eng {
+
+namespace {
+
+// Measured points between which a rating is interpolated: depth linearly, the node budget and
+// the temperature geometrically.
+struct Anchor {
+    int elo;
+    StrengthLevel level;
+};
+constexpr Anchor ANCHORS[] = {
+    {600, {1, 400, 8, 300}},   {800, {1, 400, 8, 200}},   {1000, {1, 400, 7, 130}},
+    {1200, {1, 800, 6, 90}},   {1400, {2, 1500, 5, 60}},  {1700, {3, 4000, 5, 35}},
+    {2000, {5, 15000, 4, 20}}, {2300, {8, 60000, 4, 10}}, {2400, {10, 150000, 3, 5}},
+};
+
+// Candidates further below the best than this many temperatures are not worth scoring: their
+// chance is below one in a thousand.
+constexpr double CUTOFF_TEMPERATURES = 7;
+
+}  // namespace
+
+StrengthLevel Strength::level(int elo) {
+    elo = std::clamp(elo, MIN_ELO, MAX_ELO);
+    const Anchor* hi = ANCHORS + 1;
+    while (hi->elo < elo) ++hi;
+    const Anchor* lo = hi - 1;
+    const double t = double(elo - lo->elo) / (hi->elo - lo->elo);
+    auto geometric = [t](double a, double b) { return a * std::pow(b / a, t); };
+    StrengthLevel l;
+    l.depth = int(std::lround(lo->level.depth + t * (hi->level.depth - lo->level.depth)));
+    l.nodes = uint64_t(geometric(double(lo->level.nodes), double(hi->level.nodes)));
+    l.candidates =
+        int(std::lround(lo->level.candidates + t * (hi->level.candidates - lo->level.candidates)));
+    l.temperature = geometric(lo->level.temperature, hi->level.temperature);
+    return l;
+}
+
+int Strength::pick(const std::vector<int>& scores, double temperature, double random) {
+    const int best = *std::max_element(scores.begin(), scores.end());
+    std::vector<double> weights;
+    for (int s : scores) weights.push_back(std::exp((s - best) / temperature));
+    double target = random * std::accumulate(weights.begin(), weights.end(), 0.0);
+    for (size_t i = 0; i < weights.size(); ++i) {
+        if (target < weights[i]) return int(i);
+        target -= weights[i];
+    }
+    return int(std::max_element(scores.begin(), scores.end()) - scores.begin());
+}
+
+SearchResult Strength::search(Searcher& searcher, const Position& root, const Limits& given,
+                              const SearchSignals& signals,
+                              const std::function<void(const std::string&)>& info,
+                              Searcher::Clock::time_point start) {
+    const StrengthLevel l = level(elo);
+    Limits limits = given;
+    limits.depth = given.depth ? std::min(given.depth, l.depth) : l.depth;
+    limits.nodes = given.nodes ? std::min<uint64_t>(given.nodes, l.nodes) : l.nodes;
+    if (limits.searchMoves.empty()) {
+        MoveList legal;
+        generateLegal<GEN_ALL>(root, legal);
+        limits.searchMoves.assign(legal.begin(), legal.end());
+    }
+    // Each search leaves out the moves found before it, so the candidates come best first.
+    std::vector<SearchResult> found;
+    std::vector<int> scores;
+    uint64_t nodes = 0;
+    auto silent = [](const std::string&) {};
+    while (int(found.size()) < l.candidates && !limits.searchMoves.empty()) {
+        if (!found.empty() && signals.stop) break;
+        SearchResult r = searcher.run(root, limits, found.empty() ? info : silent, start);
+        nodes += r.nodes;
+        // A search cut short by the clock before its first iteration has no score to offer.
+        if (r.best == MOVE_NONE || (!found.empty() && r.depth == 0)) break;
+        found.push_back(r);
+        scores.push_back(r.score);
+        // A mate it sees, it plays, the shortest first.
+        if (scores.front() >= VALUE_MATE_IN_MAX) return found.front();
+        if (scores.front() - r.score > CUTOFF_TEMPERATURES * l.temperature) break;
+        limits.searchMoves.erase(
+            std::find(limits.searchMoves.begin(), limits.searchMoves.end(), r.best));
+    }
+    if (found.empty()) return SearchResult{};
+    const double random = double(rng() >> 11) * 0x1.0p-53;
+    SearchResult chosen = found[size_t(pick(scores, l.temperature, random))];
+    chosen.nodes = nodes;
+    return chosen;
+}
+
+}  // namespace eng
