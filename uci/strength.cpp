@@ -72,9 +72,21 @@ SearchResult Strength::search(Searcher& searcher, const Position& root, const Li
     std::vector<int> scores;
     uint64_t nodes = 0;
     auto silent = [](const std::string&) {};
+    const Color us = root.sideToMove();
     while (int(found.size()) < l.candidates && !limits.searchMoves.empty()) {
-        if (!found.empty() && signals.stop) break;
-        SearchResult r = searcher.run(root, limits, found.empty() ? info : silent, start);
+        Searcher::Clock::time_point from = start;
+        if (!found.empty()) {
+            // The others are searched as deep as the first, on the time it has left.
+            const int64_t used = std::chrono::duration_cast<std::chrono::milliseconds>(
+                                     Searcher::Clock::now() - start)
+                                     .count();
+            if (signals.stop || found.front().depth == 0) break;
+            if (given.movetime && (limits.movetime = given.movetime - used) <= 0) break;
+            if (given.time[us]) limits.time[us] = std::max<int64_t>(given.time[us] - used, 1);
+            limits.depth = found.front().depth;
+            from = Searcher::Clock::now();
+        }
+        SearchResult r = searcher.run(root, limits, found.empty() ? info : silent, from);
         nodes += r.nodes;
         // A search cut short by the clock before its first iteration has no score to offer.
         if (r.best == MOVE_NONE || (!found.empty() && r.depth == 0)) break;
