@@ -14,6 +14,7 @@
 
 #include "datagen.h"
 #include "game.h"
+#include "mistakes.h"
 #include "movegen.h"
 #include "san.h"
 #include "search.h"
@@ -35,6 +36,7 @@ const char* const USAGE =
     "  match epd --engine CMD --file FILE [--movetime MS] [--concurrency N] [--option "
     "Name=Value]...\n"
     "  match datagen --openings FILE --out FILE [--games N] [--nodes N] [--threads N] [--seed N]\n"
+    "  match mistakes --pgn FILE [--player NAME] [--depth N] [--threads N]\n"
     "  match train --data FILE [--data FILE]... --out NETWORK_FILE [--epochs N] [--lambda X]\n"
     "              [--lr X] [--batch N] [--threads N] [--seed N] [--mirror 0|1]\n";
 
@@ -378,6 +380,10 @@ int main(int argc, char** argv) {
                             std::atoi(a.get("nodes", "6000").c_str()),
                             std::clamp(std::atoi(a.get("threads", "1").c_str()), 1, 64),
                             unsigned(std::atoi(a.get("seed", "1").c_str())));
+    if (cmd == "mistakes" && a.has("pgn"))
+        return analyseMistakes(a.get("pgn"), a.get("player"),
+                               std::clamp(std::atoi(a.get("depth", "12").c_str()), 2, 30),
+                               std::clamp(std::atoi(a.get("threads", "1").c_str()), 1, 64));
     if (cmd == "train" && a.has("data") && a.has("out")) {
         TrainOptions o;
         o.dataFiles = a.all("data");

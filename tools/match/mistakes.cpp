@@ -1,0 +1,162 @@
+#include "mistakes.h"
+
+#include <algorithm>
+#include <atomic>
+#include <cstdio>
+#include <fstream>
+#include <mutex>
+#include <sstream>
+#include <thread>
+#include <vector>
+
+#include "movegen.h"
+#include "san.h"
+#include "search.h"
+
+namespace match {
+
+using namespace eng;
+
+namespace {
+
+struct Game {
+    std::string white, black, fen;
+    std::vector<std::string> sans;
+};
+
+std::string headerValue(const std::string& line) {
+    auto a = line.find('"'), b = line.rfind('"');
+    return a == std::string::npos || b <= a ? "" : line.substr(a + 1, b - a - 1);
+}
+
+// The games of a PGN file as "match play" writes them: headers, then one movetext line.
+std::vector<Game> readPgn(const std::string& path) {
+    std::vector<Game> games;
+    std::ifstream in(path);
+    Game g;
+    for (std::string line; std::getline(in, line);) {
+        if (line.rfind("[White ", 0) == 0) g.white = headerValue(line);
+        if (line.rfind("[Black ", 0) == 0) g.black = headerValue(line);
+        if (line.rfind("[FEN ", 0) == 0) g.fen = headerValue(line);
+        if (line.empty() || line[0] == '[') continue;
+        std::string text;
+        int depth = 0;
+        for (char c : line) {
+            depth += c == '{';
+            if (!depth) text += c;
+            depth -= c == '}' && depth;
+        }
+        std::istringstream moves(text);
+        for (std::string tok; moves >> tok;)
+            if (!std::isdigit(static_cast<unsigned char>(tok[0])) && tok != "*")
+                g.sans.push_back(tok);
+        if (g.fen.empty()) g.fen = "rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq - 0 1";
+        games.push_back(g);
+        g = Game{};
+    }
+    return games;
+}
+
+// A capture or promotion that does not lose material, or a check to answer: tactics in sight.
+bool tacticsOnBoard(const Position& pos) {
+    if (pos.inCheck()) return true;
+    MoveList list;
+    generateLegal<GEN_TACTICAL>(pos, list);
+    return std::any_of(list.begin(), list.end(), [&](Move m) { return pos.seeGe(m, 0); });
+}
+
+constexpr int THRESHOLDS[] = {100, 300, 900};
+constexpr int SCORE_CAP = 2000;  // beyond it a position is won or lost alike
+
+struct Tally {
+    long moves = 0;
+    long mistakes[3] = {0, 0, 0};
+};
+
+}  // namespace
+
+int analyseMistakes(const std::string& pgnFile, const std::string& player, int depth, int threads) {
+    const std::vector<Game> games = readPgn(pgnFile);
+    if (games.empty()) {
+        std::fprintf(stderr, "no games in %s\n", pgnFile.c_str());
+        return 2;
+    }
+    std::mutex lock;
+    std::atomic<size_t> next{0};
+    Tally tally[2];  // quiet, tactics on the board
+    long counted = 0;
+    auto worker = [&]() {
+        TranspositionTable tt(16);
+        SearchSignals signals;
+        Searcher searcher(tt, signals);
+        auto silent = [](const std::string&) {};
+        auto scoreAt = [&](const Position& p, int d) {
+            MoveList l;
+            generateLegal<GEN_ALL>(p, l);
+            if (!l.size) return p.inCheck() ? -SCORE_CAP : 0;
+            Limits lim;
+            lim.depth = d;
+            return std::clamp(searcher.run(p, lim, silent, Searcher::Clock::now()).score,
+                              -SCORE_CAP, SCORE_CAP);
+        };
+        for (;;) {
+            size_t i = next++;
+            if (i >= games.size()) return;
+            const Game& g = games[i];
+            Position pos;
+            if (!pos.setFen(g.fen)) continue;
+            tt.clear();
+            searcher.clearHistory();
+            Tally local[2];
+            for (const std::string& san : g.sans) {
+                Move m = parseSan(pos, san);
+                if (m == MOVE_NONE) break;
+                const std::string& mover = pos.sideToMove() == WHITE ? g.white : g.black;
+                if (player.empty() || mover == player) {
+                    Tally& t = local[tacticsOnBoard(pos)];
+                    Limits lim;
+                    lim.depth = depth;
+                    SearchResult best = searcher.run(pos, lim, silent, Searcher::Clock::now());
+                    int loss = 0;
+                    if (m != best.best) {
+                        pos.makeMove(m);
+                        loss =
+                            std::clamp(best.score, -SCORE_CAP, SCORE_CAP) + scoreAt(pos, depth - 1);
+                        pos.unmakeMove(m);
+                    }
+                    ++t.moves;
+                    for (int k = 0; k < 3; ++k) t.mistakes[k] += loss >= THRESHOLDS[k];
+                }
+                pos.makeMove(m);
+            }
+            std::lock_guard<std::mutex> guard(lock);
+            for (int c = 0; c < 2; ++c) {
+                tally[c].moves += local[c].moves;
+                for (int k = 0; k < 3; ++k) tally[c].mistakes[k] += local[c].mistakes[k];
+            }
+            if (++counted % 20 == 0) std::fprintf(stderr, "%ld games\n", counted);
+        }
+    };
+    std::vector<std::thread> pool;
+    for (int i = 0; i < threads; ++i) pool.emplace_back(worker);
+    for (auto& t : pool) t.join();
+
+    const long all = tally[0].moves + tally[1].moves;
+    std::printf(
+        "%s: %zu games, %ld moves%s%s at depth %d; %ld in quiet positions, %ld with a "
+        "capture or check on the board\n",
+        pgnFile.c_str(), games.size(), all, player.empty() ? "" : " of ", player.c_str(), depth,
+        tally[0].moves, tally[1].moves);
+    auto share = [](long n, long of) { return of ? 100.0 * double(n) / double(of) : 0.0; };
+    for (int k = 0; k < 3; ++k) {
+        const long n = tally[0].mistakes[k] + tally[1].mistakes[k];
+        std::printf(
+            "lose >= %d pawns: %.1f%% of moves (%ld); quiet %.1f%%, capture or check "
+            "%.1f%%; %.0f%% of them quiet\n",
+            THRESHOLDS[k] / 100, share(n, all), n, share(tally[0].mistakes[k], tally[0].moves),
+            share(tally[1].mistakes[k], tally[1].moves), share(tally[0].mistakes[k], n));
+    }
+    return 0;
+}
+
+}  // namespace match
