@@ -4,20 +4,25 @@
 #include <cstring>
 
 // The network file is linked in as it is, so the engine stays one self-contained program.
-// Its size is a word the assembler writes beside it: the distance between two unrelated
-// arrays is no size a compiler has to keep.
+// Its size is a word the assembler writes beside it, never the distance between two
+// arrays. Both are global hidden symbols: as local labels they were reached through the
+// GOT as offsets into .rodata, the offsets were dropped, and each read the section's start.
 asm(".section .rodata\n"
     ".balign 64\n"
+    ".globl engineNetData\n"
+    ".hidden engineNetData\n"
     "engineNetData:\n"
     ".incbin \"" ENGINE_NET_FILE
     "\"\n"
     ".LengineNetEnd:\n"
     ".balign 8\n"
+    ".globl engineNetSize\n"
+    ".hidden engineNetSize\n"
     "engineNetSize:\n"
     ".8byte .LengineNetEnd - engineNetData\n"
     ".previous\n");
-extern "C" const unsigned char engineNetData[];
-extern "C" const uint64_t engineNetSize;
+extern "C" [[gnu::visibility("hidden")]] const unsigned char engineNetData[];
+extern "C" [[gnu::visibility("hidden")]] const uint64_t engineNetSize;
 
 namespace eng::nnue {
 
