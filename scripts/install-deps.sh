@@ -5,7 +5,7 @@
 set -euo pipefail
 
 packages=(g++ cmake pkg-config make clang-format
-          libgtest-dev libgmock-dev libbenchmark-dev
+          libgtest-dev libgmock-dev libbenchmark-dev libpugixml-dev
           libsdl2-dev libsdl2-image-dev libsdl2-ttf-dev libsdl2-mixer-dev)
 for option in "$@"; do
     case "$option" in
@@ -17,7 +17,7 @@ for option in "$@"; do
             # libjack-jackd2-dev:arm64 is named because apt does not pick a JACK for
             # SDL2_mixer's synthesiser on its own when a second architecture is added.
             packages+=(g++-aarch64-linux-gnu qemu-user libc6:arm64
-                       libgtest-dev:arm64 libgmock-dev:arm64
+                       libgtest-dev:arm64 libgmock-dev:arm64 libpugixml-dev:arm64
                        libsdl2-dev:arm64 libsdl2-image-dev:arm64 libsdl2-ttf-dev:arm64
                        libsdl2-mixer-dev:arm64 libjack-jackd2-dev:arm64) ;;
         *)
