@@ -272,7 +272,7 @@ void Position::makeMove(Move m) {
     ++st.pliesFromNull;
     st.captured = NO_PIECE;
     st.serial = ++lastSerial;
-    nnue::DirtyPieces& dirty = st.dirty;
+    DirtyPieces& dirty = st.dirty;
     dirty.count = 0;
     auto changed = [&dirty](Piece p, int from, int to) {
         dirty.piece[dirty.count] = p;
@@ -377,28 +377,6 @@ void Position::unmakeNullMove() {
     stm = ~stm;
     --ply;
     states.pop_back();
-}
-
-const nnue::Accumulator& Position::accumulator() const {
-    const size_t n = states.size();
-    if (accumulators.size() < n) accumulators.resize(n + 32);
-    nnue::Accumulator& current = accumulators[n - 1];
-    if (current.serial == states[n - 1].serial) return current;
-    // A few incremental steps are cheaper than a refresh; a long way back is not.
-    size_t i = n - 1;
-    while (accumulators[i].serial != states[i].serial) {
-        if (i == 0 || n - i > 6) {
-            nnue::refresh(board, current);
-            current.serial = states[n - 1].serial;
-            return current;
-        }
-        --i;
-    }
-    for (size_t j = i + 1; j < n; ++j) {
-        nnue::update(accumulators[j - 1], states[j].dirty, accumulators[j]);
-        accumulators[j].serial = states[j].serial;
-    }
-    return current;
 }
 
 bool Position::isDraw(int searchPly) const {

@@ -1,15 +1,23 @@
 // The board: bitboards plus a mailbox, make/unmake with Zobrist keys, FEN.
 #pragma once
 
+#include <span>
 #include <string>
 #include <vector>
 
 #include "bitboard.h"
-#include "nnue.h"
 
 namespace eng {
 
 enum CastlingRight : int { WHITE_OO = 1, WHITE_OOO = 2, BLACK_OO = 4, BLACK_OOO = 8 };
+
+// Pieces a move lifted (to = -1), put down (from = -1) or moved: what a cache of the board,
+// such as an evaluation's, needs to follow the move.
+struct DirtyPieces {
+    int count = 0;
+    Piece piece[3];
+    int from[3], to[3];
+};
 
 struct StateInfo {
     Key key;
@@ -19,8 +27,8 @@ struct StateInfo {
     int pliesFromNull;
     Piece captured;
     Bitboard checkers;
-    nnue::DirtyPieces dirty;  // what the move into this state changed
-    uint64_t serial;          // unique within the position, to tell accumulators apart
+    DirtyPieces dirty;  // what the move into this state changed
+    uint64_t serial;    // unique within the position, so a cache can tell states apart
 };
 
 class Position {
@@ -46,6 +54,8 @@ class Position {
     int kingSquare(Color c) const { return lsb(pieces(c, KING)); }
 
     const StateInfo& state() const { return states.back(); }
+    // Every state since the position was set, oldest first; the last is the current one.
+    std::span<const StateInfo> history() const { return states; }
     Key key() const { return state().key; }
     Bitboard checkers() const { return state().checkers; }
     bool inCheck() const { return state().checkers != 0; }
@@ -70,9 +80,6 @@ class Position {
     // inside the search one earlier occurrence is enough.
     bool isDraw(int searchPly) const;
     bool insufficientMaterial() const;
-    // The evaluation network's hidden layer for this position, brought up to date lazily
-    // from the nearest earlier state that has one.
-    const nnue::Accumulator& accumulator() const;
 
     // Static exchange evaluation: true when the exchange on the target gains at least threshold.
     bool seeGe(Move m, int threshold) const;
@@ -95,7 +102,6 @@ class Position {
     int ply;
     std::vector<StateInfo> states;
     uint64_t lastSerial = 0;
-    mutable std::vector<nnue::Accumulator> accumulators;  // indexed like states
 };
 
 namespace zobrist {

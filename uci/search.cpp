@@ -4,8 +4,6 @@
 #include <cmath>
 #include <cstring>
 
-#include "evaluate.h"
-
 namespace eng {
 
 namespace {
@@ -211,7 +209,7 @@ int Searcher::qsearch(Position& pos, int alpha, int beta, int ply) {
     seldepth = std::max(seldepth, ply);
     if (pos.isDraw(ply)) return 0;
     bool inCheck = pos.inCheck();
-    if (ply >= MAX_PLY - 1) return inCheck ? 0 : evaluate(pos);
+    if (ply >= MAX_PLY - 1) return inCheck ? 0 : evaluate(pos, accumulators);
 
     const TTEntry* e = tt.probe(pos.key());
     Move ttMove = e ? e->move : MOVE_NONE;
@@ -223,7 +221,7 @@ int Searcher::qsearch(Position& pos, int alpha, int beta, int ply) {
     }
     int best = -VALUE_INF, standPat = -VALUE_INF;
     if (!inCheck) {
-        standPat = e && e->eval != VALUE_NONE ? e->eval : evaluate(pos);
+        standPat = e && e->eval != VALUE_NONE ? e->eval : evaluate(pos, accumulators);
         if (standPat >= beta) return standPat;
         alpha = std::max(alpha, standPat);
         best = standPat;
@@ -278,7 +276,7 @@ int Searcher::search(Position& pos, int alpha, int beta, int depth, int ply, boo
     const bool inCheck = pos.inCheck();
     if (!root) {
         if (pos.isDraw(ply)) return 0;
-        if (ply >= MAX_PLY - 1) return inCheck ? 0 : evaluate(pos);
+        if (ply >= MAX_PLY - 1) return inCheck ? 0 : evaluate(pos, accumulators);
         alpha = std::max(alpha, -VALUE_MATE + ply);
         beta = std::min(beta, VALUE_MATE - ply - 1);
         if (alpha >= beta) return alpha;
@@ -298,7 +296,7 @@ int Searcher::search(Position& pos, int alpha, int beta, int depth, int ply, boo
     }
     int eval = VALUE_NONE;
     if (!inCheck) {
-        eval = e && e->eval != VALUE_NONE ? e->eval : evaluate(pos);
+        eval = e && e->eval != VALUE_NONE ? e->eval : evaluate(pos, accumulators);
         staticEvals[ply] = eval;
         if (e && ttScore != VALUE_NONE &&
             (e->bound() & (ttScore > eval ? BOUND_LOWER : BOUND_UPPER)))
@@ -477,6 +475,7 @@ SearchResult Searcher::run(const Position& rootPos, const Limits& lim,
     rootBest = MOVE_NONE;
     rootScore = 0;
     rootPv.clear();
+    accumulators.clear();
     tt.newSearch();
     std::memset(killers, 0, sizeof(killers));
     for (auto& row : history)

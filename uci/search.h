@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "evaluate.h"
 #include "movegen.h"
 #include "tt.h"
 
@@ -91,6 +92,7 @@ class Searcher {
     Piece pieceStack[MAX_PLY + 2];
     int16_t* contRow(int ply, int back);
     int quietScore(const Position& pos, Move m, int ply);
+    AccumulatorStack accumulators;
     Move rootBest = MOVE_NONE;
     int rootScore = 0;
     std::vector<Move> rootPv;

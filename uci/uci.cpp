@@ -80,7 +80,8 @@ bool Engine::handle(const std::string& raw) {
         stopSearch();
         cmdBench(in);
     } else if (cmd == "eval") {
-        out("info string static evaluation " + std::to_string(evaluate(pos)) +
+        AccumulatorStack accumulators;
+        out("info string static evaluation " + std::to_string(evaluate(pos, accumulators)) +
             " from the side to move");
     } else {
         out("info string unknown command");
