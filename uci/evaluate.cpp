@@ -1,4 +1,4 @@
-#include "evaluate.h"
+#include "uci/evaluate.h"
 
 namespace eng {
 

@@ -3,9 +3,11 @@
 
 #include <vector>
 
-#include "nnue.h"
+#include "uci/nnue.h"
 
 namespace eng {
+
+using namespace chess;
 
 // The network's hidden layer for each state of one position's history, brought up to date
 // lazily from the nearest earlier state that has one. It follows one position at a time:

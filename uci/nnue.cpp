@@ -1,4 +1,4 @@
-#include "nnue.h"
+#include "uci/nnue.h"
 
 #include <algorithm>
 #include <cstring>

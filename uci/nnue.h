@@ -5,9 +5,11 @@
 
 #include <cstdint>
 
-#include "position.h"
+#include "chess/position.h"
 
 namespace eng::nnue {
+
+using namespace chess;
 
 constexpr int INPUTS = 768;
 constexpr int HIDDEN = 128;

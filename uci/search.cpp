@@ -1,4 +1,4 @@
-#include "search.h"
+#include "uci/search.h"
 
 #include <algorithm>
 #include <cmath>

@@ -7,11 +7,13 @@
 #include <string>
 #include <vector>
 
-#include "evaluate.h"
-#include "movegen.h"
-#include "tt.h"
+#include "chess/movegen.h"
+#include "uci/evaluate.h"
+#include "uci/tt.h"
 
 namespace eng {
+
+using namespace chess;
 
 struct Limits {
     int depth = 0;         // 0: no depth limit

@@ -1,11 +1,11 @@
-#include "uci.h"
+#include "uci/uci.h"
 
 #include <algorithm>
 #include <charconv>
 #include <sstream>
 #include <vector>
 
-#include "evaluate.h"
+#include "uci/evaluate.h"
 
 namespace eng {
 

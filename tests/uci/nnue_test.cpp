@@ -5,8 +5,8 @@
 #include <cstring>
 #include <random>
 
-#include "evaluate.h"
-#include "movegen.h"
+#include "chess/movegen.h"
+#include "uci/evaluate.h"
 
 namespace {
 

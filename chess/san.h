@@ -3,12 +3,12 @@
 
 #include <string>
 
-#include "position.h"
+#include "chess/position.h"
 
-namespace match {
+namespace chess {
 
-std::string toSan(eng::Position& pos, eng::Move m);
+std::string toSan(Position& pos, Move m);
 // The legal move written in SAN (check marks and annotations ignored), or MOVE_NONE.
-eng::Move parseSan(eng::Position& pos, const std::string& san);
+Move parseSan(Position& pos, const std::string& san);
 
-}  // namespace match
+}  // namespace chess

@@ -3,9 +3,9 @@
 
 #include <atomic>
 
-#include "position.h"
+#include "chess/position.h"
 
-namespace eng {
+namespace chess {
 
 enum GenType { GEN_ALL, GEN_TACTICAL };
 
@@ -30,4 +30,4 @@ void generateLegal(const Position& pos, MoveList& list);
 // Leaf count of the legal move tree; gives up early (returning a partial count) once stop is set.
 uint64_t perft(Position& pos, int depth, const std::atomic<bool>* stop = nullptr);
 
-}  // namespace eng
+}  // namespace chess

@@ -3,9 +3,9 @@
 
 #include <bit>
 
-#include "types.h"
+#include "chess/types.h"
 
-namespace eng {
+namespace chess {
 
 constexpr Bitboard FILE_A = 0x0101010101010101ULL;
 constexpr Bitboard RANK_1 = 0xFFULL;
@@ -84,4 +84,4 @@ inline Bitboard attacksBB(PieceType t, int sq, Bitboard occ) {
     }
 }
 
-}  // namespace eng
+}  // namespace chess

@@ -5,9 +5,9 @@
 #include <string>
 #include <vector>
 
-#include "bitboard.h"
+#include "chess/bitboard.h"
 
-namespace eng {
+namespace chess {
 
 enum CastlingRight : int { WHITE_OO = 1, WHITE_OOO = 2, BLACK_OO = 4, BLACK_OOO = 8 };
 
@@ -113,4 +113,4 @@ extern Key side;
 
 constexpr int SEE_VALUE[7] = {100, 320, 330, 500, 950, 20000, 0};
 
-}  // namespace eng
+}  // namespace chess

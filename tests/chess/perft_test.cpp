@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "movegen.h"
+#include "chess/movegen.h"
 
 namespace {
 
@@ -44,11 +44,11 @@ TEST_P(PerftSuite, ShallowDepthsMatch) {
     ASSERT_FALSE(cases.empty());
     int checked = 0;
     for (const auto& c : cases) {
-        eng::Position pos;
+        chess::Position pos;
         ASSERT_TRUE(pos.setFen(c.fen)) << c.fen;
         for (auto [depth, expected] : c.counts) {
             if (expected > 200000) continue;
-            EXPECT_EQ(eng::perft(pos, depth), expected) << c.fen << " depth " << depth;
+            EXPECT_EQ(chess::perft(pos, depth), expected) << c.fen << " depth " << depth;
             ++checked;
         }
         EXPECT_EQ(pos.fen().substr(0, pos.fen().find(' ')), c.fen.substr(0, c.fen.find(' ')));
@@ -71,10 +71,10 @@ TEST(Perft, FullDepthOfSelectedPositions) {
         auto cases = loadSuite(p.file);
         ASSERT_GT(int(cases.size()), p.index);
         const auto& c = cases[p.index];
-        eng::Position pos;
+        chess::Position pos;
         ASSERT_TRUE(pos.setFen(c.fen));
         auto [depth, expected] = c.counts.back();
-        EXPECT_EQ(eng::perft(pos, depth), expected) << c.fen << " depth " << depth;
+        EXPECT_EQ(chess::perft(pos, depth), expected) << c.fen << " depth " << depth;
     }
 }
 

@@ -1,10 +1,10 @@
-// Basic chess types shared by every part of the engine.
+// The basic types of the rules: colours, pieces, squares and moves.
 #pragma once
 
 #include <cstdint>
 #include <string>
 
-namespace eng {
+namespace chess {
 
 using Bitboard = uint64_t;
 using Key = uint64_t;
@@ -14,7 +14,6 @@ enum PieceType : int { PAWN, KNIGHT, BISHOP, ROOK, QUEEN, KING, NO_TYPE };
 // Piece = color * 6 + type; NO_PIECE marks an empty square.
 enum Piece : int { NO_PIECE = 12 };
 
-constexpr int MAX_PLY = 128;
 constexpr int MAX_MOVES = 256;
 
 constexpr Color operator~(Color c) { return Color(c ^ 1); }
@@ -52,10 +51,4 @@ inline std::string moveToUci(Move m) {
     return s;
 }
 
-// Scores in centipawns; mate scores count plies from the root.
-constexpr int VALUE_INF = 32000;
-constexpr int VALUE_MATE = 31000;
-constexpr int VALUE_MATE_IN_MAX = VALUE_MATE - MAX_PLY;
-constexpr int VALUE_NONE = 32001;
-
-}  // namespace eng
+}  // namespace chess

@@ -1,12 +1,12 @@
-#include "position.h"
+#include "chess/position.h"
 
 #include <charconv>
 #include <cstring>
 #include <sstream>
 
-#include "movegen.h"
+#include "chess/movegen.h"
 
-namespace eng {
+namespace chess {
 
 namespace zobrist {
 Key psq[12][64];
@@ -446,4 +446,4 @@ Move Position::parseMove(const std::string& text) const {
     return MOVE_NONE;
 }
 
-}  // namespace eng
+}  // namespace chess
