@@ -410,9 +410,9 @@ bool Position::insufficientMaterial() const {
 bool Position::seeGe(Move m, int threshold) const {
     if (kindOf(m) != NORMAL) return 0 >= threshold;
     int from = fromSq(m), to = toSq(m);
-    int swap = SEE_VALUE[board[to] == NO_PIECE ? NO_TYPE : typeOf(board[to])] - threshold;
+    int swap = PIECE_VALUE[board[to] == NO_PIECE ? NO_TYPE : typeOf(board[to])] - threshold;
     if (swap < 0) return false;
-    swap = SEE_VALUE[typeOf(board[from])] - swap;
+    swap = PIECE_VALUE[typeOf(board[from])] - swap;
     if (swap <= 0) return true;
     Bitboard occ = pieces() ^ bb(from) ^ bb(to);
     Color side = stm;
@@ -430,7 +430,7 @@ bool Position::seeGe(Move m, int threshold) const {
         for (; t <= KING; t = PieceType(t + 1))
             if ((b = mine & byType[t])) break;
         if (t == KING) return (attackers & ~byColor[side]) ? res ^ 1 : res;
-        if ((swap = SEE_VALUE[t] - swap) < res) break;
+        if ((swap = PIECE_VALUE[t] - swap) < res) break;
         occ ^= bb(lsb(b));
         if (t == PAWN || t == BISHOP || t == QUEEN) attackers |= bishopAttacks(to, occ) & diag;
         if (t == ROOK || t == QUEEN) attackers |= rookAttacks(to, occ) & straight;

@@ -111,6 +111,4 @@ extern Key epFile[8];
 extern Key side;
 }  // namespace zobrist
 
-constexpr int SEE_VALUE[7] = {100, 320, 330, 500, 950, 20000, 0};
-
 }  // namespace chess

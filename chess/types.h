@@ -27,6 +27,10 @@ constexpr int makeSquare(int file, int rank) { return rank * 8 + file; }
 // Rank as seen from the side c (0 = own back rank).
 constexpr int relativeRank(Color c, int sq) { return c == WHITE ? rankOf(sq) : 7 - rankOf(sq); }
 
+// Material by piece type in centipawns, as exchanges count it: no exchange is worth the king,
+// and an empty square (NO_TYPE) holds nothing.
+constexpr int PIECE_VALUE[7] = {100, 320, 330, 500, 950, 20000, 0};
+
 // A move in 16 bits: origin, target, promotion piece and kind.
 using Move = uint16_t;
 enum MoveKind : int { NORMAL = 0, PROMOTION = 1, EN_PASSANT = 2, CASTLING = 3 };

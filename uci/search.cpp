@@ -52,8 +52,6 @@ bool givesCheck(Position& pos, Move m) {
            (bishopAttacks(ksq, occ) & sliders & (pos.pieces(BISHOP) | pos.pieces(QUEEN)));
 }
 
-constexpr int MVV[7] = {100, 300, 310, 500, 900, 0, 0};
-
 std::string scoreText(int s) {
     if (s >= VALUE_MATE_IN_MAX) return "mate " + std::to_string((VALUE_MATE - s + 1) / 2);
     if (s <= -VALUE_MATE_IN_MAX) return "mate " + std::to_string(-(VALUE_MATE + s) / 2);
@@ -149,7 +147,7 @@ void Searcher::scoreMoves(const Position& pos, const MoveList& list, int* scores
             PieceType victim = kindOf(m) == EN_PASSANT            ? PAWN
                                : pos.pieceOn(toSq(m)) == NO_PIECE ? NO_TYPE
                                                                   : typeOf(pos.pieceOn(toSq(m)));
-            int value = MVV[victim] * 16 + captureEntry(pos, m) / 16;
+            int value = PIECE_VALUE[victim] * 16 + captureEntry(pos, m) / 16;
             if (kindOf(m) == PROMOTION) value += promoType(m) == QUEEN ? 8000 : -2000;
             s = (pos.seeGe(m, 0) ? 2000000 : -2000000) + value;
         } else if (m == killers[ply][0])
@@ -238,7 +236,7 @@ int Searcher::qsearch(Position& pos, int alpha, int beta, int ply) {
         if (!inCheck) {
             if (kindOf(m) != PROMOTION) {
                 Piece victim = pos.pieceOn(toSq(m));
-                int gain = victim == NO_PIECE ? SEE_VALUE[PAWN] : SEE_VALUE[typeOf(victim)];
+                int gain = victim == NO_PIECE ? PIECE_VALUE[PAWN] : PIECE_VALUE[typeOf(victim)];
                 if (standPat + gain + 180 <= alpha) continue;
             }
             if (!pos.seeGe(m, 0)) continue;
