@@ -12,7 +12,10 @@ enum GenType { GEN_ALL, GEN_TACTICAL };
 struct MoveList {
     Move moves[MAX_MOVES];
     int size = 0;
-    void add(Move m) { moves[size++] = m; }
+    void add(Move m) {
+        assert(size < MAX_MOVES);
+        moves[size++] = m;
+    }
     const Move* begin() const { return moves; }
     const Move* end() const { return moves + size; }
     bool contains(Move m) const {

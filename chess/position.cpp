@@ -62,6 +62,7 @@ Position::Position() : Position(Blank{}) {
 }
 
 void Position::putPiece(Piece p, int sq) {
+    assert(isPiece(p) && board[sq] == NO_PIECE);
     board[sq] = p;
     byType[typeOf(p)] |= bb(sq);
     byColor[colorOf(p)] |= bb(sq);
@@ -69,6 +70,7 @@ void Position::putPiece(Piece p, int sq) {
 
 void Position::removePiece(int sq) {
     Piece p = board[sq];
+    assert(isPiece(p));
     byType[typeOf(p)] ^= bb(sq);
     byColor[colorOf(p)] ^= bb(sq);
     board[sq] = NO_PIECE;
@@ -76,6 +78,7 @@ void Position::removePiece(int sq) {
 
 void Position::movePiece(int from, int to) {
     Piece p = board[from];
+    assert(isPiece(p) && board[to] == NO_PIECE);
     Bitboard ft = bb(from) | bb(to);
     byType[typeOf(p)] ^= ft;
     byColor[colorOf(p)] ^= ft;
@@ -267,6 +270,9 @@ Bitboard Position::pinned(Color c) const {
 }
 
 void Position::makeMove(Move m) {
+    // A move of this position: one of the mover's pieces, not onto another of them.
+    assert(isMove(m) && isPiece(board[fromSq(m)]) && colorOf(board[fromSq(m)]) == stm);
+    assert(board[toSq(m)] == NO_PIECE || colorOf(board[toSq(m)]) != stm);
     StateInfo st = states.back();
     ++st.rule50;
     ++st.pliesFromNull;
@@ -336,6 +342,9 @@ void Position::makeMove(Move m) {
 }
 
 void Position::unmakeMove(Move m) {
+    // The move that made this state.
+    assert(states.size() > 1 && isMove(m) && isPiece(board[toSq(m)]) &&
+           colorOf(board[toSq(m)]) != stm);
     stm = ~stm;
     --ply;
     Color us = stm;
@@ -358,6 +367,7 @@ void Position::unmakeMove(Move m) {
 }
 
 void Position::makeNullMove() {
+    assert(!inCheck());
     StateInfo st = states.back();
     st.key ^= zobrist::side;
     if (st.epSquare >= 0) st.key ^= zobrist::epFile[fileOf(st.epSquare)];
@@ -374,6 +384,7 @@ void Position::makeNullMove() {
 }
 
 void Position::unmakeNullMove() {
+    assert(states.size() > 1);
     stm = ~stm;
     --ply;
     states.pop_back();
@@ -408,6 +419,7 @@ bool Position::insufficientMaterial() const {
 }
 
 bool Position::seeGe(Move m, int threshold) const {
+    assert(isMove(m));
     if (kindOf(m) != NORMAL) return 0 >= threshold;
     int from = fromSq(m), to = toSq(m);
     int swap = PIECE_VALUE[board[to] == NO_PIECE ? NO_TYPE : typeOf(board[to])] - threshold;

@@ -46,7 +46,10 @@ class Position {
     void unmakeNullMove();
 
     Color sideToMove() const { return stm; }
-    Piece pieceOn(int sq) const { return board[sq]; }
+    Piece pieceOn(int sq) const {
+        assert(isSquare(sq));
+        return board[sq];
+    }
     Bitboard pieces() const { return byColor[WHITE] | byColor[BLACK]; }
     Bitboard pieces(Color c) const { return byColor[c]; }
     Bitboard pieces(PieceType t) const { return byType[t]; }
@@ -70,10 +73,14 @@ class Position {
     Bitboard pinned(Color c) const;
 
     bool isCapture(Move m) const {
+        assert(isMove(m));
         return (board[toSq(m)] != NO_PIECE && kindOf(m) != CASTLING) || kindOf(m) == EN_PASSANT;
     }
     bool isTactical(Move m) const { return isCapture(m) || kindOf(m) == PROMOTION; }
-    Piece movedPiece(Move m) const { return board[fromSq(m)]; }
+    Piece movedPiece(Move m) const {
+        assert(isMove(m));
+        return board[fromSq(m)];
+    }
     bool nonPawnMaterial(Color c) const { return pieces(c) & ~pieces(PAWN) & ~pieces(KING); }
 
     // Draw by the fifty-move rule or by a repetition since the last irreversible move;

@@ -1,6 +1,8 @@
-// The basic types of the rules: colours, pieces, squares and moves.
+// The basic types of the rules: colours, pieces, squares and moves. Debug builds assert that
+// squares, pieces and moves handed to the rules are real ones; release builds trust them.
 #pragma once
 
+#include <cassert>
 #include <cstdint>
 #include <string>
 
@@ -16,14 +18,35 @@ enum Piece : int { NO_PIECE = 12 };
 
 constexpr int MAX_MOVES = 256;
 
-constexpr Color operator~(Color c) { return Color(c ^ 1); }
-constexpr Piece makePiece(Color c, PieceType t) { return Piece(c * 6 + t); }
-constexpr PieceType typeOf(Piece p) { return PieceType(p % 6); }
-constexpr Color colorOf(Piece p) { return Color(p / 6); }
+constexpr bool isSquare(int sq) { return sq >= 0 && sq < 64; }
+constexpr bool isPiece(Piece p) { return p >= 0 && p < NO_PIECE; }
 
-constexpr int fileOf(int sq) { return sq & 7; }
-constexpr int rankOf(int sq) { return sq >> 3; }
-constexpr int makeSquare(int file, int rank) { return rank * 8 + file; }
+constexpr Color operator~(Color c) { return Color(c ^ 1); }
+constexpr Piece makePiece(Color c, PieceType t) {
+    assert((c == WHITE || c == BLACK) && t >= PAWN && t <= KING);
+    return Piece(c * 6 + t);
+}
+constexpr PieceType typeOf(Piece p) {
+    assert(isPiece(p));
+    return PieceType(p % 6);
+}
+constexpr Color colorOf(Piece p) {
+    assert(isPiece(p));
+    return Color(p / 6);
+}
+
+constexpr int fileOf(int sq) {
+    assert(isSquare(sq));
+    return sq & 7;
+}
+constexpr int rankOf(int sq) {
+    assert(isSquare(sq));
+    return sq >> 3;
+}
+constexpr int makeSquare(int file, int rank) {
+    assert(file >= 0 && file < 8 && rank >= 0 && rank < 8);
+    return rank * 8 + file;
+}
 // Rank as seen from the side c (0 = own back rank).
 constexpr int relativeRank(Color c, int sq) { return c == WHITE ? rankOf(sq) : 7 - rankOf(sq); }
 
@@ -38,12 +61,18 @@ constexpr Move MOVE_NONE = 0;
 constexpr Move MOVE_NULL = 65;
 
 constexpr Move makeMove(int from, int to, MoveKind kind = NORMAL, PieceType promo = KNIGHT) {
+    assert(isSquare(from) && isSquare(to) && from != to && promo >= KNIGHT && promo <= QUEEN);
     return Move(from | (to << 6) | ((promo - KNIGHT) << 12) | (kind << 14));
 }
 constexpr int fromSq(Move m) { return m & 63; }
 constexpr int toSq(Move m) { return (m >> 6) & 63; }
 constexpr MoveKind kindOf(Move m) { return MoveKind(m >> 14); }
-constexpr PieceType promoType(Move m) { return PieceType(((m >> 12) & 3) + KNIGHT); }
+constexpr PieceType promoType(Move m) {
+    assert(kindOf(m) == PROMOTION);
+    return PieceType(((m >> 12) & 3) + KNIGHT);
+}
+// A move of a piece: neither MOVE_NONE nor MOVE_NULL, whose origin is their target.
+constexpr bool isMove(Move m) { return fromSq(m) != toSq(m); }
 
 inline std::string squareName(int sq) { return {char('a' + fileOf(sq)), char('1' + rankOf(sq))}; }
 
