@@ -4,7 +4,7 @@
 
 #include <random>
 
-#include "chess/movegen.h"
+#include "tests/chess/random_moves.h"
 
 namespace {
 
@@ -29,11 +29,8 @@ TEST(Position, MovesKeepKeysAndFenInStepWithAFreshSetUp) {
             const Key startKey = pos.key();
             std::vector<Move> played;
             for (int ply = 0; ply < 80; ++ply) {
-                MoveList list;
-                generateLegal<GEN_ALL>(pos, list);
-                if (!list.size) break;
-                Move m = list.moves[rng() % list.size];
-                pos.makeMove(m);
+                Move m = playRandomMove(pos, rng);
+                if (m == MOVE_NONE) break;
                 played.push_back(m);
                 Position fresh;
                 ASSERT_TRUE(fresh.setFen(pos.fen())) << pos.fen();

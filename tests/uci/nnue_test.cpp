@@ -5,7 +5,7 @@
 #include <cstring>
 #include <random>
 
-#include "chess/movegen.h"
+#include "tests/chess/random_moves.h"
 #include "uci/evaluate.h"
 
 namespace {
@@ -55,11 +55,8 @@ TEST(Network, IncrementalUpdatesMatchAFreshSum) {
             accumulators.clear();
             std::vector<Move> played;
             for (int ply = 0; ply < 60; ++ply) {
-                MoveList list;
-                generateLegal<GEN_ALL>(pos, list);
-                if (!list.size) break;
-                Move m = list.moves[rng() % list.size];
-                pos.makeMove(m);
+                Move m = playRandomMove(pos, rng);
+                if (m == MOVE_NONE) break;
                 played.push_back(m);
                 // Evaluate only now and then, so updates also run several moves at once.
                 if (rng() % 3) continue;
