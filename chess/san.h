@@ -1,4 +1,4 @@
-// Standard algebraic notation of moves, for PGN and test suites.
+// Standard algebraic notation of moves, as move lists, game records and test suites write them.
 #pragma once
 
 #include <string>
