@@ -3,8 +3,8 @@
 #include <iostream>
 #include <mutex>
 
-#include "nnue.h"
-#include "uci.h"
+#include "uci/nnue.h"
+#include "uci/uci.h"
 
 int main(int argc, char** argv) {
     if (!eng::nnue::loadError().empty())

@@ -1,12 +1,12 @@
-#include "uci.h"
+#include "uci/uci.h"
 
 #include <algorithm>
 #include <charconv>
 #include <sstream>
 #include <vector>
 
-#include "evaluate.h"
-#include "nnue.h"
+#include "uci/evaluate.h"
+#include "uci/nnue.h"
 
 namespace eng {
 
@@ -82,7 +82,8 @@ bool Engine::handle(const std::string& raw) {
         stopSearch();
         cmdBench(in);
     } else if (cmd == "eval") {
-        out("info string static evaluation " + std::to_string(evaluate(pos)) +
+        AccumulatorStack accumulators;
+        out("info string static evaluation " + std::to_string(evaluate(pos, accumulators)) +
             " from the side to move");
     } else {
         out("info string unknown command");
