@@ -45,7 +45,8 @@ void Director::applyPendingScene() {
         // The outgoing scene stays alive (and drawn) until the transition ends.
         t->begin(old);
     } else {
-        if (old != next && old && old->isRunning()) old->onExit();
+        // Leaving and entering again, a scene that replaces itself gets its touch back.
+        if (old && old->isRunning()) old->onExit();
         if (!next->isRunning()) next->onEnter();
     }
     if (old) graveyard_.push_back(std::move(old));

@@ -204,6 +204,29 @@ TEST_F(DirectorTest, TransitionReplacedBeforeItEndsHandsItsIncomingSceneOn) {
     EXPECT_TRUE(plain->isRunning());
 }
 
+TEST_F(DirectorTest, ASceneThatReplacesItselfStillTakesTouches) {
+    struct Claim : Node {
+        int n = 0;
+        bool touchBegan(Touch&) override { return ++n, true; }
+    };
+    auto c = std::make_shared<Claim>();
+    scene->addChild(c);
+    c->registerTouch(0, true);
+    auto& d = Director::shared();
+    // Straight, and as the incoming scene of a transition cut short.
+    d.replaceScene(scene);
+    d.tick(0.016f);
+    tap({1, 1});
+    EXPECT_EQ(c->n, 1);
+    d.replaceScene(TransitionFadeDown::create(1.0f, scene));
+    d.tick(0.016f);
+    d.replaceScene(scene);
+    d.tick(0.016f);
+    EXPECT_FALSE(d.inTransition());
+    tap({1, 1});
+    EXPECT_EQ(c->n, 2);
+}
+
 TEST_F(DirectorTest, StoppedFrameLoopRunsNothing) {
     auto n = Node::create();
     scene->addChild(n);
