@@ -14,6 +14,20 @@ struct Counted : Scene {
     Counted() { ++alive; }
     ~Counted() override { --alive; }
 };
+
+// A node that claims every touch and counts them.
+struct Claim : Node {
+    int n = 0;
+    bool touchBegan(Touch&) override { return ++n, true; }
+};
+
+// Registered for touches in `parent`.
+std::shared_ptr<Claim> makeClaim(Node& parent) {
+    auto c = std::make_shared<Claim>();
+    parent.addChild(c);
+    c->registerTouch(0, true);
+    return c;
+}
 }  // namespace
 
 TEST_F(DirectorTest, ReplacingTheSceneFromItsOwnHandlerDestroysItAtTheEndOfTheFrame) {
@@ -103,13 +117,7 @@ TEST_F(DirectorTest, FadeDownTransitionDrawsTilesThenHandsOver) {
     EXPECT_TRUE(scene->isRunning());
 
     // Touches are ignored while the transition runs.
-    struct Claim : Node {
-        int n = 0;
-        bool touchBegan(Touch&) override { return ++n, true; }
-    };
-    auto c = std::make_shared<Claim>();
-    next->addChild(c);
-    c->registerTouch(0, true);
+    auto c = makeClaim(*next);
     tap({1, 1});
     EXPECT_EQ(c->n, 0);
 
@@ -205,13 +213,7 @@ TEST_F(DirectorTest, TransitionReplacedBeforeItEndsHandsItsIncomingSceneOn) {
 }
 
 TEST_F(DirectorTest, ASceneThatReplacesItselfStillTakesTouches) {
-    struct Claim : Node {
-        int n = 0;
-        bool touchBegan(Touch&) override { return ++n, true; }
-    };
-    auto c = std::make_shared<Claim>();
-    scene->addChild(c);
-    c->registerTouch(0, true);
+    auto c = makeClaim(*scene);
     auto& d = Director::shared();
     // Straight, and as the incoming scene of a transition cut short.
     d.replaceScene(scene);
