@@ -3,11 +3,15 @@
 // moves update incrementally.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
+#include <string>
 
-#include "types.h"
+#include "chess/position.h"
 
 namespace eng::nnue {
+
+using namespace chess;
 
 constexpr int INPUTS = 768;
 constexpr int HIDDEN = 128;
@@ -20,13 +24,6 @@ struct Accumulator {
     uint64_t serial = 0;  // the position state it belongs to; 0 = none
 };
 
-// Pieces a move lifted (to = -1), put down (from = -1) or moved.
-struct DirtyPieces {
-    int count = 0;
-    Piece piece[3];
-    int from[3], to[3];
-};
-
 // Input index of a piece on a square, seen from the side `view`.
 constexpr int featureIndex(Color view, Piece p, int sq) {
     int side = colorOf(p) == view ? 0 : 1;
@@ -34,7 +31,7 @@ constexpr int featureIndex(Color view, Piece p, int sq) {
     return side * 384 + typeOf(p) * 64 + s;
 }
 
-void refresh(const Piece board[64], Accumulator& acc);
+void refresh(const Position& pos, Accumulator& acc);
 void update(const Accumulator& from, const DirtyPieces& dirty, Accumulator& to);
 // Centipawns for the side to move.
 int output(const Accumulator& acc, Color stm);
@@ -45,7 +42,10 @@ int output(const Accumulator& acc, Color stm);
 constexpr char MAGIC[4] = {'Q', 'N', 'N', '1'};
 constexpr int FILE_SIZE = 8 + 2 * (INPUTS * HIDDEN + HIDDEN + 2 * HIDDEN) + 4;
 
-// False when the built-in network does not have this layout.
-bool ready();
+// Why `size` bytes at `data` are not a network file of this layout; empty when they are.
+std::string checkImage(const unsigned char* data, size_t size);
+// Empty when the built-in network loaded, else a sentence saying why not. Without it every
+// position evaluates as 0, so the engine says so at "uci" and on standard error.
+const std::string& loadError();
 
 }  // namespace eng::nnue

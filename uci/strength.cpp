@@ -1,4 +1,4 @@
-#include "strength.h"
+#include "uci/strength.h"
 
 #include <algorithm>
 #include <cmath>
@@ -17,7 +17,7 @@ struct Anchor {
 constexpr Anchor ANCHORS[] = {
     {600, {2, 2000, 8, 125}},    {800, {2, 2000, 7, 70}},     {1000, {3, 5000, 6, 45}},
     {1200, {4, 10000, 5, 40}},   {1400, {5, 20000, 5, 40}},   {1700, {7, 60000, 5, 28}},
-    {2000, {11, 300000, 4, 15}}, {2300, {20, 1000000, 3, 5}}, {2400, {MAX_PLY, 4000000, 2, 2}},
+    {2000, {11, 300000, 4, 15}}, {2300, {20, 2000000, 2, 4}}, {2400, {MAX_PLY, 8000000, 2, 1}},
 };
 
 // Candidates further below the best than this many temperatures are not worth scoring: their

@@ -5,7 +5,7 @@
 #include <random>
 #include <vector>
 
-#include "search.h"
+#include "uci/search.h"
 
 namespace eng {
 

@@ -1,11 +1,12 @@
-#include "uci.h"
+#include "uci/uci.h"
 
 #include <algorithm>
 #include <charconv>
 #include <sstream>
 #include <vector>
 
-#include "evaluate.h"
+#include "uci/evaluate.h"
+#include "uci/nnue.h"
 
 namespace eng {
 
@@ -64,6 +65,7 @@ bool Engine::handle(const std::string& raw) {
         out("option name UCI_Elo type spin default " + std::to_string(Strength::DEFAULT_ELO) +
             " min " + std::to_string(Strength::MIN_ELO) + " max " +
             std::to_string(Strength::MAX_ELO));
+        if (!nnue::loadError().empty()) out("info string " + nnue::loadError());
         out("uciok");
     } else if (cmd == "d")
         cmdDisplay();
@@ -84,7 +86,8 @@ bool Engine::handle(const std::string& raw) {
         stopSearch();
         cmdBench(in);
     } else if (cmd == "eval") {
-        out("info string static evaluation " + std::to_string(evaluate(pos)) +
+        AccumulatorStack accumulators;
+        out("info string static evaluation " + std::to_string(evaluate(pos, accumulators)) +
             " from the side to move");
     } else {
         out("info string unknown command");

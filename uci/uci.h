@@ -6,8 +6,8 @@
 #include <string>
 #include <thread>
 
-#include "search.h"
-#include "strength.h"
+#include "uci/search.h"
+#include "uci/strength.h"
 
 namespace eng {
 

@@ -1,5 +1,5 @@
 // Limited strength: the options, the levels of the ratings, and a limited engine's answers.
-#include "strength.h"
+#include "uci/strength.h"
 
 #include <gtest/gtest.h>
 

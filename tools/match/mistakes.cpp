@@ -1,4 +1,4 @@
-#include "mistakes.h"
+#include "tools/match/mistakes.h"
 
 #include <algorithm>
 #include <atomic>
@@ -9,9 +9,9 @@
 #include <thread>
 #include <vector>
 
-#include "movegen.h"
-#include "san.h"
-#include "search.h"
+#include "chess/movegen.h"
+#include "chess/san.h"
+#include "uci/search.h"
 
 namespace match {
 
