@@ -3,6 +3,7 @@
 #include <cctype>
 #include <charconv>
 #include <cstdint>
+#include <limits>
 
 #include "platform/files.h"
 #include "platform/log.h"
@@ -298,7 +299,15 @@ class Parser {
         if (text.starts_with('+')) text.remove_prefix(1);
         int64_t v = 0;
         auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), v);
-        if (text.empty() || ec != std::errc() || end != text.data() + text.size()) {
+        // Digits beyond the 64-bit range saturate, as reals do: one such value is no reason
+        // to refuse the whole document.
+        const bool outOfRange = ec == std::errc::result_out_of_range;
+        if (outOfRange) {
+            v = text.starts_with('-') ? std::numeric_limits<int64_t>::min()
+                                      : std::numeric_limits<int64_t>::max();
+        }
+        bool ok = ec == std::errc() || outOfRange;
+        if (text.empty() || !ok || end != text.data() + text.size()) {
             return fail("bad integer \"" + std::string(text) + "\"");
         }
         return Value(v);
