@@ -9,7 +9,12 @@
 
 using namespace platform;
 
-ChessApp::~ChessApp() { sound().shutdown(); }
+// However the app ends, what it stored is on disk and the engine is gone with it.
+ChessApp::~ChessApp() {
+    Preferences::shared().flush();
+    EngineHelper::GetInstance()->shutdown();
+    sound().shutdown();
+}
 
 bool ChessApp::didFinishLaunching() {
     auto& d = Director::shared();
