@@ -3,7 +3,7 @@
 # Pass --tools to add what regenerating resources and engine matches need.
 set -euo pipefail
 
-packages=(g++ cmake pkg-config make clang-format
+packages=(g++ cmake pkg-config make clang-format clang libclang-rt-dev
           libgtest-dev libgmock-dev libbenchmark-dev
           libsdl2-dev libsdl2-image-dev libsdl2-ttf-dev libsdl2-mixer-dev)
 if [[ "${1:-}" == "--tools" ]]; then
