@@ -10,7 +10,7 @@ using namespace platform;
 
 // However the app ends, what it stored is on disk and the engine is gone with it.
 ChessApp::~ChessApp() {
-    Preferences::shared().flush();
+    prefs::flush();
     EngineHelper::GetInstance()->shutdown();
     sound().shutdown();
 }
