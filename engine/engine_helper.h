@@ -7,7 +7,8 @@
 
 // The app's one link to the chess engine: a child process that reads command lines on its
 // standard input and whose standard output is collected without ever waiting. Nothing
-// here waits on the engine for more than a short, fixed time, except shutdown().
+// here waits on the engine for more than a short, fixed time, but the app's end
+// (shutdown() and the destructor).
 class EngineHelper {
   public:
     // Exists from library load on; no process runs until init.
