@@ -9,7 +9,7 @@
 #include <sstream>
 #include <string>
 
-#include "uci.h"
+#include "uci/uci.h"
 
 namespace {
 
