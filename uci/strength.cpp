@@ -96,7 +96,8 @@ SearchResult Strength::search(Searcher& searcher, const Position& root, const Li
         if (scores.front() >= VALUE_MATE_IN_MAX) return found.front();
         if (scores.front() - r.score > CUTOFF_TEMPERATURES * l.temperature) break;
         limits.searchMoves.erase(
-            std::find(limits.searchMoves.begin(), limits.searchMoves.end(), r.best));
+            std::remove(limits.searchMoves.begin(), limits.searchMoves.end(), r.best),
+            limits.searchMoves.end());
     }
     if (found.empty()) return SearchResult{};
     const double random = double(rng() >> 11) * 0x1.0p-53;
