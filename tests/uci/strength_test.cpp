@@ -20,7 +20,9 @@ struct LimitedSearch {
     Strength strength;
 
     LimitedSearch() { searcher.clearHistory(); }
-    eng::SearchResult play(const std::string& fen, int elo, uint64_t seed, int depth = 0) {
+    // depth caps the search as "go depth" does; the default keeps the top ratings, which
+    // otherwise search on to their node budget, quick.
+    eng::SearchResult play(const std::string& fen, int elo, uint64_t seed, int depth = 6) {
         eng::Position pos;
         EXPECT_TRUE(pos.setFen(fen)) << fen;
         strength.limited = true;
