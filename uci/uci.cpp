@@ -23,6 +23,25 @@ int64_t parseNumber(std::istringstream& in, int64_t lo, int64_t hi, int64_t fall
     return std::clamp(v, lo, hi);
 }
 
+// The board, its FEN and its key, as "d" prints them before the checkers.
+std::string drawBoard(const Position& pos) {
+    std::string s = "\n +---+---+---+---+---+---+---+---+\n";
+    for (int r = 7; r >= 0; --r) {
+        for (int f = 0; f < 8; ++f) {
+            Piece p = pos.pieceOn(makeSquare(f, r));
+            s += " | ";
+            s += p == NO_PIECE ? ' ' : "PNBRQKpnbrqk"[p];
+        }
+        s += " | " + std::to_string(r + 1) + "\n +---+---+---+---+---+---+---+---+\n";
+    }
+    s += "   a   b   c   d   e   f   g   h\n\nFen: " + pos.fen() + "\n";
+    char key[32];
+    std::snprintf(key, sizeof key, "%016llX", static_cast<unsigned long long>(pos.key()));
+    s += "Key: ";
+    s += key;
+    return s + "\n";
+}
+
 }  // namespace
 
 Engine::Engine(Output o) : out(std::move(o)), searcher(tt, signals) { searcher.clearHistory(); }
@@ -80,8 +99,9 @@ bool Engine::handle(const std::string& raw) {
         stopSearch();
         cmdBench(in);
     } else if (cmd == "eval") {
-        out("info string static evaluation " + std::to_string(evaluate(pos)) +
-            " from the side to move");
+        out(pos ? "info string static evaluation " + std::to_string(evaluate(*pos)) +
+                      " from the side to move"
+                : "info string no position");
     } else {
         out("info string unknown command");
     }
@@ -97,13 +117,15 @@ void Engine::cmdPosition(std::istringstream& in) {
     } else if (tok == "fen") {
         while (in >> tok && tok != "moves") fen += (fen.empty() ? "" : " ") + tok;
     } else {
-        out("info string position needs startpos or fen");
+        pos.reset();
+        out("info string position needs startpos or fen; no position until a valid one");
         return;
     }
     Position next;
     std::string why;
     if (!next.setFen(fen, &why)) {
-        out("info string invalid position, keeping the previous one: " + why);
+        pos.reset();
+        out("info string invalid position, " + why + "; no position until a valid one");
         return;
     }
     if (tok == "moves") {
@@ -167,23 +189,24 @@ void Engine::ponderHit() {
     signals.pondering = false;
 }
 
-void Engine::runSearch(Position root, Limits limits, Searcher::Clock::time_point start) {
-    SearchResult r = searcher.run(root, limits, out, start);
+void Engine::runSearch(std::optional<Position> root, Limits limits,
+                       Searcher::Clock::time_point start) {
+    SearchResult r = root ? searcher.run(*root, limits, out, start) : SearchResult();
     // Pondering and infinite searches answer only after ponderhit or stop.
     while (!signals.stop && (signals.pondering || limits.infinite))
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
     out("bestmove " + moveToUci(r.best) + " ponder " + moveToUci(r.ponder));
 }
 
-void Engine::runPerft(Position root, int depth) {
+void Engine::runPerft(std::optional<Position> root, int depth) {
     MoveList list;
-    generateLegal<GEN_ALL>(root, list);
+    if (root) generateLegal<GEN_ALL>(*root, list);
     uint64_t total = 0;
     for (Move m : list) {
         if (signals.stop) break;
-        root.makeMove(m);
-        uint64_t n = depth > 1 ? perft(root, depth - 1, &signals.stop) : 1;
-        root.unmakeMove(m);
+        root->makeMove(m);
+        uint64_t n = depth > 1 ? perft(*root, depth - 1, &signals.stop) : 1;
+        root->unmakeMove(m);
         total += n;
         out(moveToUci(m) + ": " + std::to_string(n));
     }
@@ -207,28 +230,15 @@ void Engine::cmdSetOption(std::istringstream& in) {
 }
 
 void Engine::cmdDisplay() {
-    std::string s = "\n +---+---+---+---+---+---+---+---+\n";
-    for (int r = 7; r >= 0; --r) {
-        for (int f = 0; f < 8; ++f) {
-            Piece p = pos.pieceOn(makeSquare(f, r));
-            s += " | ";
-            s += p == NO_PIECE ? ' ' : "PNBRQKpnbrqk"[p];
-        }
-        s += " | " + std::to_string(r + 1) + "\n +---+---+---+---+---+---+---+---+\n";
-    }
-    s += "   a   b   c   d   e   f   g   h\n\nFen: " + pos.fen() + "\n";
-    char key[32];
-    std::snprintf(key, sizeof key, "%016llX", static_cast<unsigned long long>(pos.key()));
-    s += "Key: ";
-    s += key;
-    s += "\nCheckers:";
-    for (Bitboard b = pos.checkers(); b;) {
+    std::string s = pos ? drawBoard(*pos) : "\nNo position: the last one was rejected\n";
+    s += "Checkers:";
+    for (Bitboard b = pos ? pos->checkers() : 0; b;) {
         s += ' ';
         s += squareName(popLsb(b));
     }
     s += "\nLegal moves: ";
     MoveList list;
-    generateLegal<GEN_ALL>(pos, list);
+    if (pos) generateLegal<GEN_ALL>(*pos, list);
     for (int i = 0; i < list.size; ++i) {
         if (i) s += ' ';
         s += moveToUci(list.moves[i]);

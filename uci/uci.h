@@ -3,6 +3,7 @@
 
 #include <functional>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <thread>
 
@@ -30,11 +31,13 @@ class Engine {
     void cmdDisplay();
     void cmdBench(std::istringstream& in);
     void ponderHit();
-    void runSearch(Position pos, Limits limits, Searcher::Clock::time_point start);
-    void runPerft(Position pos, int depth);
+    void runSearch(std::optional<Position> root, Limits limits, Searcher::Clock::time_point start);
+    void runPerft(std::optional<Position> root, int depth);
 
     Output out;
-    Position pos;
+    // Empty after a rejected "position": no move is legal and no search finds one until a
+    // valid position arrives, so nothing is ever played on the board before it.
+    std::optional<Position> pos = Position();
     TranspositionTable tt;
     SearchSignals signals;
     Searcher searcher;

@@ -1,6 +1,7 @@
 // The command loop: what each command prints, in the form the app parses.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <sstream>
 
@@ -72,7 +73,9 @@ TEST(Position, MoveListStopsAtTheFirstTokenThatIsNotALegalMove) {
     }
 }
 
-TEST(Position, MalformedFenKeepsThePreviousPositionAndSaysWhy) {
+// A rejected position never leaves the engine on the one before: until a valid position
+// arrives it has no move to list or to play.
+TEST(Position, ARejectedPositionSaysWhyAndLeavesNoPosition) {
     const char* bad[] = {
         "position fen",
         "position fen rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP w KQkq - 0 1",
@@ -84,21 +87,49 @@ TEST(Position, MalformedFenKeepsThePreviousPositionAndSaysWhy) {
         "position fen rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq j9 0 1",
         "position fen rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq - x 1",
         "position fen 4k3/8/8/8/8/8/8/4R1K1 w - - 0 1",  // black, not to move, is in check
+        "position fen 4k3/8/8/8/8/8/4R3/4K3 w - - 0 1 moves e1d1",
         "position fen P3k3/8/8/8/8/8/8/4K3 w - - 0 1",
         "position fen QQQQkQQQ/QQQQQQQQ/8/8/8/8/8/4K3 w - - 0 1",
         "position sideways",
     };
     EngineHarness h;
-    h.send("position startpos moves g1f3");
-    const std::string before = lineAfter(display(h), "Fen: ");
     for (const char* line : bad) {
+        h.send("position startpos moves g1f3");
         h.clear();
         h.send(line);
         auto out = h.output();
         ASSERT_EQ(out.size(), 1u) << line;
         EXPECT_EQ(out[0].rfind("info string ", 0), 0u) << line;
-        EXPECT_EQ(lineAfter(display(h), "Fen: "), before) << line;
+        std::string d = display(h);
+        EXPECT_EQ(d.find("Fen: "), std::string::npos) << line;
+        EXPECT_EQ(lineAfter(d, "Checkers:"), "") << line;
+        EXPECT_EQ(lineAfter(d, "Legal moves:"), " ") << line;
+        const char* answers[][2] = {{"go depth 5", "bestmove (none) ponder (none)"},
+                                    {"go movetime 50", "bestmove (none) ponder (none)"},
+                                    {"go perft 2", "Nodes searched: 0"}};
+        for (auto& [go, expected] : answers) {
+            h.clear();
+            h.send(go);
+            h.raw().waitForSearch();
+            auto said = h.output();
+            EXPECT_NE(std::find(said.begin(), said.end(), expected), said.end())
+                << line << ", " << go;
+        }
     }
+    // A ponder search of no position still answers only when stopped.
+    h.clear();
+    h.send("go ponder");
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    EXPECT_FALSE(h.waitFor("bestmove", 0));
+    h.send("stop");
+    std::string line;
+    ASSERT_TRUE(h.waitFor("bestmove", 1000, &line));
+    EXPECT_EQ(line, "bestmove (none) ponder (none)");
+    // The next valid position is taken as it comes.
+    h.send("position fen 4k3/8/8/8/8/8/4R3/4K3 b - - 0 1 moves e8f8");
+    std::string d = display(h);
+    EXPECT_EQ(lineAfter(d, "Fen: "), "5k2/8/8/8/8/8/4R3/4K3 w - - 1 2");
+    EXPECT_NE(lineAfter(d, "Legal moves:"), " ");
 }
 
 struct BestMoveCase {
@@ -267,7 +298,7 @@ TEST(Robustness, OddLinesAreAnsweredSafely) {
     ASSERT_TRUE(h.waitFor("readyok", 5000));
     for (const auto& out : h.output()) {
         bool answer = out.rfind("bestmove ", 0) == 0;
-        bool printout = out.find("Fen: ") != std::string::npos;
+        bool printout = !out.empty() && out[0] == '\n';  // the block "d" prints
         if (!answer && !printout) {
             EXPECT_EQ(out.find("bestmove"), std::string::npos) << out;
             EXPECT_EQ(out.find("ponder"), std::string::npos) << out;
