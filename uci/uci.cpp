@@ -246,8 +246,16 @@ void Engine::cmdDisplay() {
     out(s);
 }
 
+// Runs on the worker thread like a search, so that "stop", "isready" and "quit" are answered.
 void Engine::cmdBench(std::istringstream& in) {
     int depth = int(parseNumber(in, 1, 30, 13));
+    signals.stop = false;
+    signals.pondering = false;
+    signals.depthAfterHit = 0;
+    worker = std::thread(&Engine::runBench, this, depth);
+}
+
+void Engine::runBench(int depth) {
     uint64_t totalNodes = 0;
     std::vector<int64_t> times;
     auto silent = [](const std::string&) {};
@@ -257,13 +265,11 @@ void Engine::cmdBench(std::istringstream& in) {
         p.setFen(BENCH_FENS[i]);
         tt.clear();
         searcher.clearHistory();
-        signals.stop = false;
-        signals.pondering = false;
-        signals.depthAfterHit = 0;
         Limits limits;
         limits.depth = depth;
         auto t0 = Searcher::Clock::now();
         SearchResult r = searcher.run(p, limits, silent, t0);
+        if (signals.stop) break;  // the figures cover the positions searched to the end
         int64_t ms =
             std::chrono::duration_cast<std::chrono::milliseconds>(Searcher::Clock::now() - t0)
                 .count();
@@ -277,7 +283,8 @@ void Engine::cmdBench(std::istringstream& in) {
         std::chrono::duration_cast<std::chrono::milliseconds>(Searcher::Clock::now() - benchStart)
             .count();
     std::sort(times.begin(), times.end());
-    int64_t median = (times[(times.size() - 1) / 2] + times[times.size() / 2]) / 2;
+    int64_t median =
+        times.empty() ? 0 : (times[(times.size() - 1) / 2] + times[times.size() / 2]) / 2;
     out("");
     out("Depth           : " + std::to_string(depth));
     out("Median time (ms): " + std::to_string(median));

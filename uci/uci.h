@@ -33,6 +33,7 @@ class Engine {
     void ponderHit();
     void runSearch(std::optional<Position> root, Limits limits, Searcher::Clock::time_point start);
     void runPerft(std::optional<Position> root, int depth);
+    void runBench(int depth);
 
     Output out;
     // Empty after a rejected "position": no move is legal and no search finds one until a

@@ -245,6 +245,35 @@ TEST(Ponder, StopAnswersAPonderSearch) {
     EXPECT_EQ(h.count(), n);
 }
 
+// "bench 99999" (clamped to depth 30) would run for hours: it is answered like a search.
+TEST(Bench, IsreadyStopAndQuitAreAnsweredWhileABenchRuns) {
+    EngineHarness h;
+    h.send("bench 99999");
+    h.send("isready");
+    std::string line;
+    ASSERT_TRUE(h.waitFor("readyok", 1000));
+    EXPECT_FALSE(h.waitFor("Nodes searched", 0)) << "the bench ran on the thread reading commands";
+    h.send("stop");  // returns once the bench has ended
+    ASSERT_TRUE(h.waitFor("Nodes searched  : ", 0, &line));
+    EXPECT_FALSE(h.waitFor("Position 18/18", 0));
+    // The engine goes on as before: a search, then a bench that "quit" ends.
+    h.send("position startpos");
+    h.send("go depth 3");
+    ASSERT_TRUE(h.waitFor("bestmove", 5000));
+    h.send("bench 30");
+    EXPECT_FALSE(h.raw().handle("quit"));
+}
+
+TEST(Bench, ABenchRunToItsEndReportsEveryPosition) {
+    EngineHarness h;
+    h.send("bench 1");
+    h.raw().waitForSearch();
+    std::string line;
+    EXPECT_TRUE(h.waitFor("Position 18/18", 0));
+    ASSERT_TRUE(h.waitFor("Nodes searched  : ", 0, &line));
+    EXPECT_GT(std::stoll(line.substr(18)), 18);
+}
+
 TEST(Perft, DividePrintsEachMoveAndTheTotal) {
     EngineHarness h;
     h.send("position fen r3k2r/p1ppqpb1/bn2pnp1/3PN3/1p2P3/2N2Q1p/PPPBBPPP/R3K2R w KQkq - 0 1");
