@@ -1,5 +1,6 @@
 #include "position.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cstring>
 #include <sstream>
@@ -377,6 +378,19 @@ void Position::unmakeNullMove() {
     stm = ~stm;
     --ply;
     states.pop_back();
+}
+
+void Position::dropUnreachableHistory() {
+    const StateInfo& st = states.back();
+    // A repetition is looked for back to the last irreversible move or null move; from 100
+    // plies on the fifty-move rule alone decides.
+    const size_t reachable = size_t(std::min({st.rule50, st.pliesFromNull, 100})) + 1;
+    constexpr size_t BATCH = 256;
+    if (states.size() < reachable + BATCH) return;
+    const size_t drop = states.size() - reachable;
+    states.erase(states.begin(), states.begin() + std::ptrdiff_t(drop));
+    accumulators.erase(accumulators.begin(),
+                       accumulators.begin() + std::ptrdiff_t(std::min(drop, accumulators.size())));
 }
 
 const nnue::Accumulator& Position::accumulator() const {

@@ -36,6 +36,10 @@ class Position {
     void unmakeMove(Move m);
     void makeNullMove();
     void unmakeNullMove();
+    // Forgets the states no draw rule can look back to any more, so that a long move list
+    // costs no more than a short one; the moves made so far can no longer be unmade. Works in
+    // batches: cheap enough to call after every move.
+    void dropUnreachableHistory();
 
     Color sideToMove() const { return stm; }
     Piece pieceOn(int sq) const { return board[sq]; }

@@ -57,13 +57,38 @@ void Engine::stopSearch() {
     waitForSearch();
 }
 
-bool Engine::handle(const std::string& raw) {
+bool readCommandLine(std::istream& in, std::string& line, bool& cut) {
+    line.clear();
+    cut = false;
+    std::streambuf* buf = in.rdbuf();
+    for (int c; (c = buf->sbumpc()) != std::char_traits<char>::eof();) {
+        if (c == '\n') return true;
+        if (line.size() < MAX_LINE_BYTES)
+            line += char(c);
+        else
+            cut = true;
+    }
+    in.setstate(std::ios::eofbit);
+    return !line.empty();
+}
+
+bool Engine::handle(const std::string& raw, bool cut) {
     std::string line = raw;
     while (!line.empty() && (line.back() == '\r' || line.back() == '\n')) line.pop_back();
     std::istringstream in(line);
     std::string cmd;
     in >> cmd;
     if (cmd.empty()) return true;
+    if (cut) {
+        // Half a command is never carried out: half a move list would be another position.
+        if (cmd == "position") {
+            stopSearch();
+            pos.reset();
+        }
+        out("info string line longer than " + std::to_string(MAX_LINE_BYTES) + " bytes ignored" +
+            (cmd == "position" ? "; no position until a valid one" : ""));
+        return true;
+    }
     if (cmd == "quit") {
         stopSearch();
         return false;
@@ -133,6 +158,7 @@ void Engine::cmdPosition(std::istringstream& in) {
             Move m = next.parseMove(tok);
             if (m == MOVE_NONE) break;  // the rest of the list is not played
             next.makeMove(m);
+            next.dropUnreachableHistory();
         }
     }
     pos = std::move(next);

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <functional>
+#include <istream>
 #include <mutex>
 #include <optional>
 #include <string>
@@ -17,8 +18,8 @@ class Engine {
     explicit Engine(Output out);
     ~Engine();
 
-    // Handles one input line; false after "quit".
-    bool handle(const std::string& line);
+    // Handles one input line; false after "quit". A cut line is refused whole.
+    bool handle(const std::string& line, bool cut = false);
     // Blocks until a running search has answered.
     void waitForSearch();
     // Ends any search at once (it still answers) and waits for it.
@@ -46,6 +47,13 @@ class Engine {
     bool ponderLimitless = false;
     int lastGoDepth = 15;
 };
+
+// The longest command line taken whole, far beyond the move list of any game: what one line
+// can cost stays bounded.
+constexpr size_t MAX_LINE_BYTES = size_t(1) << 20;
+// Reads one line from in without its line end; false at the end of input. Of a line longer
+// than MAX_LINE_BYTES only the start is kept, and cut is set.
+bool readCommandLine(std::istream& in, std::string& line, bool& cut);
 
 // The fixed positions of "bench".
 extern const char* const BENCH_FENS[];

@@ -132,6 +132,43 @@ TEST(Position, ARejectedPositionSaysWhyAndLeavesNoPosition) {
     EXPECT_NE(lineAfter(d, "Legal moves:"), " ");
 }
 
+// A line as long as the limit allows, of legal moves that keep repeating, and a longer one.
+TEST(Position, TheLongestLineIsPlayedAndALongerOneIsRefusedWhole) {
+    const std::string shuffle = " g1f3 g8f6 f3g1 f6g8";
+    std::string longest = "position startpos moves";
+    while (longest.size() + shuffle.size() <= eng::MAX_LINE_BYTES) longest += shuffle;
+    const std::string tooLong = longest + shuffle;
+    std::istringstream in(longest + "\n" + tooLong + "\nisready\n");
+    std::string line;
+    bool cut = true;
+
+    EngineHarness h;
+    ASSERT_TRUE(eng::readCommandLine(in, line, cut));
+    EXPECT_FALSE(cut);
+    h.send(line);
+    const int plies = int((longest.size() - 23) / 5);
+    EXPECT_EQ(lineAfter(display(h), "Fen: "),
+              "rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq - " + std::to_string(plies) +
+                  " " + std::to_string(1 + plies / 2));
+    h.send("go depth 4");
+    ASSERT_TRUE(h.waitFor("bestmove", 20000));
+
+    ASSERT_TRUE(eng::readCommandLine(in, line, cut));
+    EXPECT_TRUE(cut);
+    EXPECT_EQ(line.size(), eng::MAX_LINE_BYTES);
+    h.clear();
+    EXPECT_TRUE(h.raw().handle(line, cut));
+    auto out = h.output();
+    ASSERT_EQ(out.size(), 1u);
+    EXPECT_EQ(out[0].rfind("info string line longer than", 0), 0u) << out[0];
+    EXPECT_EQ(lineAfter(display(h), "Legal moves:"), " ");
+
+    ASSERT_TRUE(eng::readCommandLine(in, line, cut));
+    EXPECT_EQ(line, "isready");
+    EXPECT_FALSE(cut);
+    EXPECT_FALSE(eng::readCommandLine(in, line, cut));
+}
+
 struct BestMoveCase {
     const char* position;
     const char* expected;  // the whole best-move line, or a prefix ending in "ponder "
