@@ -1,11 +1,11 @@
-#include "uci.h"
+#include "uci/uci.h"
 
 #include <algorithm>
 #include <charconv>
 #include <sstream>
 #include <vector>
 
-#include "evaluate.h"
+#include "uci/evaluate.h"
 
 namespace eng {
 
@@ -124,7 +124,8 @@ bool Engine::handle(const std::string& raw, bool cut) {
         stopSearch();
         cmdBench(in);
     } else if (cmd == "eval") {
-        out(pos ? "info string static evaluation " + std::to_string(evaluate(*pos)) +
+        AccumulatorStack accumulators;
+        out(pos ? "info string static evaluation " + std::to_string(evaluate(*pos, accumulators)) +
                       " from the side to move"
                 : "info string no position");
     } else {

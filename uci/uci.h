@@ -8,7 +8,7 @@
 #include <string>
 #include <thread>
 
-#include "search.h"
+#include "uci/search.h"
 
 namespace eng {
 

@@ -4,8 +4,8 @@
 
 #include <sstream>
 
+#include "chess/movegen.h"
 #include "engine_harness.h"
-#include "movegen.h"
 
 namespace {
 

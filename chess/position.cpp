@@ -1,13 +1,13 @@
-#include "position.h"
+#include "chess/position.h"
 
 #include <algorithm>
 #include <charconv>
 #include <cstring>
 #include <sstream>
 
-#include "movegen.h"
+#include "chess/movegen.h"
 
-namespace eng {
+namespace chess {
 
 namespace zobrist {
 Key psq[12][64];
@@ -63,6 +63,7 @@ Position::Position() : Position(Blank{}) {
 }
 
 void Position::putPiece(Piece p, int sq) {
+    assert(isPiece(p) && board[sq] == NO_PIECE);
     board[sq] = p;
     byType[typeOf(p)] |= bb(sq);
     byColor[colorOf(p)] |= bb(sq);
@@ -70,6 +71,7 @@ void Position::putPiece(Piece p, int sq) {
 
 void Position::removePiece(int sq) {
     Piece p = board[sq];
+    assert(isPiece(p));
     byType[typeOf(p)] ^= bb(sq);
     byColor[colorOf(p)] ^= bb(sq);
     board[sq] = NO_PIECE;
@@ -77,6 +79,7 @@ void Position::removePiece(int sq) {
 
 void Position::movePiece(int from, int to) {
     Piece p = board[from];
+    assert(isPiece(p) && board[to] == NO_PIECE);
     Bitboard ft = bb(from) | bb(to);
     byType[typeOf(p)] ^= ft;
     byColor[colorOf(p)] ^= ft;
@@ -268,12 +271,15 @@ Bitboard Position::pinned(Color c) const {
 }
 
 void Position::makeMove(Move m) {
+    // A move of this position: one of the mover's pieces, not onto another of them.
+    assert(isMove(m) && isPiece(board[fromSq(m)]) && colorOf(board[fromSq(m)]) == stm);
+    assert(board[toSq(m)] == NO_PIECE || colorOf(board[toSq(m)]) != stm);
     StateInfo st = states.back();
     ++st.rule50;
     ++st.pliesFromNull;
     st.captured = NO_PIECE;
     st.serial = ++lastSerial;
-    nnue::DirtyPieces& dirty = st.dirty;
+    DirtyPieces& dirty = st.dirty;
     dirty.count = 0;
     auto changed = [&dirty](Piece p, int from, int to) {
         dirty.piece[dirty.count] = p;
@@ -337,6 +343,9 @@ void Position::makeMove(Move m) {
 }
 
 void Position::unmakeMove(Move m) {
+    // The move that made this state.
+    assert(states.size() > 1 && isMove(m) && isPiece(board[toSq(m)]) &&
+           colorOf(board[toSq(m)]) != stm);
     stm = ~stm;
     --ply;
     Color us = stm;
@@ -359,6 +368,7 @@ void Position::unmakeMove(Move m) {
 }
 
 void Position::makeNullMove() {
+    assert(!inCheck());
     StateInfo st = states.back();
     st.key ^= zobrist::side;
     if (st.epSquare >= 0) st.key ^= zobrist::epFile[fileOf(st.epSquare)];
@@ -375,6 +385,7 @@ void Position::makeNullMove() {
 }
 
 void Position::unmakeNullMove() {
+    assert(states.size() > 1);
     stm = ~stm;
     --ply;
     states.pop_back();
@@ -387,32 +398,7 @@ void Position::dropUnreachableHistory() {
     const size_t reachable = size_t(std::min({st.rule50, st.pliesFromNull, 100})) + 1;
     constexpr size_t BATCH = 256;
     if (states.size() < reachable + BATCH) return;
-    const size_t drop = states.size() - reachable;
-    states.erase(states.begin(), states.begin() + std::ptrdiff_t(drop));
-    accumulators.erase(accumulators.begin(),
-                       accumulators.begin() + std::ptrdiff_t(std::min(drop, accumulators.size())));
-}
-
-const nnue::Accumulator& Position::accumulator() const {
-    const size_t n = states.size();
-    if (accumulators.size() < n) accumulators.resize(n + 32);
-    nnue::Accumulator& current = accumulators[n - 1];
-    if (current.serial == states[n - 1].serial) return current;
-    // A few incremental steps are cheaper than a refresh; a long way back is not.
-    size_t i = n - 1;
-    while (accumulators[i].serial != states[i].serial) {
-        if (i == 0 || n - i > 6) {
-            nnue::refresh(board, current);
-            current.serial = states[n - 1].serial;
-            return current;
-        }
-        --i;
-    }
-    for (size_t j = i + 1; j < n; ++j) {
-        nnue::update(accumulators[j - 1], states[j].dirty, accumulators[j]);
-        accumulators[j].serial = states[j].serial;
-    }
-    return current;
+    states.erase(states.begin(), states.end() - std::ptrdiff_t(reachable));
 }
 
 bool Position::isDraw(int searchPly) const {
@@ -444,11 +430,12 @@ bool Position::insufficientMaterial() const {
 }
 
 bool Position::seeGe(Move m, int threshold) const {
+    assert(isMove(m));
     if (kindOf(m) != NORMAL) return 0 >= threshold;
     int from = fromSq(m), to = toSq(m);
-    int swap = SEE_VALUE[board[to] == NO_PIECE ? NO_TYPE : typeOf(board[to])] - threshold;
+    int swap = PIECE_VALUE[board[to] == NO_PIECE ? NO_TYPE : typeOf(board[to])] - threshold;
     if (swap < 0) return false;
-    swap = SEE_VALUE[typeOf(board[from])] - swap;
+    swap = PIECE_VALUE[typeOf(board[from])] - swap;
     if (swap <= 0) return true;
     Bitboard occ = pieces() ^ bb(from) ^ bb(to);
     Color side = stm;
@@ -466,7 +453,7 @@ bool Position::seeGe(Move m, int threshold) const {
         for (; t <= KING; t = PieceType(t + 1))
             if ((b = mine & byType[t])) break;
         if (t == KING) return (attackers & ~byColor[side]) ? res ^ 1 : res;
-        if ((swap = SEE_VALUE[t] - swap) < res) break;
+        if ((swap = PIECE_VALUE[t] - swap) < res) break;
         occ ^= bb(lsb(b));
         if (t == PAWN || t == BISHOP || t == QUEEN) attackers |= bishopAttacks(to, occ) & diag;
         if (t == ROOK || t == QUEEN) attackers |= rookAttacks(to, occ) & straight;
@@ -482,4 +469,4 @@ Move Position::parseMove(const std::string& text) const {
     return MOVE_NONE;
 }
 
-}  // namespace eng
+}  // namespace chess
