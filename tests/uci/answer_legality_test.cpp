@@ -63,8 +63,8 @@ void expectPlayable(const std::string& fen, const std::vector<std::string>& outp
     }
 }
 
-// The positions where a referee saw illegal ponder moves (the first four, two of them after a
-// check), positions of self-play where PVs ran past a mate, a mate in one, and a mate in three.
+// The positions where a referee saw illegal ponder moves (the first four), positions of
+// self-play where PVs ran past a mate or a ponder move was illegal, and two mates to find.
 const char* const REPORTED[] = {
     "8/1P6/2PR4/5pk1/8/1r6/6K1/8 b - - 2 88",
     "8/kpr2N2/4pRpP/2P1P3/4NKP1/5P2/8/7r b - - 2 62",
