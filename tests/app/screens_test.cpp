@@ -54,7 +54,7 @@ TEST_F(AppTest, MainMenuIconsDoNothingAndEntriesLeadOn) {
     tapAndFrame({96, 520});
     EXPECT_EQ(Director::shared().runningScene(), before);
     EXPECT_TRUE(sound.calls.empty());
-    tapAndFrame({150, 520});  // the "Play" text
+    tapAndFrame({150, 440});  // the "Puzzles" text
     EXPECT_NE(Director::shared().runningScene(), before);
     EXPECT_EQ(sound.count("effect button.wav"), 1);
     EXPECT_NE(screenOf<EmptyScreen>(Director::shared().runningScene()), nullptr);

@@ -1,0 +1,314 @@
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include "../app/app_fixture.h"
+#include "app/main_menu.h"
+#include "game/game_scene.h"
+#include "platform/menu.h"
+#include "platform/resources.h"
+
+using namespace platform;
+
+namespace {
+constexpr char kStart[] = "rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq - 0 1";
+}  // namespace
+
+// The game screen on a 480 x 800 window with the real sprite sheet and text tables, in
+// English, with the fake engine.
+class GameScreenTest : public AppTest {
+  protected:
+    void SetUp() override {
+        AppTest::SetUp();
+        Paths p;
+        p.resourceDir = CHESS_RESOURCE_DIR;
+        setPaths(p);
+        Resources::shared().setSearchPaths(
+            {std::string(CHESS_RESOURCE_DIR) + "/hd", std::string(CHESS_RESOURCE_DIR) + "/common"});
+        SpriteFrameCache::shared().addSpriteFramesWithFile("chess1-hd.plist");
+        Preferences::shared().setInteger("language", 0);
+    }
+
+    // Opens the game against the engine, the engine answering as `script` says.
+    GameScene* openGame(const std::string& script = "") {
+        if (!script.empty()) setenv("FAKE_ENGINE_SCRIPT", script.c_str(), 1);
+        EngineHelper::GetInstance()->init();
+        Director::shared().runWithScene(GameScene::scene());
+        Director::shared().tick(1.f / 60);
+        return game();
+    }
+    GameScene* game() {
+        Scene* s = Director::shared().runningScene();
+        return s ? dynamic_cast<GameScene*>(s->getChildByTag(GameScene::kLayerTag)) : nullptr;
+    }
+    Vec2 at(const char* square) {
+        auto sq = *game::parseSquare(square);
+        return game()->squarePos.at(sq);
+    }
+    void tapSquare(const char* square) { tap(at(square)); }
+    char letter(const char* square) {
+        auto sq = *game::parseSquare(square);
+        return game()->board[sq.file][sq.rank];
+    }
+    std::string frameAt(const char* square) {
+        auto* sprite = dynamic_cast<Sprite*>(
+            game()->getChildByTag(GameScene::pieceTag(*game::parseSquare(square))));
+        if (!sprite) return "";
+        EXPECT_EQ(sprite->position(), at(square)) << square;
+        return sprite->frame().texturePath.empty() ? "?" : frameName(sprite);
+    }
+    static std::string frameName(Sprite* s) {
+        // Frames are told apart by their rectangle in the sheet.
+        for (const char* name : {"wp_1.png", "wn_1.png", "wq_1.png", "p_1.png", "r_1.png",
+                                 "wk_1.png", "wr_1.png", "n_1.png", "k_1.png"}) {
+            const SpriteFrame* f = SpriteFrameCache::shared().frame(name);
+            if (f && f->rect.x == s->frame().rect.x && f->rect.y == s->frame().rect.y) return name;
+        }
+        return "other";
+    }
+    std::string labelText(int tag) {
+        auto* l = dynamic_cast<Label*>(game()->getChildByTag(tag));
+        return l ? l->string() : "";
+    }
+    int count(int tag) {
+        int n = 0;
+        for (auto& c : game()->children()) n += c->tag() == tag;
+        return n;
+    }
+    // Polls until the engine's answer has been handled (real time passes for the pipe).
+    void awaitEngine() {
+        for (int i = 0; i < 300 && game()->engineBusy; ++i) {
+            usleep(5000);
+            step(0.1f);
+        }
+    }
+    std::string stored(const char* key) { return Preferences::shared().getString(key, "?"); }
+};
+
+TEST_F(GameScreenTest, FirstLaunchResumesTheStartPositionAsWhite) {
+    GameScene* g = openGame();
+    ASSERT_NE(g, nullptr);
+    int sprites = 0;
+    for (int f = 1; f <= 8; ++f)
+        for (int r : {1, 2, 7, 8}) sprites += g->getChildByTag(f * 10 + r) != nullptr;
+    EXPECT_EQ(sprites, 32);
+    EXPECT_EQ(count(GameScene::kCoordinateTag), 16);
+    EXPECT_TRUE(g->playerWhite && g->whiteToMove && g->whiteAtBottom);
+    EXPECT_EQ(frameAt("e1"), "wk_1.png");
+    EXPECT_EQ(frameAt("e8"), "k_1.png");
+    EXPECT_EQ(labelText(GameScene::kStatusTag), "White to move");
+    EXPECT_EQ(labelText(GameScene::kWhiteClockTag), "0:01");
+    EXPECT_EQ(labelText(GameScene::kBlackClockTag), "0:01");
+    EXPECT_EQ(Preferences::shared().getInteger("wtime", 0), 1);
+    EXPECT_EQ(g->toFen(), "rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR b KQkq - 0 1");
+    EXPECT_EQ(sound.count("effect game_start.mp3"), 1);
+    // Only white's clock runs.
+    step(1.0f);
+    EXPECT_EQ(labelText(GameScene::kWhiteClockTag), "0:02");
+    EXPECT_EQ(labelText(GameScene::kBlackClockTag), "0:01");
+}
+
+TEST_F(GameScreenTest, TapAPawnThenItsTargetPlaysTheMoveAndAsksTheEngine) {
+    Preferences::shared().setBool("tips", true);
+    GameScene* g = openGame();
+    tapSquare("e2");
+    EXPECT_TRUE(g->pieceSelected);
+    EXPECT_EQ(count(GameScene::kMarkerTag), 2);
+    EXPECT_EQ(g->targetMarks[5][3] + g->targetMarks[5][4], 2);
+    // An unmarked empty square only takes the markers away.
+    tapSquare("a5");
+    EXPECT_EQ(count(GameScene::kMarkerTag), 0);
+    EXPECT_TRUE(g->pieceSelected);
+    tapSquare("e4");
+    EXPECT_EQ(letter("e4"), 'P');
+    EXPECT_EQ(letter("e2"), 0);
+    EXPECT_EQ(frameAt("e4"), "wp_1.png");
+    EXPECT_EQ(g->getChildByTag(52), nullptr);
+    EXPECT_EQ(g->moveListText, " 1.e4");
+    EXPECT_EQ(g->engineMoves, (std::vector<std::string>{"e2e4"}));
+    EXPECT_TRUE(g->engineBusy);
+    EXPECT_EQ(labelText(GameScene::kStatusTag), "Black is thinking");
+    std::string sent;
+    for (int i = 0; i < 100 && sent.find("go depth") == std::string::npos; ++i) {
+        usleep(10000);
+        sent = slurp(dir.file("echo.txt"));
+    }
+    EXPECT_EQ(sent, std::string("stop\nposition fen ") + kStart + " moves e2e4\nd\ngo depth 15\n");
+    // The board is frozen while the engine thinks.
+    tapSquare("d2");
+    EXPECT_FALSE(g->pieceSelected);
+}
+
+TEST_F(GameScreenTest, DragCarriesThePieceAndDropsItOnATarget) {
+    GameScene* g = openGame();
+    auto& td = Director::shared().touchDispatcher();
+    td.touchBegan(1, at("g1"));
+    td.touchMoved(1, at("g2"));
+    Node* knight = g->getChildByTag(71);
+    ASSERT_NE(knight, nullptr);
+    EXPECT_EQ(knight->position(), (at("g2") + Vec2{0, 40 * g->imageScale}));
+    EXPECT_FLOAT_EQ(knight->scale(), g->imageScale + 0.3f);
+    EXPECT_TRUE(g->getChildByTag(GameScene::kHighlightToTag)->isVisible());
+    td.touchMoved(1, at("f3"));
+    td.touchEnded(1, at("f3"));
+    EXPECT_EQ(letter("f3"), 'N');
+    EXPECT_EQ(frameAt("f3"), "wn_1.png");
+    EXPECT_EQ(g->moveListText, " 1.Nf3");
+}
+
+TEST_F(GameScreenTest, DragOffAndBackKeepsThePiecePickedAndUnmoved) {
+    GameScene* g = openGame();
+    auto& td = Director::shared().touchDispatcher();
+    td.touchBegan(1, at("b1"));
+    td.touchMoved(1, at("b3"));
+    td.touchMoved(1, at("b1"));
+    td.touchEnded(1, at("b1"));
+    step(0.6f);
+    EXPECT_TRUE(g->pieceSelected);
+    EXPECT_EQ(letter("b1"), 'N');
+    EXPECT_EQ(frameAt("b1"), "wn_1.png");
+    EXPECT_TRUE(g->engineMoves.empty());
+    // Dropped off its targets, a piece slides back.
+    td.touchBegan(1, at("b1"));
+    td.touchMoved(1, at("b4"));
+    td.touchEnded(1, at("b4"));
+    step(0.6f);
+    EXPECT_EQ(frameAt("b1"), "wn_1.png");
+}
+
+TEST_F(GameScreenTest, AMoveThatLeavesTheKingAttackedLeavesNoTrace) {
+    // The knight on d2 is pinned by the bishop on a5.
+    const std::string fen = "4k3/8/8/b7/8/8/3N4/4K3 w - - 0 1";
+    Preferences::shared().setString("save", fen);
+    GameScene* g = openGame();
+    tapSquare("d2");
+    tapSquare("f3");
+    EXPECT_EQ(letter("d2"), 'N');
+    EXPECT_EQ(letter("f3"), 0);
+    EXPECT_EQ(frameAt("d2"), "wn_1.png");
+    EXPECT_EQ(g->getChildByTag(63), nullptr);
+    EXPECT_TRUE(g->moveRecords.empty());
+    EXPECT_EQ(g->moveListText, "");
+    EXPECT_TRUE(g->whiteToMove);
+    EXPECT_FALSE(g->engineBusy);
+    EXPECT_EQ(g->plyCount, 0);
+    EXPECT_EQ(stored("save"), fen);
+    // The highlights show the king and its attacker.
+    EXPECT_EQ(g->getChildByTag(GameScene::kHighlightFromTag)->position(), at("e1"));
+    EXPECT_EQ(g->getChildByTag(GameScene::kHighlightToTag)->position(), at("a5"));
+    // The king itself may still move.
+    tapSquare("e1");
+    tapSquare("f1");
+    EXPECT_EQ(letter("f1"), 'K');
+}
+
+TEST_F(GameScreenTest, PromotionPanelWaitsForTheChoiceAndIgnoresTheBoard) {
+    Preferences::shared().setString("save", "r3k3/1P6/8/8/8/8/8/4K3 w - - 0 1");
+    GameScene* g = openGame();
+    tapSquare("b7");
+    tapSquare("a8");
+    EXPECT_EQ(count(GameScene::kPromotionTag), 2);
+    EXPECT_EQ(letter("b7"), 'P');
+    tapSquare("e1");
+    EXPECT_FALSE(g->pieceSelected);
+    // The knight is the fourth item, at 0.71 W.
+    tap({0.71f * 480, 0.6f * 800});
+    EXPECT_EQ(count(GameScene::kPromotionTag), 0);
+    EXPECT_EQ(letter("a8"), 'N');
+    EXPECT_EQ(letter("b7"), 0);
+    EXPECT_EQ(frameAt("a8"), "wn_1.png");
+    EXPECT_EQ(g->moveRecords, (std::vector<std::string>{"Pb7a8rN "}));
+    EXPECT_EQ(g->moveListText, " 1.bxa8=N");
+    EXPECT_EQ(g->engineMoves, (std::vector<std::string>{"b7a8n"}));
+}
+
+TEST_F(GameScreenTest, EngineRepliesThenUndoAndRedoAPair) {
+    const std::string answer =
+        "say \\nCheckers:\\nLegal moves: e1e2\\nbestmove e8g8 ponder f1e2\\n";
+    Preferences::shared().setString("save", "r3k2r/8/8/8/4p3/8/3P4/R3K2R w KQkq - 0 1");
+    GameScene* g = openGame("read\nread\nread\nread\n" + answer);
+    tapSquare("d2");
+    tapSquare("d4");
+    EXPECT_EQ(g->setup.enPassant, "d3");
+    awaitEngine();
+    ASSERT_FALSE(g->engineBusy);
+    EXPECT_EQ(letter("g8"), 'k');
+    EXPECT_EQ(letter("f8"), 'r');
+    EXPECT_EQ(g->moveListText, " 1.d4 0-0");
+    EXPECT_EQ(g->ponderMove, "f1e2");
+    EXPECT_EQ(g->engineMoves, (std::vector<std::string>{"d2d4", "e8g8", "f1e2"}));
+    EXPECT_FALSE(g->setup.castleBlackKing);
+    EXPECT_EQ(g->setup.enPassant, "-");
+    const std::string afterPair = stored("save");
+    EXPECT_EQ(afterPair, "r4rk1/8/8/8/3Pp3/8/8/R3K2R w KQ - 0 1");
+
+    tap(g->stepMenu->getChildByTag(GameScene::kUndoTag)->position());
+    EXPECT_EQ(letter("d2"), 'P');
+    EXPECT_EQ(letter("e8"), 'k');
+    EXPECT_EQ(letter("h8"), 'r');
+    EXPECT_EQ(frameAt("h8"), "r_1.png");
+    EXPECT_TRUE(g->setup.castleBlackKing);
+    EXPECT_EQ(g->moveListText, "");
+    EXPECT_EQ(g->redoEngineMoves, (std::vector<std::string>{"d2d4", "e8g8"}));
+    EXPECT_EQ(stored("save"), "r3k2r/8/8/8/4p3/8/3P4/R3K2R w KQkq - 0 1");
+    EXPECT_FALSE(
+        dynamic_cast<MenuItem*>(g->stepMenu->getChildByTag(GameScene::kUndoTag))->isEnabled());
+
+    // Redo is the second button of the row, at 0.3 W.
+    tap({0.3f * 480, g->stepMenu->getChildByTag(GameScene::kUndoTag)->position().y});
+    EXPECT_EQ(letter("g8"), 'k');
+    EXPECT_EQ(letter("d4"), 'P');
+    EXPECT_EQ(g->moveListText, " 1.d4 0-0");
+    EXPECT_EQ(stored("save"), afterPair);
+}
+
+TEST_F(GameScreenTest, AStoredGameWithBlackToMoveResumesFlippedWithTheUserAsBlack) {
+    Preferences::shared().setString("save",
+                                    "rnbqkbnr/pppppppp/8/8/4P3/8/PPPP1PPP/RNBQKBNR b KQkq - 0 1");
+    Preferences::shared().setString("showsave", " 1.e4");
+    Preferences::shared().setInteger("wtime", 7);
+    Preferences::shared().setInteger("btime", 59);
+    GameScene* g = openGame();
+    EXPECT_FALSE(g->playerWhite);
+    EXPECT_FALSE(g->whiteAtBottom);
+    EXPECT_FALSE(g->whiteToMove);
+    EXPECT_EQ(g->moveListText, " 1.e4");
+    EXPECT_EQ(labelText(GameScene::kWhiteClockTag), "0:08");
+    EXPECT_EQ(labelText(GameScene::kBlackClockTag), "1:00");
+    // Rank 8 at the bottom: a1's point is now where h8's is for white.
+    EXPECT_LT(at("h8").y, at("h1").y);
+    EXPECT_GT(at("h8").x, 0);
+    EXPECT_LT(at("h8").x, at("a8").x);
+    // Flip twice restores every point and label.
+    const auto before = g->squarePos;
+    std::vector<Vec2> labels;
+    for (auto& c : g->children())
+        if (c->tag() == GameScene::kCoordinateTag) labels.push_back(c->position());
+    g->flip();
+    g->flip();
+    std::vector<Vec2> again;
+    for (auto& c : g->children())
+        if (c->tag() == GameScene::kCoordinateTag) again.push_back(c->position());
+    EXPECT_EQ(labels, again);
+    for (int f = 1; f <= 8; ++f)
+        for (int r = 1; r <= 8; ++r) EXPECT_EQ(g->squarePos.at(f, r), before.at(f, r));
+}
+
+TEST_F(GameScreenTest, ARejectedStoredGameStartsANewOne) {
+    Preferences::shared().setString("save", "rnbqkbnr/pppppppp/8 w KQkq - 0 1");
+    Preferences::shared().setString("showsave", " 1.e4 e5");
+    GameScene* g = openGame();
+    EXPECT_EQ(letter("e1"), 'K');
+    EXPECT_EQ(g->moveListText, "");
+    EXPECT_TRUE(g->playerWhite);
+}
+
+TEST_F(GameScreenTest, MainMenuFirstEntryOpensTheGame) {
+    Director::shared().runWithScene(Main::scene());
+    tapAndFrame({150, 520});
+    EXPECT_NE(game(), nullptr);
+    EXPECT_EQ(sound.count("effect button.wav"), 1);
+    // Home leads back.
+    Director::shared().handleBackKey();
+    Director::shared().tick(1.f / 60);
+    EXPECT_EQ(game(), nullptr);
+}
