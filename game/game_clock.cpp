@@ -1,11 +1,10 @@
 // The two clocks of a game against the engine, the end of a game and its result panel,
 // and the repetition draw.
-#include "app/keys.h"
+#include "app/prefs.h"
 #include "game/clock.h"
 #include "game/game_scene.h"
 #include "platform/label.h"
 #include "platform/menu.h"
-#include "platform/preferences.h"
 
 using namespace platform;
 
@@ -15,17 +14,16 @@ constexpr char kBlackClock[] = "bsteps";
 constexpr float kTick = 1.0f;
 }  // namespace
 
-void GameScene::tickClock(int& seconds, int tag, const char* key) {
+void GameScene::tickClock(int& seconds, int tag, void (*store)(int)) {
     ++seconds;
     if (auto* label = dynamic_cast<Label*>(getChildByTag(tag)))
         label->setString(game::clockText(seconds));
-    auto& prefs = Preferences::shared();
-    prefs.setInteger(key, seconds);
-    prefs.flush();
+    store(seconds);
+    prefs::flush();
 }
 
-void GameScene::wsteps(float) { tickClock(whiteTime, kWhiteClockTag, prefs::kWhiteTime); }
-void GameScene::bsteps(float) { tickClock(blackTime, kBlackClockTag, prefs::kBlackTime); }
+void GameScene::wsteps(float) { tickClock(whiteTime, kWhiteClockTag, prefs::setWhiteTime); }
+void GameScene::bsteps(float) { tickClock(blackTime, kBlackClockTag, prefs::setBlackTime); }
 
 void GameScene::runClockOfSideToMove() {
     stopClocks();
@@ -76,13 +74,11 @@ void GameScene::gameResult(int code) {
     unregisterTouch();
     engineBusy = false;
 
-    auto& prefs = Preferences::shared();
     if (setup.mode == 2) {
-        prefs.setBool(prefs::puzzleDone(setup.puzzleNo, setup.puzzleSet), true);
-        prefs.flush();
-        const std::string done = prefs::mateDone(curPuzzleSet);
-        prefs.setInteger(done, prefs.getInteger(done, 0) + 1);
+        prefs::setPuzzleFinished(setup.puzzleNo, setup.puzzleSet, true);
+        prefs::flush();
+        prefs::setPuzzlesDone(curPuzzleSet, prefs::puzzlesDone(curPuzzleSet) + 1);
     }
-    prefs.setString(prefs::kShowSave, "");
-    prefs.setInteger(prefs::kStartColor, 2);
+    prefs::setSavedMoveList("");
+    prefs::setStartColor(2);
 }

@@ -3,13 +3,12 @@
 // of a silent engine.
 #include <cstdio>
 
-#include "app/keys.h"
+#include "app/prefs.h"
 #include "engine/engine_helper.h"
 #include "game/engine_reply.h"
 #include "game/game_scene.h"
 #include "platform/log.h"
 #include "platform/message_box.h"
-#include "platform/preferences.h"
 
 using namespace platform;
 using game::Square;
@@ -49,7 +48,7 @@ void GameScene::engineMove() {
         if (engineMoves.size() > 1) engine->setCmd("stop");
         engine->setCmd(line);
         if (!castlingRights().any()) setup.noCastling = true;
-        searchDepth = Preferences::shared().getInteger(prefs::kDifficulty, 15);
+        searchDepth = prefs::difficulty();
         engine->setCmd("d");
         engine->setCmd("go depth " + std::to_string(searchDepth));
     }

@@ -2,12 +2,11 @@
 // panel, and the refusal of a move that leaves the user's king attacked.
 #include <cstdio>
 
-#include "app/keys.h"
+#include "app/prefs.h"
 #include "game/game_scene.h"
 #include "game/rules.h"
 #include "platform/action.h"
 #include "platform/menu.h"
-#include "platform/preferences.h"
 
 using namespace platform;
 using game::Square;
@@ -61,7 +60,7 @@ bool GameScene::touchBegan(Touch& touch) {
 
 void GameScene::pickUp(Square sq) {
     playEffect("button.wav");
-    showMarks = Preferences::shared().getBool(prefs::kTips, false);
+    showMarks = prefs::tips();
     pickedPiece = board[sq.file][sq.rank];
     showMove(sq.file, sq.rank, pickedPiece);
     fromFile = sq.file;

@@ -1,12 +1,11 @@
 // Applying coordinate moves to the board and its sprites, the move records and the move
 // list, and the hand-over of the turn.
-#include "app/keys.h"
+#include "app/prefs.h"
 #include "game/game_scene.h"
 #include "game/notation.h"
 #include "game/rules.h"
 #include "platform/log.h"
 #include "platform/menu.h"
-#include "platform/preferences.h"
 #include "platform/scroll_view.h"
 
 using namespace platform;
@@ -98,12 +97,12 @@ std::string GameScene::storedFen() {
 }
 
 void GameScene::storeGame(const std::string& fen) {
-    auto& prefs = Preferences::shared();
-    if (setup.mode == 1) prefs.setString(prefs::kShowSave, moveListText);
-    if (setup.puzzleNo != 0) return;
-    prefs.setString(prefs::kSave, fen);
-    if (setup.mode == 3) prefs.setString(prefs::kEditSave, fen);
-    prefs.flush();
+    if (setup.mode == 1) prefs::setSavedMoveList(moveListText);
+    if (setup.puzzleNo == 0) {
+        prefs::setSavedGame(fen);
+        if (setup.mode == 3) prefs::setSavedEdit(fen);
+    }
+    prefs::flush();
 }
 
 void GameScene::changeColor() {

@@ -207,8 +207,8 @@ class GameScene : public CSLayer {
     void drawCoordinates(bool whiteBelow);
     // Runs the one-second clock of the side to move and stops the other.
     void runClockOfSideToMove();
-    // One second more on a clock: shown in its label and stored under `key`.
-    void tickClock(int& seconds, int tag, const char* key);
+    // One second more on a clock: shown in its label, stored and flushed.
+    void tickClock(int& seconds, int tag, void (*store)(int));
     void stopClocks();
     // The touch board: the square under a point, and the sprite back to its square.
     std::optional<game::Square> squareUnder(platform::Vec2 p) const;

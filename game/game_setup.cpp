@@ -2,12 +2,12 @@
 // puzzle; an edited position), the colour-choice panel and the navigation buttons.
 #include "app/keys.h"
 #include "app/main_menu.h"
+#include "app/prefs.h"
 #include "engine/engine_helper.h"
 #include "game/game_scene.h"
 #include "game/setting_overlay.h"
 #include "platform/director.h"
 #include "platform/log.h"
-#include "platform/preferences.h"
 
 using namespace platform;
 
@@ -46,7 +46,7 @@ void GameScene::GameInit(ChessBoard board) {
     curPuzzleNo = setup.puzzleNo;
     curPuzzleSet = setup.puzzleSet;
     resetPlay();
-    pieceStyle = Preferences::shared().getInteger(prefs::kChess, 1);
+    pieceStyle = prefs::pieceStyle();
     engine = EngineHelper::GetInstance();
     engine->setCmd("stop");
     if (!CSLayer::init()) return;
@@ -92,17 +92,16 @@ void GameScene::ComGameInit() {
     setup.mode = 1;
     setup.puzzleNo = setup.puzzleSet = 0;
     resetPlay();
-    auto& prefs = Preferences::shared();
-    const std::string saved = prefs.getString(prefs::kSave, kStartFen);
-    whiteTime = prefs.getInteger(prefs::kWhiteTime, 0);
-    blackTime = prefs.getInteger(prefs::kBlackTime, 0);
-    pieceStyle = prefs.getInteger(prefs::kChess, 1);
-    moveListText = moveListPrefix = prefs.getString(prefs::kShowSave, "");
+    const std::string saved = prefs::savedGame();
+    whiteTime = prefs::whiteTime();
+    blackTime = prefs::blackTime();
+    pieceStyle = prefs::pieceStyle();
+    moveListText = moveListPrefix = prefs::savedMoveList();
     engine = EngineHelper::GetInstance();
     engine->setCmd("stop");
     if (CSLayer::init()) {
         registerTouch(0, true);
-        startEngineGame(saved, prefs.getInteger(prefs::kStartColor, 0));
+        startEngineGame(saved, prefs::startColor());
         playEffect("game_start.mp3");
         runClockOfSideToMove();
     }
@@ -110,7 +109,6 @@ void GameScene::ComGameInit() {
 }
 
 void GameScene::startEngineGame(const std::string& saved, int startColor) {
-    auto& prefs = Preferences::shared();
     setup.fen = saved;
     if (startColor == 1 || startColor == 2) {
         setup.fen = kStartFen;
@@ -127,7 +125,7 @@ void GameScene::startEngineGame(const std::string& saved, int startColor) {
             playerWhite = whiteToMove = true;
             addLetter();
         }
-        prefs.setInteger(prefs::kStartColor, 0);
+        prefs::setStartColor(0);
         return;
     }
     if (!game::readFen(setup.fen)) {
@@ -160,11 +158,10 @@ void GameScene::backStart() {
 }
 
 void GameScene::startNewGame(int startColor) {
-    auto& prefs = Preferences::shared();
-    prefs.setString(prefs::kShowSave, "");
+    prefs::setSavedMoveList("");
     if (Node* panel = getChildByTag(kColourPanelTag)) panel->setVisible(false);
-    prefs.setInteger(prefs::kStartColor, startColor);
-    prefs.flush();
+    prefs::setStartColor(startColor);
+    prefs::flush();
     Director::shared().replaceScene(GameScene::scene());
 }
 
@@ -179,7 +176,7 @@ void GameScene::backCallBack(MenuItem*) {
 
 void GameScene::restartCallBack(MenuItem*) {
     playEffect("button.wav");
-    Preferences::shared().setString(prefs::kSave, kStartFen);
+    prefs::setSavedGame(kStartFen);
     if (engineBusy) return;
     if (setup.mode == 1) {
         removeChildByTag(kResultTag);

@@ -2,12 +2,11 @@
 // coordinates and half turn, new images after the settings, and taking moves back.
 #include <cstdio>
 
-#include "app/keys.h"
+#include "app/prefs.h"
 #include "engine/engine_helper.h"
 #include "game/game_scene.h"
 #include "platform/label.h"
 #include "platform/menu.h"
-#include "platform/preferences.h"
 #include "platform/scroll_view.h"
 
 using namespace platform;
@@ -26,7 +25,7 @@ std::string titleKey(const char* fmt, int n) {
 void GameScene::addBg() {
     const float W = winSize.width, H = winSize.height, s = imageScale, r = resScale;
     addChild(LayerColor::create({134, 115, 102, 255}), 0);
-    boardStyle = Preferences::shared().getInteger(prefs::kBoard, 3);
+    boardStyle = prefs::boardStyle();
 
     addChild(drawImage("topbar.png", {{W / 2, H - 30 * s * r}, {W, 60 * s * r}}, false), 0);
     std::string title;
@@ -204,9 +203,8 @@ void GameScene::reload() {
     setKeypadEnabled(true);
     registerTouch(0, true);
 
-    auto& prefs = Preferences::shared();
-    pieceStyle = prefs.getInteger(prefs::kChess, 1);
-    boardStyle = prefs.getInteger(prefs::kBoard, 1);
+    pieceStyle = prefs::pieceStyle();
+    boardStyle = prefs::boardStyle();
     for (int file = 1; file <= 8; ++file)
         for (int rank = 1; rank <= 8; ++rank) {
             const int tag = pieceTag({file, rank});
