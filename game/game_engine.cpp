@@ -235,6 +235,9 @@ void GameScene::showAns(float) {
     const Square from = *game::parseSquare(answer.move);
     const Square to = *game::parseSquare(answer.move.substr(2));
     drawLine(squarePos.at(from), squarePos.at(to));
+    // The search is over: the thinking text goes.
+    if (auto* status = dynamic_cast<Label*>(getChildByTag(kStatusTag)))
+        status->setString(text(whiteToMove ? "wthink" : "bthink"));
     unschedule(kHintPoller);
     engineBusy = false;
     hintReply.clear();

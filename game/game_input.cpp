@@ -131,7 +131,10 @@ void GameScene::touchEnded(Touch& touch) {
         (pickedPiece == 'P' && toRank == 8) || (pickedPiece == 'p' && toRank == 1);
     if (promotes && !game::leavesKingAttacked(board, castlingRights(), setup.enPassant, move)) {
         // The pawn waits on its target for the panel's choice.
-        if (pickedSprite) pickedSprite->setPosition(squarePos.at(*sq));
+        if (pickedSprite) {
+            pickedSprite->stopAllActions();
+            pickedSprite->setPosition(squarePos.at(*sq));
+        }
         showChange();
         return;
     }

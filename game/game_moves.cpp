@@ -28,7 +28,10 @@ void GameScene::moveString(const std::string& move) {
     const game::MoveEffect effect = game::applyMove(board, rights, setup.enPassant, move);
     setCastlingRights(rights);
 
-    if (sprite) sprite->setPosition(squarePos.at(to));
+    if (sprite) {
+        sprite->stopAllActions();  // a slide back from an earlier drop
+        sprite->setPosition(squarePos.at(to));
+    }
     drawLine(squarePos.at(from), squarePos.at(to));
     if (effect.captured) removeChildByTag(pieceTag(to));
     if (sprite) sprite->setTag(pieceTag(to));
