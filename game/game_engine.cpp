@@ -74,8 +74,7 @@ void GameScene::stepsAns(float) {
     updatePosition();
     ++thinkPolls;
     reloadTexts();
-    if (auto* status = dynamic_cast<Label*>(getChildByTag(kStatusTag)))
-        status->setString(text(playerWhite ? "bthink" : "wthink") + dots(thinkPolls));
+    setStatus(text(playerWhite ? "bthink" : "wthink") + dots(thinkPolls));
     if (thinkPolls > kTurnStopPoll) {
         log("think over time");
         engine->setCmd("stop");
@@ -213,8 +212,7 @@ void GameScene::showAns(float) {
         return;
     }
     reloadTexts();
-    if (auto* status = dynamic_cast<Label*>(getChildByTag(kStatusTag)))
-        status->setString(text("tip_thinking") + dots(thinkPolls));
+    setStatus(text("tip_thinking") + dots(thinkPolls));
     hintReply += engine->getCmd();
     const game::EngineReply answer = game::scanReply(hintReply, ponderHit);
     if (!answer.complete) return;
@@ -236,8 +234,7 @@ void GameScene::showAns(float) {
     const Square to = *game::parseSquare(answer.move.substr(2));
     drawLine(squarePos.at(from), squarePos.at(to));
     // The search is over: the thinking text goes.
-    if (auto* status = dynamic_cast<Label*>(getChildByTag(kStatusTag)))
-        status->setString(text(whiteToMove ? "wthink" : "bthink"));
+    setStatus(text(whiteToMove ? "wthink" : "bthink"));
     unschedule(kHintPoller);
     engineBusy = false;
     hintReply.clear();

@@ -111,8 +111,7 @@ void GameScene::storeGame(const std::string& fen) {
 void GameScene::changeColor() {
     whiteToMove = !whiteToMove;
     reloadTexts();
-    if (auto* status = dynamic_cast<Label*>(getChildByTag(kStatusTag)))
-        status->setString(text(whiteToMove ? "wthink" : "bthink"));
+    setStatus(text(whiteToMove ? "wthink" : "bthink"));
     if (setup.mode == 1) runClockOfSideToMove();
 }
 
@@ -130,4 +129,8 @@ void GameScene::drawLine(Vec2 first, Vec2 second) {
 void GameScene::hideHighlights() {
     for (int tag : {kHighlightFromTag, kHighlightToTag})
         if (Node* h = getChildByTag(tag)) h->setVisible(false);
+}
+
+void GameScene::setStatus(const std::string& line) {
+    if (auto* status = dynamic_cast<Label*>(getChildByTag(kStatusTag))) status->setString(line);
 }

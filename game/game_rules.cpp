@@ -65,8 +65,7 @@ bool GameScene::reportCheck(bool whiteKing) {
     auto attacker = game::firstAttacker(board, *king, !whiteKing);
     if (!attacker) return false;
     reloadTexts();
-    if (auto* status = dynamic_cast<Label*>(getChildByTag(kStatusTag)))
-        status->setString(text(whiteKing ? "black" : "white") + text("check"));
+    setStatus(text(whiteKing ? "black" : "white") + text("check"));
     drawLine(squarePos.at(*king), squarePos.at(*attacker));
     return true;
 }

@@ -200,6 +200,8 @@ class GameScene : public CSLayer {
     // check and the highlights mark the king and the attacker.
     bool reportCheck(bool whiteKing);
     void hideHighlights();
+    // The side-to-move label's text.
+    void setStatus(const std::string& line);
     // Shows the move list text and scrolls to its end; stores it in a game against the
     // engine.
     void showMoveList();
