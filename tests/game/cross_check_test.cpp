@@ -1,6 +1,6 @@
 // The moves the touch board accepts, and the move list's text of each, against the
-// engine's proven legal move generation, over a fixture, random playouts from it, and the
-// shared perft suites when they are there.
+// proven legal move generation and notation of the rules library, over a fixture, random playouts
+// from it, and the shared perft suites when they are there.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -9,58 +9,21 @@
 #include <regex>
 #include <set>
 
+#include "chess/movegen.h"
+#include "chess/san.h"
 #include "game/notation.h"
 #include "game/rules.h"
-#include "movegen.h"
 
 namespace {
 
 using StringSet = std::set<std::string>;
 
-StringSet legalMoves(const eng::Position& pos) {
-    eng::MoveList list;
-    eng::generateLegal<eng::GEN_ALL>(pos, list);
+StringSet legalMoves(const chess::Position& pos) {
+    chess::MoveList list;
+    chess::generateLegal<chess::GEN_ALL>(pos, list);
     StringSet out;
-    for (eng::Move m : list) out.insert(eng::moveToUci(m));
+    for (chess::Move m : list) out.insert(chess::moveToUci(m));
     return out;
-}
-
-// Standard short algebraic notation of a legal move, from the engine's move list.
-std::string san(eng::Position& pos, eng::Move m) {
-    const int from = eng::fromSq(m), to = eng::toSq(m);
-    const eng::PieceType type = eng::typeOf(pos.movedPiece(m));
-    std::string text;
-    if (eng::kindOf(m) == eng::CASTLING) {
-        text = eng::fileOf(to) > eng::fileOf(from) ? "O-O" : "O-O-O";
-    } else {
-        if (type == eng::PAWN) {
-            if (pos.isCapture(m)) text += char('a' + eng::fileOf(from));
-        } else {
-            text += "PNBRQK"[type];
-            bool sameFile = false, sameRank = false, other = false;
-            eng::MoveList list;
-            eng::generateLegal<eng::GEN_ALL>(pos, list);
-            for (eng::Move o : list) {
-                if (o == m || eng::toSq(o) != to || eng::typeOf(pos.movedPiece(o)) != type)
-                    continue;
-                other = true;
-                sameFile |= eng::fileOf(eng::fromSq(o)) == eng::fileOf(from);
-                sameRank |= eng::rankOf(eng::fromSq(o)) == eng::rankOf(from);
-            }
-            if (other && (!sameFile || sameRank)) text += char('a' + eng::fileOf(from));
-            if (other && sameFile) text += char('1' + eng::rankOf(from));
-        }
-        if (pos.isCapture(m)) text += 'x';
-        text += eng::squareName(to);
-        if (eng::kindOf(m) == eng::PROMOTION) {
-            text += '=';
-            text += "PNBRQK"[eng::promoType(m)];
-        }
-    }
-    pos.makeMove(m);
-    if (pos.inCheck()) text += legalMoves(pos).empty() ? '#' : '+';
-    pos.unmakeMove(m);
-    return text;
 }
 
 // The move list writes no disambiguation, castling as 0-0 without a check mark, and a
@@ -76,7 +39,7 @@ std::string asTheMoveListWritesIt(std::string text) {
 // Checks one position; returns the number of failures so that a playout stops early.
 int crossCheck(const std::string& fen) {
     auto screen = game::readFen(fen);
-    eng::Position pos;
+    chess::Position pos;
     if (!screen || !pos.setFen(fen)) {
         ADD_FAILURE() << "unreadable " << fen;
         return 1;
@@ -96,19 +59,19 @@ int crossCheck(const std::string& fen) {
                       << "\n  legal, refused:" << missing;
         ++failures;
     }
-    eng::MoveList list;
-    eng::generateLegal<eng::GEN_ALL>(pos, list);
-    for (eng::Move m : list) {
-        const std::string move = eng::moveToUci(m);
+    chess::MoveList list;
+    chess::generateLegal<chess::GEN_ALL>(pos, list);
+    for (chess::Move m : list) {
+        const std::string move = chess::moveToUci(m);
         game::Board board = screen->board;
         game::CastlingRights rights = screen->castling;
         std::string enPassant = screen->enPassant;
         const game::MoveEffect effect = game::applyMove(board, rights, enPassant, move);
         const bool check = game::kingAttacked(board, !screen->whiteToMove);
         const std::string text = game::shortAlgebraic(game::moveRecord(effect, check));
-        const std::string expected = asTheMoveListWritesIt(san(pos, m));
+        const std::string expected = asTheMoveListWritesIt(chess::toSan(pos, m));
         if (text != expected) {
-            ADD_FAILURE() << fen << " " << move << ": " << text << " for " << san(pos, m);
+            ADD_FAILURE() << fen << " " << move << ": " << text << " for " << chess::toSan(pos, m);
             ++failures;
         }
     }
@@ -129,14 +92,14 @@ std::vector<std::string> readFens(const std::string& path) {
 
 // Plays random legal moves from `fen`, checking every position on the way.
 int playout(const std::string& fen, int plies, std::mt19937& rng, int& positions) {
-    eng::Position pos;
+    chess::Position pos;
     if (!pos.setFen(fen)) return 0;
     int failures = 0;
     for (int ply = 0; ply < plies && failures == 0; ++ply) {
         failures += crossCheck(pos.fen());
         ++positions;
-        eng::MoveList list;
-        eng::generateLegal<eng::GEN_ALL>(pos, list);
+        chess::MoveList list;
+        chess::generateLegal<chess::GEN_ALL>(pos, list);
         if (list.size == 0) break;
         pos.makeMove(list.moves[std::uniform_int_distribution<int>(0, list.size - 1)(rng)]);
     }
