@@ -1,88 +1,5 @@
-#include <gtest/gtest.h>
-#include <unistd.h>
-
-#include "../app/app_fixture.h"
 #include "app/main_menu.h"
-#include "game/game_scene.h"
-#include "platform/menu.h"
-#include "platform/resources.h"
-
-using namespace platform;
-
-namespace {
-constexpr char kStart[] = "rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq - 0 1";
-}  // namespace
-
-// The game screen on a 480 x 800 window with the real sprite sheet and text tables, in
-// English, with the fake engine.
-class GameScreenTest : public AppTest {
-  protected:
-    void SetUp() override {
-        AppTest::SetUp();
-        Paths p;
-        p.resourceDir = CHESS_RESOURCE_DIR;
-        setPaths(p);
-        Resources::shared().setSearchPaths(
-            {std::string(CHESS_RESOURCE_DIR) + "/hd", std::string(CHESS_RESOURCE_DIR) + "/common"});
-        SpriteFrameCache::shared().addSpriteFramesWithFile("chess1-hd.plist");
-        Preferences::shared().setInteger("language", 0);
-    }
-
-    // Opens the game against the engine, the engine answering as `script` says.
-    GameScene* openGame(const std::string& script = "") {
-        if (!script.empty()) setenv("FAKE_ENGINE_SCRIPT", script.c_str(), 1);
-        EngineHelper::GetInstance()->init();
-        Director::shared().runWithScene(GameScene::scene());
-        Director::shared().tick(1.f / 60);
-        return game();
-    }
-    GameScene* game() {
-        Scene* s = Director::shared().runningScene();
-        return s ? dynamic_cast<GameScene*>(s->getChildByTag(GameScene::kLayerTag)) : nullptr;
-    }
-    Vec2 at(const char* square) {
-        auto sq = *game::parseSquare(square);
-        return game()->squarePos.at(sq);
-    }
-    void tapSquare(const char* square) { tap(at(square)); }
-    char letter(const char* square) {
-        auto sq = *game::parseSquare(square);
-        return game()->board[sq.file][sq.rank];
-    }
-    std::string frameAt(const char* square) {
-        auto* sprite = dynamic_cast<Sprite*>(
-            game()->getChildByTag(GameScene::pieceTag(*game::parseSquare(square))));
-        if (!sprite) return "";
-        EXPECT_EQ(sprite->position(), at(square)) << square;
-        return sprite->frame().texturePath.empty() ? "?" : frameName(sprite);
-    }
-    static std::string frameName(Sprite* s) {
-        // Frames are told apart by their rectangle in the sheet.
-        for (const char* name : {"wp_1.png", "wn_1.png", "wq_1.png", "p_1.png", "r_1.png",
-                                 "wk_1.png", "wr_1.png", "n_1.png", "k_1.png"}) {
-            const SpriteFrame* f = SpriteFrameCache::shared().frame(name);
-            if (f && f->rect.x == s->frame().rect.x && f->rect.y == s->frame().rect.y) return name;
-        }
-        return "other";
-    }
-    std::string labelText(int tag) {
-        auto* l = dynamic_cast<Label*>(game()->getChildByTag(tag));
-        return l ? l->string() : "";
-    }
-    int count(int tag) {
-        int n = 0;
-        for (auto& c : game()->children()) n += c->tag() == tag;
-        return n;
-    }
-    // Polls until the engine's answer has been handled (real time passes for the pipe).
-    void awaitEngine() {
-        for (int i = 0; i < 300 && game()->engineBusy; ++i) {
-            usleep(5000);
-            step(0.1f);
-        }
-    }
-    std::string stored(const char* key) { return Preferences::shared().getString(key, "?"); }
-};
+#include "game_fixture.h"
 
 TEST_F(GameScreenTest, FirstLaunchResumesTheStartPositionAsWhite) {
     GameScene* g = openGame();
@@ -127,12 +44,8 @@ TEST_F(GameScreenTest, TapAPawnThenItsTargetPlaysTheMoveAndAsksTheEngine) {
     EXPECT_EQ(g->engineMoves, (std::vector<std::string>{"e2e4"}));
     EXPECT_TRUE(g->engineBusy);
     EXPECT_EQ(labelText(GameScene::kStatusTag), "Black is thinking");
-    std::string sent;
-    for (int i = 0; i < 100 && sent.find("go depth") == std::string::npos; ++i) {
-        usleep(10000);
-        sent = slurp(dir.file("echo.txt"));
-    }
-    EXPECT_EQ(sent, std::string("stop\nposition fen ") + kStart + " moves e2e4\nd\ngo depth 15\n");
+    EXPECT_EQ(sentOnce("go depth"),
+              std::string("stop\nposition fen ") + kStart + " moves e2e4\nd\ngo depth 15\n");
     // The board is frozen while the engine thinks.
     tapSquare("d2");
     EXPECT_FALSE(g->pieceSelected);
