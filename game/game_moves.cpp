@@ -55,7 +55,6 @@ void GameScene::moveString(const std::string& move) {
     // Stored once the user is to move again, so a game ended while the engine thinks
     // resumes before the user's move rather than with the wrong side to move.
     const bool userToMoveNext = whiteToMove != playerWhite;
-    const std::string stored = userToMoveNext ? storedFen() : std::string();
 
     const bool whiteMoved = whiteToMove;
     bool check;
@@ -68,7 +67,7 @@ void GameScene::moveString(const std::string& move) {
     const std::string record = game::moveRecord(effect, check);
     moveListText += game::moveListEntry(record, whiteMoved, moveNumber);
     showMoveList();
-    if (userToMoveNext) storeGame(stored);
+    if (userToMoveNext) storeGame(storedFen());
     moveRecords.push_back(record);
     changeColor();
 }

@@ -77,7 +77,7 @@ std::optional<FenPosition> readFen(std::string_view text) {
     if (fields.size() > next && fields[next] != "-") pos.halfMoveClock = decimal(fields[next++]);
     if (fields.size() > next && fields[next] != "-") {
         int n = decimal(fields[next]);
-        pos.moveNumber = n == 1 ? 1 : n + 1;
+        pos.moveNumber = n > 0 ? n : 1;
     }
     return pos;
 }

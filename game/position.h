@@ -42,8 +42,7 @@ struct FenPosition {
     bool noCastling = false;        // the castling field held '-'
     std::string enPassant = "-";    // field 4 as it stands
     int halfMoveClock = 0;          // field 5
-    std::optional<int> moveNumber;  // field 6 as the screen counts it (a stored 1 stays 1,
-                                    // any other n becomes n + 1); unset when absent
+    std::optional<int> moveNumber;  // field 6 (at least 1); unset when absent
 };
 
 // Reads a position text. Nothing unless the placement is eight ranks of eight squares

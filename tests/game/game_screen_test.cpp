@@ -152,7 +152,7 @@ TEST_F(GameScreenTest, EngineRepliesThenUndoAndRedoAPair) {
     EXPECT_FALSE(g->setup.castleBlackKing);
     EXPECT_EQ(g->setup.enPassant, "-");
     const std::string afterPair = stored("save");
-    EXPECT_EQ(afterPair, "r4rk1/8/8/8/3Pp3/8/8/R3K2R w KQ - 0 1");
+    EXPECT_EQ(afterPair, "r4rk1/8/8/8/3Pp3/8/8/R3K2R w KQ - 0 2");
 
     tap(g->stepMenu->getChildByTag(GameScene::kUndoTag)->position());
     EXPECT_EQ(letter("d2"), 'P');

@@ -40,8 +40,9 @@ TEST(Position, FieldsAfterThePlacement) {
         {" b KQkq - 0 1", false, "KQkq", false, "-", 0, 1},
         {" w - - 0 1", true, "-", true, "-", 0, 1},
         {" w Kq - 0 1", true, "Kq", false, "-", 0, 1},
-        {" w KQkq e3 0 12", true, "KQkq", false, "e3", 0, 13},
-        {" w KQkq - 12 7", true, "KQkq", false, "-", 12, 8},
+        {" w KQkq e3 0 12", true, "KQkq", false, "e3", 0, 12},
+        {" w KQkq - 12 7", true, "KQkq", false, "-", 12, 7},
+        {" w KQkq - 0 0", true, "KQkq", false, "-", 0, 1},
         // A half-move field "-" stops the reader before the move number.
         {" w KQkq - - 7", true, "KQkq", false, "-", 0, std::nullopt},
         {" w KQkq", true, "KQkq", false, "-", 0, std::nullopt},
