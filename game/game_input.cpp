@@ -12,13 +12,15 @@ using namespace platform;
 using game::Square;
 
 namespace {
-constexpr float kHitBox = 66;        // edge of a square's touch box, times s
-constexpr float kLift = 40;          // a dragged piece sits this far above the finger, times s
+// Sizes in points of the high-definition class (r = 2), scaled by s and r / 2 like the
+// squares, so that on the smallest window a touch box stays inside its square.
+constexpr float kHitBox = 33;        // edge of a square's touch box
+constexpr float kLift = 20;          // a dragged piece sits this far above the finger
 constexpr float kReturnTime = 0.5f;  // a piece dropped off its targets slides back
 }  // namespace
 
 std::optional<Square> GameScene::squareUnder(Vec2 p) const {
-    return squarePos.squareAt(p, kHitBox * imageScale);
+    return squarePos.squareAt(p, kHitBox * imageScale * resScale);
 }
 
 void GameScene::returnPickedPiece() {
@@ -93,7 +95,7 @@ void GameScene::touchMoved(Touch& touch) {
     if (sq && *sq == origin) return;
     pickedSprite = getChildByTag(pieceTag(origin));
     if (!pickedSprite) return;
-    pickedSprite->setPosition(touch.location + Vec2{0, kLift * imageScale});
+    pickedSprite->setPosition(touch.location + Vec2{0, kLift * imageScale * resScale});
     pickedSprite->setScale(imageScale + 0.3f);
 }
 

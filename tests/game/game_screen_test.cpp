@@ -58,7 +58,7 @@ TEST_F(GameScreenTest, DragCarriesThePieceAndDropsItOnATarget) {
     td.touchMoved(1, at("g2"));
     Node* knight = g->getChildByTag(71);
     ASSERT_NE(knight, nullptr);
-    EXPECT_EQ(knight->position(), (at("g2") + Vec2{0, 40 * g->imageScale}));
+    EXPECT_EQ(knight->position(), (at("g2") + Vec2{0, 20 * g->imageScale * g->resScale}));
     EXPECT_FLOAT_EQ(knight->scale(), g->imageScale + 0.3f);
     EXPECT_TRUE(g->getChildByTag(GameScene::kHighlightToTag)->isVisible());
     td.touchMoved(1, at("f3"));
