@@ -51,7 +51,16 @@ void GameScene::GameInit(ChessBoard board) {
     engine->setCmd("stop");
     if (!CSLayer::init()) return;
     registerTouch(0, true);
-    if (!loadPosition(setup.fen)) return;
+    if (!loadPosition(setup.fen)) {
+        // No board to play on and no engine to wait for: a word, and home leads back.
+        auto message =
+            drawLabels(text("puzzle_missing"), "Verdana",
+                       {winSize.width / 2, (squarePos.at(4, 4).y + squarePos.at(5, 5).y) / 2},
+                       resScale * 0.4f);
+        message->setColor({0, 0, 0});
+        addChild(message, 2, kStatusTag);
+        return;
+    }
 
     if (setup.mode == 3) {
         whiteAtBottom = true;

@@ -215,3 +215,23 @@ TEST_F(GameScreenTest, APuzzleResultMarksThePuzzleAndCountsIt) {
     EXPECT_EQ(Preferences::shared().getInteger("mate12done", 0), 1);
     EXPECT_EQ(resultMessage(g)->string(), "Black loses");
 }
+
+TEST_F(GameScreenTest, APuzzleWithoutAPositionSaysSoAndWaitsForNoEngine) {
+    ChessBoard puzzle;
+    puzzle.mode = 2;
+    puzzle.puzzleNo = 5000;
+    puzzle.puzzleSet = 1;
+    EngineHelper::GetInstance()->init();
+    Director::shared().runWithScene(GameScene::scene(puzzle));
+    GameScene* g = game();
+    EXPECT_EQ(labelText(GameScene::kStatusTag), "This puzzle cannot be started.");
+    EXPECT_FALSE(g->engineBusy);
+    for (int f = 1; f <= 8; ++f)
+        for (int r = 1; r <= 8; ++r) EXPECT_EQ(g->board[f][r], 0);
+    step(1);
+    EXPECT_EQ(sentOnce("stop\n"), "stop\n");
+    // The home button leads away.
+    Director::shared().handleBackKey();
+    Director::shared().tick(1.f / 60);
+    EXPECT_EQ(game(), nullptr);
+}
