@@ -203,6 +203,7 @@ void GameScene::reload() {
             overlay->unregisterTouch();
             overlay->setKeypadEnabled(false);
         }
+    setVisible(true);
     setKeypadEnabled(true);
     registerTouch(0, true);
 
