@@ -258,3 +258,45 @@ TEST_F(GameScreenTest, TheSettingsOverlayCoversTheGameAndItsCloseReskinsTheBoard
     tapSquare("e2");
     EXPECT_TRUE(g->pieceSelected);
 }
+
+TEST_F(GameScreenTest, NewGamePanelClosesOnATouchOutsideAndStartsTheChosenColour) {
+    Preferences::shared().setInteger("wtime", 30);
+    GameScene* g = openGame();
+    tapSquare("e2");
+    tapSquare("e4");
+    g->unschedule("stepsAns");  // the engine's turn is not this test's business
+    g->engineBusy = false;
+    Node* newGame = nullptr;
+    for (auto& c : g->children())
+        if (auto* menu = dynamic_cast<Menu*>(c.get()); menu && menu != g->stepMenu)
+            newGame = menu->children()[1].get();
+    ASSERT_NE(newGame, nullptr);
+    tap(newGame->position());
+    EXPECT_TRUE(g->colourPanelOpen);
+    EXPECT_TRUE(g->getChildByTag(GameScene::kColourPanelTag)->isVisible());
+    EXPECT_EQ(stored("save"), kStart);
+    // The clocks stand while the panel shows; a touch outside it closes it.
+    const std::string clock = labelText(GameScene::kBlackClockTag);
+    step(2);
+    EXPECT_EQ(labelText(GameScene::kBlackClockTag), clock);
+    tapSquare("a1");
+    EXPECT_FALSE(g->colourPanelOpen);
+    EXPECT_FALSE(g->pieceSelected);
+    step(1.1f);
+    EXPECT_NE(labelText(GameScene::kBlackClockTag), clock);
+
+    tap(newGame->position());
+    Node* picture =
+        g->getChildByTag(GameScene::kColourPanelTag)->getChildByTag(GameScene::kColourPictureTag);
+    Node* buttons = picture->children().back().get();
+    tap(buttons->convertToWorldSpace(buttons->children()[1]->position()));  // "Black"
+    Director::shared().tick(1.f / 60);
+    GameScene* fresh = game();
+    ASSERT_NE(fresh, g);
+    EXPECT_FALSE(fresh->playerWhite);
+    EXPECT_FALSE(fresh->whiteAtBottom);
+    EXPECT_TRUE(fresh->engineBusy);  // the engine opens
+    EXPECT_EQ(labelText(GameScene::kWhiteClockTag), "0:00");
+    EXPECT_EQ(fresh->moveListText, "");
+    EXPECT_EQ(Preferences::shared().getInteger("startcolor", -1), 0);
+}
