@@ -119,6 +119,7 @@ TEST(CrossCheck, FixturePositionsAndRandomPlayouts) {
         for (int i = 0; i < 3; ++i) playout(fen, 40, rng, positions);
     }
     EXPECT_GT(positions, 300);
+    RecordProperty("positions", positions);
 }
 
 TEST(CrossCheck, SharedPerftSuites) {
@@ -130,4 +131,5 @@ TEST(CrossCheck, SharedPerftSuites) {
         }
     }
     if (positions == 0) GTEST_SKIP() << "no perft suites beside the project";
+    RecordProperty("positions", positions);
 }
