@@ -3,6 +3,8 @@
 #include "app/empty_screen.h"
 #include "engine/engine_helper.h"
 #include "platform/director.h"
+#include "puzzles/chess_board.h"
+#include "settings/setting.h"
 
 using namespace platform;
 
@@ -64,7 +66,11 @@ void Main::open(ScenePtr scene) {
 void Main::complayCallBack(MenuItem*) { open(EmptyScreen::scene()); }
 void Main::chooseCallBack(MenuItem*) { open(EmptyScreen::scene()); }
 void Main::editplayCallBack(MenuItem*) { open(EmptyScreen::scene()); }
-void Main::settingCallBack(MenuItem*) { open(EmptyScreen::scene()); }
+void Main::settingCallBack(MenuItem*) {
+    ChessBoard settingsOnly;
+    settingsOnly.mode = 0;
+    open(Setting::scene(settingsOnly));
+}
 void Main::infoCallBack(MenuItem*) { open(EmptyScreen::scene()); }
 
 void Main::keyBackClicked() {
