@@ -2,6 +2,7 @@
 
 #include "app/empty_screen.h"
 #include "engine/engine_helper.h"
+#include "info/info.h"
 #include "platform/director.h"
 #include "puzzles/chess_board.h"
 #include "settings/setting.h"
@@ -71,7 +72,7 @@ void Main::settingCallBack(MenuItem*) {
     settingsOnly.mode = 0;
     open(Setting::scene(settingsOnly));
 }
-void Main::infoCallBack(MenuItem*) { open(EmptyScreen::scene()); }
+void Main::infoCallBack(MenuItem*) { open(Info::scene()); }
 
 void Main::keyBackClicked() {
     EngineHelper::GetInstance()->setCmd("quit");
