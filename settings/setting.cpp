@@ -1,5 +1,6 @@
 #include "settings/setting.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <string>
@@ -81,15 +82,17 @@ float Setting::rowY(int row) const {
     return winSize.height - 85 * sr - (row - 1) * 63 * sr;
 }
 
-void Setting::setbox(int row, int tag) {
+float Setting::setbox(int row, int tag) {
     auto box = drawImage("midbg.png",
                          {{winSize.width / 2, rowY(row)}, {0, 62 * imageScale * resScale}}, false);
     box->setScaleX(resScale * imageScale * 0.6f);
     addChild(box, 0, tag);
+    return box->boundingBox().minX();
 }
 
-void Setting::addTitle(int row, const char* key) {
-    float x0 = 8 * imageScale * resScale;
+void Setting::addTitle(int row, const char* key, float boxLeft) {
+    // Inside the box also where the window is wider than the box.
+    float x0 = std::max(boxLeft, 0.f) + 8 * imageScale * resScale;
     bool first = row == 1;
     auto title =
         drawLabels(text(key), "Verdana", {x0, rowY(row)}, resScale * (first ? 0.4f : 0.45f));
@@ -101,8 +104,10 @@ void Setting::addTitle(int row, const char* key) {
 void Setting::opinionShow() {
     const char* titles[kRows] = {"differ", "board", "piece", "voice", "music", "tips", "language"};
     for (int row = 1; row <= kRows; ++row) {
-        setbox(row, row == 2 ? kBoardRowTag : row == 3 ? kPieceRowTag : Node::kNoTag);
-        addTitle(row, titles[row - 1]);
+        float boxLeft = setbox(row, row == 2   ? kBoardRowTag
+                                    : row == 3 ? kPieceRowTag
+                                               : Node::kNoTag);
+        addTitle(row, titles[row - 1], boxLeft);
     }
     settingsMenu = Menu::create();
     settingsMenu->setPosition({0, 0});

@@ -76,8 +76,9 @@ class Setting : public CSLayer {
     Carousel pieceRow();
 
     float rowY(int row) const;
-    void setbox(int row, int tag);
-    void addTitle(int row, const char* key);
+    // Adds a row's box; returns its left edge.
+    float setbox(int row, int tag);
+    void addTitle(int row, const char* key, float boxLeft);
     void addSlider();
     void addCarousel(const Carousel& row, const char* frameFormat, int rowNumber);
     void addSwitch(int row, bool on, platform::MenuCallback handler);

@@ -119,6 +119,15 @@ TEST_F(SettingTest, RowsAndPreviewsSitWhereTheLayoutPutsThem) {
         EXPECT_FLOAT_EQ(pieces->position().y, H - 85 * sr - 2 * 63 * sr);
         EXPECT_NEAR(boards->boundingBox().size.height, 62 * sr, 1e-3);
         EXPECT_FLOAT_EQ(boards->scaleX(), c.r * c.s * 0.6f);
+        // Each title starts 8 s r inside its box, also where the box is narrower than
+        // the window.
+        for (auto& node : setting->children()) {
+            auto* title = dynamic_cast<Label*>(node.get());
+            if (!title || title == setting->percentLabel.get()) continue;
+            EXPECT_NEAR(title->boundingBox().minX(),
+                        std::max(boards->boundingBox().minX(), 0.f) + 8 * sr, 1e-3)
+                << title->string();
+        }
         // Board set 3 in the middle at the default scale, its neighbours a fifth of the
         // width away, smaller and faint; the rest hidden.
         Layer* carousel = setting->boardCarousel.get();
