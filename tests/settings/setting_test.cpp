@@ -355,6 +355,7 @@ TEST_F(SettingTest, TheOverlayWaitsParkedAndHandsBackToTheGame) {
     record.mode = 1;
     auto overlay = Setting::create(record);
     ASSERT_NE(overlay, nullptr);
+    setting = overlay.get();  // what the helpers look at
     scene->addChild(overlay, 1, Setting::kOverlayTag);
     Director::shared().replaceScene(scene);
     Director::shared().tick(1.f / 60);
