@@ -270,19 +270,27 @@ void Setting::leave() {
         Director::shared().replaceScene(Main::scene());
         return;
     }
-    Node* scene = parent();
-    auto* host = scene ? dynamic_cast<SettingHost*>(scene->getChildByTag(kGameLayerTag)) : nullptr;
-    if (host)
+    Node* game = gameLayer();
+    if (auto* host = dynamic_cast<SettingHost*>(game)) {
+        game->setVisible(true);
         host->reload();
-    else
+    } else {
         log("settings overlay closed with no game layer to return to");
+    }
     park();
+}
+
+Node* Setting::gameLayer() const {
+    return parent() ? parent()->getChildByTag(kGameLayerTag) : nullptr;
 }
 
 void Setting::present() {
     setPosition({0, 0});
     setKeypadEnabled(true);
     registerTouch(0, true);
+    // Covered by this screen, the game's own buttons must not take touches through it;
+    // hidden, its menus claim none.
+    if (Node* game = gameLayer()) game->setVisible(false);
 }
 
 void Setting::park() {

@@ -39,8 +39,9 @@ class Setting : public CSLayer {
     bool touchBegan(platform::Touch& t) override;
     void touchEnded(platform::Touch& t) override;
 
-    // The overlay: present() moves it over the game with touch and keys on; park()
-    // moves it to kParked with both off.
+    // The overlay: present() moves it over the game with touch and keys on and hides
+    // the game layer under it; closing shows the game layer again before its reload.
+    // park() moves the overlay to kParked with touch and keys off.
     void present();
     void park();
     bool isParked() const { return position().y == kParked.y; }
@@ -88,4 +89,5 @@ class Setting : public CSLayer {
     // this one starts.
     void stepTo(const Carousel& row, int to);
     void leave();
+    platform::Node* gameLayer() const;
 };

@@ -335,15 +335,25 @@ TEST_F(SettingTest, TheMainMenuOpensTheSettings) {
     EXPECT_EQ(screenOf<Setting>(Director::shared().runningScene()), opened);
 }
 
-// Stands in for the game layer: records each reload with the sets it would draw.
+// Stands in for the game layer: records each reload with the sets it would draw, and
+// counts the presses of a button of its own.
 class Game : public CSLayer, public SettingHost {
   public:
+    void addButton(Vec2 at) {
+        auto menu = Menu::create();
+        auto button = MenuItemSprite::create(Sprite::createWithFrameName("ic_home.png"), nullptr,
+                                             [this](MenuItem*) { ++presses; });
+        button->setPosition(at);
+        menu->addChild(button);
+        addChild(menu, 1);
+    }
     void reload() override {
         reloads.push_back(prefs::boardStyle() * 10 + prefs::pieceStyle());
         setKeypadEnabled(true);
         registerTouch(0, true);
     }
     std::vector<int> reloads;
+    int presses = 0;
 };
 
 TEST_F(SettingTest, TheOverlayWaitsParkedAndHandsBackToTheGame) {
@@ -351,6 +361,9 @@ TEST_F(SettingTest, TheOverlayWaitsParkedAndHandsBackToTheGame) {
     auto game = std::make_shared<Game>();
     ASSERT_TRUE(game->init());
     scene->addChild(game, 0, Setting::kGameLayerTag);
+    // A button of the game where the overlay has its tips switch, there first.
+    Vec2 tipsSwitch = toggleAt(6)->position();
+    game->addButton(tipsSwitch);
     ChessBoard record;
     record.mode = 1;
     auto overlay = Setting::create(record);
@@ -370,11 +383,15 @@ TEST_F(SettingTest, TheOverlayWaitsParkedAndHandsBackToTheGame) {
     onBoards.location = {kOnBoards, rowY(2)};
     EXPECT_FALSE(overlay->touchBegan(onBoards));
 
-    // Shown by the game, it takes the swipes and the back key.
+    // Shown by the game, it takes the swipes, its switches and the back key; the game's
+    // button under a switch takes nothing.
     game->setKeypadEnabled(false);
     overlay->present();
     EXPECT_EQ(overlay->position(), (Vec2{0, 0}));
     EXPECT_TRUE(td.hasHandler(overlay.get()));
+    tapAndFrame(tipsSwitch);
+    EXPECT_EQ(game->presses, 0);
+    EXPECT_FALSE(prefs::tips());
     swipeBoards(-100);
     swipePieces(-100);
     step(Setting::kStepSeconds);
@@ -386,6 +403,8 @@ TEST_F(SettingTest, TheOverlayWaitsParkedAndHandsBackToTheGame) {
     EXPECT_TRUE(game->isKeypadEnabled());
     Director::shared().tick(1.f / 60);
     EXPECT_EQ(Director::shared().runningScene(), scene.get());
+    tapAndFrame(tipsSwitch);
+    EXPECT_EQ(game->presses, 1);
 
     // Shown again it keeps its rows; its home button closes it too.
     overlay->present();
@@ -395,7 +414,8 @@ TEST_F(SettingTest, TheOverlayWaitsParkedAndHandsBackToTheGame) {
     EXPECT_EQ(game->reloads, (std::vector<int>{42, 42}));
     EXPECT_TRUE(overlay->isParked());
     EXPECT_EQ(Director::shared().runningScene(), scene.get());
-    EXPECT_TRUE(sound.calls.empty());
+    EXPECT_TRUE(game->isVisible());
+    EXPECT_EQ(sound.count("effect button.wav"), 1);  // the tips switch
 }
 
 }  // namespace
