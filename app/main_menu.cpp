@@ -75,7 +75,7 @@ void Main::settingCallBack(MenuItem*) {
 void Main::infoCallBack(MenuItem*) { open(Info::scene()); }
 
 void Main::keyBackClicked() {
-    EngineHelper::GetInstance()->setCmd("quit");
+    EngineHelper::GetInstance()->shutdown();
     Director::shared().end();
 }
 
