@@ -2,6 +2,7 @@
 
 #include "app/empty_screen.h"
 #include "engine/engine_helper.h"
+#include "game/game_scene.h"
 #include "info/info.h"
 #include "platform/director.h"
 #include "puzzles/chess_board.h"
@@ -64,7 +65,7 @@ void Main::open(ScenePtr scene) {
 
 // The screens behind the entries are added as they are built; until then each entry
 // opens an empty screen that the back key leaves.
-void Main::complayCallBack(MenuItem*) { open(EmptyScreen::scene()); }
+void Main::complayCallBack(MenuItem*) { open(GameScene::scene()); }
 void Main::chooseCallBack(MenuItem*) { open(EmptyScreen::scene()); }
 void Main::editplayCallBack(MenuItem*) { open(EmptyScreen::scene()); }
 void Main::settingCallBack(MenuItem*) {
