@@ -43,6 +43,14 @@ std::string fenOf(std::string_view plain);
 // The stored bytes of line n (from 1) of a file's text, without its line feed; nothing
 // when fewer than n lines end in a line feed. Bytes after the last line feed are no line.
 std::optional<std::string_view> storedLine(std::string_view text, int n);
+// Calls fn(n, stored bytes) for every line ended by a line feed, n from 1.
+template <class F>
+void forEachStoredLine(std::string_view text, F fn) {
+    int n = 0;
+    for (size_t start = 0, end; (end = text.find('\n', start)) != std::string_view::npos;
+         start = end + 1)
+        fn(++n, text.substr(start, end - start));
+}
 // How many lines the text holds: its line feeds.
 int lineCount(std::string_view text);
 
