@@ -1,10 +1,9 @@
 #include "app/chess_app.h"
 
-#include "app/keys.h"
 #include "app/loading_scene.h"
+#include "app/prefs.h"
 #include "engine/engine_helper.h"
 #include "platform/director.h"
-#include "platform/preferences.h"
 #include "platform/sound.h"
 
 using namespace platform;
@@ -26,6 +25,5 @@ void ChessApp::didEnterBackground() {
 
 void ChessApp::willEnterForeground() {
     Director::shared().startAnimation();
-    // Only an explicit "on" resumes the music here.
-    if (Preferences::shared().getBool(prefs::kMusic, false)) sound().resumeMusic();
+    if (prefs::music()) sound().resumeMusic();
 }

@@ -1,12 +1,12 @@
 #include "app/cs_layer.h"
 
 #include "app/keys.h"
+#include "app/prefs.h"
 #include "app/resource_class.h"
 #include "platform/director.h"
 #include "platform/log.h"
 #include "platform/paths.h"
 #include "platform/plist.h"
-#include "platform/preferences.h"
 #include "platform/resources.h"
 #include "platform/sound.h"
 
@@ -27,7 +27,7 @@ bool CSLayer::init() {
 }
 
 void CSLayer::reloadTexts() {
-    int language = Preferences::shared().getInteger(prefs::kLanguage, prefs::kDefaultLanguage);
+    int language = prefs::language();
     // The table does not depend on the resource class: it lives in the common folder.
     texts = readPlistDict(paths().resourceDir + "/common/" + texts::tableName(language));
 }
@@ -98,27 +98,25 @@ std::shared_ptr<MenuItemToggle> CSLayer::drawMenuItemToggle(const std::string& o
 }
 
 void CSLayer::playEffect(const std::string& name) {
-    if (!Preferences::shared().getBool(prefs::kSound, true)) return;
+    if (!prefs::sound()) return;
     sound().playEffect(Resources::shared().fullPath(name));
 }
 
 void CSLayer::musicCallBack(MenuItem*) {
     playEffect("button.wav");
-    auto& p = Preferences::shared();
-    bool on = p.getBool(prefs::kMusic, true);
+    bool on = prefs::music();
     if (on)
         sound().pauseMusic();
     else
         sound().resumeMusic();
-    p.setBool(prefs::kMusic, !on);
-    p.flush();
+    prefs::setMusic(!on);
+    prefs::flush();
 }
 
 void CSLayer::voiceCallBack(MenuItem*) {
     playEffect("button.wav");
-    auto& p = Preferences::shared();
-    p.setBool(prefs::kSound, !p.getBool(prefs::kSound, true));
-    p.flush();
+    prefs::setSound(!prefs::sound());
+    prefs::flush();
 }
 
 ScenePtr CSLayer::sceneWith(std::shared_ptr<Node> layer) {

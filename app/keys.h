@@ -4,12 +4,13 @@
 #include <vector>
 
 // The one index of what outlives a screen: preference keys (with the type each holds)
-// and the keys of the text tables.
+// and the keys of the text tables. Screens read and write preferences through the typed
+// functions of app/prefs.h, which hold each key's one default.
 
 inline constexpr char kStartFen[] = "rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq - 0 1";
 
 namespace prefs {
-inline constexpr char kLanguage[] = "language";    // int: 0 "EN", 1 "CH" (default 1)
+inline constexpr char kLanguage[] = "language";    // int: 0 "EN", 1 "CH"
 inline constexpr char kSound[] = "Sound";          // bool: effects on
 inline constexpr char kMusic[] = "Music";          // bool: background music on
 inline constexpr char kTips[] = "tips";            // bool: target markers
@@ -23,9 +24,6 @@ inline constexpr char kBlackTime[] = "btime";      // int: seconds used by black
 inline constexpr char kStartColor[] =
     "startcolor";                                // int: 0 resume, 1 new as black, 2 new as white
 inline constexpr char kEditSave[] = "editsave";  // text: FEN of the board editor
-
-inline constexpr int kDefaultLanguage = 1;
-inline constexpr int kDefaultDifficulty = 15;
 
 std::string mateCount(int set);               // int "mate%d": puzzles in the set
 std::string mateDone(int set);                // int "mate%ddone": results counted

@@ -1,12 +1,11 @@
 #include "app/loading_scene.h"
 
-#include "app/keys.h"
 #include "app/main_menu.h"
+#include "app/prefs.h"
 #include "engine/engine_helper.h"
 #include "platform/action.h"
 #include "platform/director.h"
 #include "platform/log.h"
-#include "platform/preferences.h"
 #include "platform/resources.h"
 #include "platform/sound.h"
 
@@ -45,6 +44,6 @@ void LoadingScene::initAudio() {
 
 void LoadingScene::loadFinished() {
     sound().playMusic(Resources::shared().fullPath("musicbg.mp3"), true);
-    if (!Preferences::shared().getBool(prefs::kMusic, true)) sound().pauseMusic();
+    if (!prefs::music()) sound().pauseMusic();
     Director::shared().replaceScene(Main::scene());
 }

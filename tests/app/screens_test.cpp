@@ -87,12 +87,13 @@ TEST_F(AppTest, LaunchShowsTheSplashThenTheMenuWithMusic) {
     EXPECT_NE(screenOf<Main>(d.runningScene()), nullptr);
     EXPECT_EQ(sound.calls.back(), "music musicbg.mp3 loop");
     EXPECT_TRUE(sound.playing);
-    // Music never stored: after the background it stays paused.
+    // Music never stored counts as on here too: it plays again after the background.
     app.didEnterBackground();
     EXPECT_FALSE(d.isAnimating());
+    EXPECT_FALSE(sound.playing);
     app.willEnterForeground();
     EXPECT_TRUE(d.isAnimating());
-    EXPECT_FALSE(sound.playing);
+    EXPECT_TRUE(sound.playing);
     EXPECT_EQ(engineInput(), "stop\n");
 }
 

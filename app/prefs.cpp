@@ -1,0 +1,71 @@
+#include "app/prefs.h"
+
+#include <algorithm>
+
+#include "app/keys.h"
+#include "platform/log.h"
+#include "platform/preferences.h"
+
+using platform::Preferences;
+
+namespace prefs {
+
+namespace {
+
+Preferences& store() { return Preferences::shared(); }
+
+int ranged(const char* key, int def, int lo, int hi) {
+    int v = store().getInteger(key, def);
+    if (v >= lo && v <= hi) return v;
+    int nearest = std::clamp(v, lo, hi);
+    platform::log("%s %d out of %d..%d, read as %d", key, v, lo, hi, nearest);
+    return nearest;
+}
+
+}  // namespace
+
+int language() { return store().getInteger(kLanguage, 1); }
+void setLanguage(int language) { store().setInteger(kLanguage, language); }
+bool sound() { return store().getBool(kSound, true); }
+void setSound(bool on) { store().setBool(kSound, on); }
+bool music() { return store().getBool(kMusic, true); }
+void setMusic(bool on) { store().setBool(kMusic, on); }
+bool tips() { return store().getBool(kTips, true); }
+void setTips(bool on) { store().setBool(kTips, on); }
+
+int difficulty() { return ranged(kDifficulty, 15, kMinDifficulty, kMaxDifficulty); }
+void setDifficulty(int depth) {
+    store().setInteger(kDifficulty, std::clamp(depth, kMinDifficulty, kMaxDifficulty));
+}
+int boardStyle() { return ranged(kBoard, 3, 1, kBoardStyles); }
+void setBoardStyle(int set) { store().setInteger(kBoard, std::clamp(set, 1, kBoardStyles)); }
+int pieceStyle() { return ranged(kChess, 1, 1, kPieceStyles); }
+void setPieceStyle(int set) { store().setInteger(kChess, std::clamp(set, 1, kPieceStyles)); }
+
+std::string savedGame() { return store().getString(kSave, kStartFen); }
+void setSavedGame(const std::string& fen) { store().setString(kSave, fen); }
+std::string savedMoveList() { return store().getString(kShowSave, ""); }
+void setSavedMoveList(const std::string& text) { store().setString(kShowSave, text); }
+int whiteTime() { return store().getInteger(kWhiteTime, 0); }
+void setWhiteTime(int seconds) { store().setInteger(kWhiteTime, seconds); }
+int blackTime() { return store().getInteger(kBlackTime, 0); }
+void setBlackTime(int seconds) { store().setInteger(kBlackTime, seconds); }
+int startColor() { return store().getInteger(kStartColor, 0); }
+void setStartColor(int choice) { store().setInteger(kStartColor, choice); }
+std::string savedEdit() { return store().getString(kEditSave, kStartFen); }
+void setSavedEdit(const std::string& fen) { store().setString(kEditSave, fen); }
+
+int puzzleCount(int set, int fallback) { return store().getInteger(mateCount(set), fallback); }
+void setPuzzleCount(int set, int count) { store().setInteger(mateCount(set), count); }
+int puzzlesDone(int set) { return store().getInteger(mateDone(set), 0); }
+void setPuzzlesDone(int set, int count) { store().setInteger(mateDone(set), count); }
+bool puzzleFinished(int puzzle, int set) { return store().getBool(puzzleDone(puzzle, set), false); }
+void setPuzzleFinished(int puzzle, int set, bool finished) {
+    store().setBool(puzzleDone(puzzle, set), finished);
+}
+float chooserOffset(int set) { return store().getFloat(mateOffset(set), 0); }
+void setChooserOffset(int set, float offset) { store().setFloat(mateOffset(set), offset); }
+
+bool flush() { return store().flush(); }
+
+}  // namespace prefs
