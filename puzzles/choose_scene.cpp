@@ -3,10 +3,9 @@
 #include <algorithm>
 
 #include "app/empty_screen.h"
-#include "app/keys.h"
+#include "app/prefs.h"
 #include "platform/director.h"
 #include "platform/log.h"
-#include "platform/preferences.h"
 #include "platform/resources.h"
 #include "puzzles/puzzle_file.h"
 #include "puzzles/puzzle_sets.h"
@@ -27,7 +26,7 @@ std::shared_ptr<ChooseScene> ChooseScene::create(int set) { return createScreen<
 
 bool ChooseScene::init(int set) {
     puzzleSet = set;
-    puzzleCount = Preferences::shared().getInteger(prefs::mateCount(set), 0);
+    puzzleCount = prefs::puzzleCount(set);
     if (!CSLayer::init()) return false;
     // Rows past the end of the file would open nothing.
     std::string name = puzzle::fileName(set);
@@ -82,7 +81,7 @@ void ChooseScene::addLevel() {
 
 void ChooseScene::restoreOffset(TableView& table) {
     // 0 counts as nothing stored: the list starts at its first row.
-    float stored = Preferences::shared().getFloat(prefs::mateOffset(puzzleSet), 0);
+    float stored = prefs::chooserOffset(puzzleSet);
     if (stored == 0) return;
     // The set may have become shorter since the offset was stored.
     float offset =
@@ -118,8 +117,7 @@ TableViewCellPtr ChooseScene::tableCellAtIndex(TableView* table, int idx) {
     if (!cell) cell = makeCell();
     int n = idx + 1;
     static_cast<Label*>(cell->getChildByTag(kRowTextTag))->setString("No." + std::to_string(n));
-    cell->getChildByTag(kDoneMarkTag)
-        ->setVisible(Preferences::shared().getBool(prefs::puzzleDone(n, puzzleSet), false));
+    cell->getChildByTag(kDoneMarkTag)->setVisible(prefs::puzzleFinished(n, puzzleSet));
     return cell;
 }
 
@@ -142,9 +140,8 @@ TableViewCellPtr ChooseScene::makeCell() {
 }
 
 void ChooseScene::tableCellTouched(TableView* table, TableViewCell* cell) {
-    auto& p = Preferences::shared();
-    p.setFloat(prefs::mateOffset(puzzleSet), table->contentOffset().y);
-    p.flush();
+    prefs::setChooserOffset(puzzleSet, table->contentOffset().y);
+    prefs::flush();
     ChessBoard setup = GetAnswer(cell->idx() + 1, puzzleSet);
     // The game screen takes the record once it is built; until then an empty screen.
     (void)setup;

@@ -1,7 +1,6 @@
 #include "puzzles/screen_parts.h"
 
-#include "app/keys.h"
-#include "platform/preferences.h"
+#include "app/prefs.h"
 #include "platform/scene.h"
 
 using namespace platform;
@@ -43,14 +42,12 @@ std::shared_ptr<Menu> addCategoryTop(CSLayer& screen, const std::string& titleKe
 }
 
 void storeSetCounts(std::span<const SetInfo> sets) {
-    for (const SetInfo& s : sets)
-        Preferences::shared().setInteger(prefs::mateCount(s.set), s.count);
+    for (const SetInfo& s : sets) prefs::setPuzzleCount(s.set, s.count);
 }
 
 std::string progressText(int set, int totalDefault) {
-    auto& p = Preferences::shared();
-    return std::to_string(p.getInteger(prefs::mateDone(set), 0)) + "/" +
-           std::to_string(p.getInteger(prefs::mateCount(set), totalDefault));
+    return std::to_string(prefs::puzzlesDone(set)) + "/" +
+           std::to_string(prefs::puzzleCount(set, totalDefault));
 }
 
 }  // namespace puzzle
