@@ -71,8 +71,9 @@ TableViewCellPtr SetList::makeCell() {
     title->setColor({0, 0, 0});
     cell->addChild(title, 0, kTitleTag);
 
+    // Wrapped 12 s r short of the right edge, as the progress text ends.
     auto intro = Label::create("", "Georgia-BoldItalic", 0.27f * resScale * imageScale * kTextSize,
-                               {W - 6 * sr, 0}, TextAlign::Left);
+                               {W - 24 * sr, 0}, TextAlign::Left);
     intro->setPosition({12 * sr, ym});
     intro->setAnchorPoint({0, 1});
     intro->setColor({40, 40, 40});

@@ -86,10 +86,12 @@ TEST_F(CategoryScreensTest, PuzzleMenuEntriesOpenTheirSetsAndListsSilently) {
         SCOPED_TRACE(c.entry);
         run(Quest::scene(0));
         tapAndFrame({0.5f * W, 0.85f * H - (c.entry - 1) * 0.105f * H});
-        if (c.set) EXPECT_EQ(openedSet(), c.set);
-        if (c.list == 1) EXPECT_NE(screen<MessQuest>(), nullptr);
-        if (c.list == 2) EXPECT_NE(screen<TacticsQuest>(), nullptr);
-        if (c.list >= 0) EXPECT_EQ(Director::shared().runningScene()->children()[0]->tag(), c.list);
+        EXPECT_EQ(openedSet(), c.set ? c.set : -1);
+        EXPECT_EQ(screen<MessQuest>() != nullptr, c.list == 1);
+        EXPECT_EQ(screen<TacticsQuest>() != nullptr, c.list == 2);
+        if (c.list >= 0) {
+            EXPECT_EQ(Director::shared().runningScene()->children()[0]->tag(), c.list);
+        }
     }
     EXPECT_EQ(sound.count("effect button.wav"), 0);
 
@@ -123,6 +125,9 @@ TEST_F(CategoryScreensTest, MateListRowsShowTheirSetsAndOpenTheirChoosers) {
     EXPECT_EQ(labelText(*table->cellAtIndex(2), SetList::kProgressTag), "5/1754");
     TableViewCell* first = table->cellAtIndex(0);
     ASSERT_NE(first->getChildByTag(SetList::kRowBackgroundTag), nullptr);  // midbg behind the row
+    // The introduction wraps where the progress text ends, inside the window.
+    auto* intro = dynamic_cast<Label*>(first->getChildByTag(SetList::kIntroTag));
+    EXPECT_FLOAT_EQ(intro->position().x + intro->style().boxWidth, W - 12 * sr);
 
     // Row 3 from the top spans 720 - 3 * 97.5 .. 720 - 2 * 97.5.
     tapAndFrame({100, 720 - 2.5f * 65 * sr});
@@ -179,9 +184,11 @@ TEST_F(CategoryScreensTest, ATallIntroductionIsSqueezedIntoItsRowAndAReusedCellI
 
     for (int i = 0; i < 5; ++i) drag({100, 100}, {100, 400});
     step(3);
-    for (int i = 0; i < 10; ++i)
-        if (TableViewCell* cell = table->cellAtIndex(i))
+    for (int i = 0; i < 10; ++i) {
+        if (TableViewCell* cell = table->cellAtIndex(i)) {
             EXPECT_FLOAT_EQ(cell->getChildByTag(SetList::kIntroTag)->scaleY(), 1) << i;
+        }
+    }
 }
 
 TEST_F(CategoryScreensTest, ADragAcrossAListOpensNothing) {
