@@ -1,4 +1,4 @@
-#include "uci.h"
+#include "uci/uci.h"
 
 namespace eng {
 

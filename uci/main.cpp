@@ -3,7 +3,7 @@
 #include <iostream>
 #include <mutex>
 
-#include "uci.h"
+#include "uci/uci.h"
 
 int main(int argc, char** argv) {
     std::mutex outputLock;

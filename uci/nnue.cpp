@@ -1,4 +1,4 @@
-#include "nnue.h"
+#include "uci/nnue.h"
 
 #include <algorithm>
 #include <cstring>
@@ -62,12 +62,14 @@ inline void sub(int16_t* v, int feature) {
 
 bool ready() { return net.ok; }
 
-void refresh(const Piece board[64], Accumulator& acc) {
+void refresh(const Position& pos, Accumulator& acc) {
     for (Color view : {WHITE, BLACK}) {
         int16_t* v = acc.values[view];
         std::memcpy(v, net.biases, sizeof net.biases);
-        for (int sq = 0; sq < 64; ++sq)
-            if (board[sq] != NO_PIECE) add(v, featureIndex(view, board[sq], sq));
+        for (Bitboard b = pos.pieces(); b;) {
+            int sq = popLsb(b);
+            add(v, featureIndex(view, pos.pieceOn(sq), sq));
+        }
     }
 }
 

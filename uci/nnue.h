@@ -5,9 +5,11 @@
 
 #include <cstdint>
 
-#include "types.h"
+#include "chess/position.h"
 
 namespace eng::nnue {
+
+using namespace chess;
 
 constexpr int INPUTS = 768;
 constexpr int HIDDEN = 128;
@@ -20,13 +22,6 @@ struct Accumulator {
     uint64_t serial = 0;  // the position state it belongs to; 0 = none
 };
 
-// Pieces a move lifted (to = -1), put down (from = -1) or moved.
-struct DirtyPieces {
-    int count = 0;
-    Piece piece[3];
-    int from[3], to[3];
-};
-
 // Input index of a piece on a square, seen from the side `view`.
 constexpr int featureIndex(Color view, Piece p, int sq) {
     int side = colorOf(p) == view ? 0 : 1;
@@ -34,7 +29,7 @@ constexpr int featureIndex(Color view, Piece p, int sq) {
     return side * 384 + typeOf(p) * 64 + s;
 }
 
-void refresh(const Piece board[64], Accumulator& acc);
+void refresh(const Position& pos, Accumulator& acc);
 void update(const Accumulator& from, const DirtyPieces& dirty, Accumulator& to);
 // Centipawns for the side to move.
 int output(const Accumulator& acc, Color stm);

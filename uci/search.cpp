@@ -1,10 +1,8 @@
-#include "search.h"
+#include "uci/search.h"
 
 #include <algorithm>
 #include <cmath>
 #include <cstring>
-
-#include "evaluate.h"
 
 namespace eng {
 
@@ -53,8 +51,6 @@ bool givesCheck(Position& pos, Move m) {
     return (rookAttacks(ksq, occ) & sliders & (pos.pieces(ROOK) | pos.pieces(QUEEN))) ||
            (bishopAttacks(ksq, occ) & sliders & (pos.pieces(BISHOP) | pos.pieces(QUEEN)));
 }
-
-constexpr int MVV[7] = {100, 300, 310, 500, 900, 0, 0};
 
 std::string scoreText(int s) {
     if (s >= VALUE_MATE_IN_MAX) return "mate " + std::to_string((VALUE_MATE - s + 1) / 2);
@@ -151,7 +147,7 @@ void Searcher::scoreMoves(const Position& pos, const MoveList& list, int* scores
             PieceType victim = kindOf(m) == EN_PASSANT            ? PAWN
                                : pos.pieceOn(toSq(m)) == NO_PIECE ? NO_TYPE
                                                                   : typeOf(pos.pieceOn(toSq(m)));
-            int value = MVV[victim] * 16 + captureEntry(pos, m) / 16;
+            int value = PIECE_VALUE[victim] * 16 + captureEntry(pos, m) / 16;
             if (kindOf(m) == PROMOTION) value += promoType(m) == QUEEN ? 8000 : -2000;
             s = (pos.seeGe(m, 0) ? 2000000 : -2000000) + value;
         } else if (m == killers[ply][0])
@@ -211,7 +207,7 @@ int Searcher::qsearch(Position& pos, int alpha, int beta, int ply) {
     seldepth = std::max(seldepth, ply);
     if (pos.isDraw(ply)) return 0;
     bool inCheck = pos.inCheck();
-    if (ply >= MAX_PLY - 1) return inCheck ? 0 : evaluate(pos);
+    if (ply >= MAX_PLY - 1) return inCheck ? 0 : evaluate(pos, accumulators);
 
     const TTEntry* e = tt.probe(pos.key());
     Move ttMove = e ? e->move : MOVE_NONE;
@@ -223,7 +219,7 @@ int Searcher::qsearch(Position& pos, int alpha, int beta, int ply) {
     }
     int best = -VALUE_INF, standPat = -VALUE_INF;
     if (!inCheck) {
-        standPat = e && e->eval != VALUE_NONE ? e->eval : evaluate(pos);
+        standPat = e && e->eval != VALUE_NONE ? e->eval : evaluate(pos, accumulators);
         if (standPat >= beta) return standPat;
         alpha = std::max(alpha, standPat);
         best = standPat;
@@ -240,7 +236,7 @@ int Searcher::qsearch(Position& pos, int alpha, int beta, int ply) {
         if (!inCheck) {
             if (kindOf(m) != PROMOTION) {
                 Piece victim = pos.pieceOn(toSq(m));
-                int gain = victim == NO_PIECE ? SEE_VALUE[PAWN] : SEE_VALUE[typeOf(victim)];
+                int gain = victim == NO_PIECE ? PIECE_VALUE[PAWN] : PIECE_VALUE[typeOf(victim)];
                 if (standPat + gain + 180 <= alpha) continue;
             }
             if (!pos.seeGe(m, 0)) continue;
@@ -278,7 +274,7 @@ int Searcher::search(Position& pos, int alpha, int beta, int depth, int ply, boo
     const bool inCheck = pos.inCheck();
     if (!root) {
         if (pos.isDraw(ply)) return 0;
-        if (ply >= MAX_PLY - 1) return inCheck ? 0 : evaluate(pos);
+        if (ply >= MAX_PLY - 1) return inCheck ? 0 : evaluate(pos, accumulators);
         alpha = std::max(alpha, -VALUE_MATE + ply);
         beta = std::min(beta, VALUE_MATE - ply - 1);
         if (alpha >= beta) return alpha;
@@ -298,7 +294,7 @@ int Searcher::search(Position& pos, int alpha, int beta, int depth, int ply, boo
     }
     int eval = VALUE_NONE;
     if (!inCheck) {
-        eval = e && e->eval != VALUE_NONE ? e->eval : evaluate(pos);
+        eval = e && e->eval != VALUE_NONE ? e->eval : evaluate(pos, accumulators);
         staticEvals[ply] = eval;
         if (e && ttScore != VALUE_NONE &&
             (e->bound() & (ttScore > eval ? BOUND_LOWER : BOUND_UPPER)))
@@ -477,6 +473,7 @@ SearchResult Searcher::run(const Position& rootPos, const Limits& lim,
     rootBest = MOVE_NONE;
     rootScore = 0;
     rootPv.clear();
+    accumulators.clear();
     tt.newSearch();
     std::memset(killers, 0, sizeof(killers));
     for (auto& row : history)

@@ -7,10 +7,13 @@
 #include <string>
 #include <vector>
 
-#include "movegen.h"
-#include "tt.h"
+#include "chess/movegen.h"
+#include "uci/evaluate.h"
+#include "uci/tt.h"
 
 namespace eng {
+
+using namespace chess;
 
 struct Limits {
     int depth = 0;         // 0: no depth limit
@@ -91,6 +94,7 @@ class Searcher {
     Piece pieceStack[MAX_PLY + 2];
     int16_t* contRow(int ply, int back);
     int quietScore(const Position& pos, Move m, int ply);
+    AccumulatorStack accumulators;
     Move rootBest = MOVE_NONE;
     int rootScore = 0;
     std::vector<Move> rootPv;

@@ -1,4 +1,4 @@
-#include "tt.h"
+#include "uci/tt.h"
 
 #include <algorithm>
 #include <cstdlib>

@@ -4,9 +4,12 @@
 #include <cstddef>
 #include <memory>
 
-#include "types.h"
+#include "chess/types.h"
+#include "uci/score.h"
 
 namespace eng {
+
+using namespace chess;
 
 enum Bound : uint8_t { BOUND_NONE = 0, BOUND_UPPER = 1, BOUND_LOWER = 2, BOUND_EXACT = 3 };
 

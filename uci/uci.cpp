@@ -1,11 +1,11 @@
-#include "uci.h"
+#include "uci/uci.h"
 
 #include <algorithm>
 #include <charconv>
 #include <sstream>
 #include <vector>
 
-#include "evaluate.h"
+#include "uci/evaluate.h"
 
 namespace eng {
 
@@ -80,7 +80,8 @@ bool Engine::handle(const std::string& raw) {
         stopSearch();
         cmdBench(in);
     } else if (cmd == "eval") {
-        out("info string static evaluation " + std::to_string(evaluate(pos)) +
+        AccumulatorStack accumulators;
+        out("info string static evaluation " + std::to_string(evaluate(pos, accumulators)) +
             " from the side to move");
     } else {
         out("info string unknown command");

@@ -6,7 +6,7 @@
 #include <string>
 #include <thread>
 
-#include "search.h"
+#include "uci/search.h"
 
 namespace eng {
 

@@ -7,7 +7,7 @@
 #include <sstream>
 #include <string>
 
-#include "movegen.h"
+#include "chess/movegen.h"
 
 namespace {
 
@@ -18,12 +18,12 @@ double seconds(Clock::time_point since) {
 }
 
 int startPosition(int depth) {
-    eng::Position pos;
+    chess::Position pos;
     double best = 1e9;
     uint64_t nodes = 0;
     for (int run = 0; run < 3; ++run) {
         auto t0 = Clock::now();
-        nodes = eng::perft(pos, depth);
+        nodes = chess::perft(pos, depth);
         best = std::min(best, seconds(t0));
     }
     std::printf(
@@ -46,7 +46,7 @@ int suites() {
             if (!line.empty() && line.back() == '\r') line.pop_back();
             auto semi = line.find(';');
             if (line.empty() || line[0] == '#' || semi == std::string::npos) continue;
-            eng::Position pos;
+            chess::Position pos;
             if (!pos.setFen(line.substr(0, semi))) {
                 std::printf("bad FEN in %s: %s\n", file, line.c_str());
                 ++wrong;
@@ -58,7 +58,7 @@ int suites() {
                 if (tok.size() < 2 || tok[0] != 'D') continue;
                 unsigned long long expected = 0;
                 rest >> expected;
-                uint64_t got = eng::perft(pos, std::stoi(tok.substr(1)));
+                uint64_t got = chess::perft(pos, std::stoi(tok.substr(1)));
                 nodes += got;
                 ++checked;
                 if (got != expected) {

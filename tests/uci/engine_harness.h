@@ -8,7 +8,7 @@
 #include <thread>
 #include <vector>
 
-#include "uci.h"
+#include "uci/uci.h"
 
 class EngineHarness {
   public:

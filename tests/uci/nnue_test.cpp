@@ -5,18 +5,16 @@
 #include <cstring>
 #include <random>
 
-#include "evaluate.h"
-#include "movegen.h"
+#include "tests/chess/random_moves.h"
+#include "uci/evaluate.h"
 
 namespace {
 
 using namespace eng;
 
 nnue::Accumulator fresh(const Position& pos) {
-    Piece board[64];
-    for (int sq = 0; sq < 64; ++sq) board[sq] = pos.pieceOn(sq);
     nnue::Accumulator acc;
-    nnue::refresh(board, acc);
+    nnue::refresh(pos, acc);
     return acc;
 }
 
@@ -47,22 +45,23 @@ TEST(Network, IncrementalUpdatesMatchAFreshSum) {
         "rnbqkbnr/ppp1p1pp/8/3pPp2/8/8/PPPP1PPP/RNBQKBNR w KQkq f6 0 3",  // en passant
     };
     std::mt19937 rng(5);
+    // One stack for every game, as a search keeps it: cleared, it must not mistake the new
+    // game's states for the old one's.
+    AccumulatorStack accumulators;
     for (const char* fen : starts) {
         for (int game = 0; game < 20; ++game) {
             Position pos;
             ASSERT_TRUE(pos.setFen(fen));
+            accumulators.clear();
             std::vector<Move> played;
             for (int ply = 0; ply < 60; ++ply) {
-                MoveList list;
-                generateLegal<GEN_ALL>(pos, list);
-                if (!list.size) break;
-                Move m = list.moves[rng() % list.size];
-                pos.makeMove(m);
+                Move m = playRandomMove(pos, rng);
+                if (m == MOVE_NONE) break;
                 played.push_back(m);
                 // Evaluate only now and then, so updates also run several moves at once.
                 if (rng() % 3) continue;
                 nnue::Accumulator expected = fresh(pos);
-                ASSERT_EQ(0, std::memcmp(expected.values, pos.accumulator().values,
+                ASSERT_EQ(0, std::memcmp(expected.values, accumulators.current(pos).values,
                                          sizeof expected.values))
                     << pos.fen();
             }
@@ -71,7 +70,7 @@ TEST(Network, IncrementalUpdatesMatchAFreshSum) {
                 pos.unmakeMove(played.back());
                 played.pop_back();
                 nnue::Accumulator expected = fresh(pos);
-                ASSERT_EQ(0, std::memcmp(expected.values, pos.accumulator().values,
+                ASSERT_EQ(0, std::memcmp(expected.values, accumulators.current(pos).values,
                                          sizeof expected.values));
             }
         }
@@ -88,16 +87,18 @@ TEST(Network, ColoursAreSymmetric) {
         Position a, b;
         ASSERT_TRUE(a.setFen(fen));
         ASSERT_TRUE(b.setFen(mirrored(fen))) << mirrored(fen);
-        EXPECT_EQ(evaluate(a), evaluate(b)) << fen;
+        AccumulatorStack forA, forB;
+        EXPECT_EQ(evaluate(a, forA), evaluate(b, forB)) << fen;
     }
 }
 
 TEST(Network, NullMoveKeepsTheAccumulator) {
     Position pos;
+    AccumulatorStack accumulators;
     pos.makeMove(pos.parseMove("e2e4"));
-    int before = nnue::output(pos.accumulator(), WHITE);
+    int before = nnue::output(accumulators.current(pos), WHITE);
     pos.makeNullMove();
-    EXPECT_EQ(before, nnue::output(pos.accumulator(), WHITE));
+    EXPECT_EQ(before, nnue::output(accumulators.current(pos), WHITE));
     pos.unmakeNullMove();
 }
 

@@ -1,4 +1,4 @@
-#include "datagen.h"
+#include "tools/match/datagen.h"
 
 #include <algorithm>
 #include <atomic>
@@ -10,8 +10,8 @@
 #include <thread>
 #include <vector>
 
-#include "movegen.h"
-#include "search.h"
+#include "chess/movegen.h"
+#include "uci/search.h"
 
 namespace match {
 

@@ -1,4 +1,4 @@
-#include "game.h"
+#include "tools/match/game.h"
 
 #include <chrono>
 #include <cstdio>
@@ -6,12 +6,12 @@
 #include <ctime>
 #include <sstream>
 
-#include "movegen.h"
-#include "san.h"
+#include "chess/movegen.h"
+#include "chess/san.h"
 
 namespace match {
 
-using namespace eng;
+using namespace chess;
 
 bool Player::ready() {
     if (!process.alive()) {

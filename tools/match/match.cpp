@@ -12,13 +12,13 @@
 #include <thread>
 #include <vector>
 
-#include "datagen.h"
-#include "game.h"
-#include "movegen.h"
-#include "san.h"
-#include "search.h"
-#include "stats.h"
-#include "train.h"
+#include "chess/movegen.h"
+#include "chess/san.h"
+#include "tools/match/datagen.h"
+#include "tools/match/game.h"
+#include "tools/match/stats.h"
+#include "tools/match/train.h"
+#include "uci/search.h"
 
 using namespace match;
 

@@ -1,4 +1,4 @@
-#include "train.h"
+#include "tools/match/train.h"
 
 #include <algorithm>
 #include <cmath>
@@ -8,11 +8,12 @@
 #include <random>
 #include <thread>
 
-#include "nnue.h"
-#include "position.h"
+#include "chess/position.h"
+#include "uci/nnue.h"
 
 namespace match {
 
+using namespace chess;
 using namespace eng;
 using nnue::HIDDEN;
 using nnue::INPUTS;

@@ -3,16 +3,19 @@
 
 #include <atomic>
 
-#include "position.h"
+#include "chess/position.h"
 
-namespace eng {
+namespace chess {
 
 enum GenType { GEN_ALL, GEN_TACTICAL };
 
 struct MoveList {
     Move moves[MAX_MOVES];
     int size = 0;
-    void add(Move m) { moves[size++] = m; }
+    void add(Move m) {
+        assert(size < MAX_MOVES);
+        moves[size++] = m;
+    }
     const Move* begin() const { return moves; }
     const Move* end() const { return moves + size; }
     bool contains(Move m) const {
@@ -30,4 +33,4 @@ void generateLegal(const Position& pos, MoveList& list);
 // Leaf count of the legal move tree; gives up early (returning a partial count) once stop is set.
 uint64_t perft(Position& pos, int depth, const std::atomic<bool>* stop = nullptr);
 
-}  // namespace eng
+}  // namespace chess

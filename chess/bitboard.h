@@ -3,18 +3,30 @@
 
 #include <bit>
 
-#include "types.h"
+#include "chess/types.h"
 
-namespace eng {
+namespace chess {
 
 constexpr Bitboard FILE_A = 0x0101010101010101ULL;
 constexpr Bitboard RANK_1 = 0xFFULL;
 
-constexpr Bitboard bb(int sq) { return 1ULL << sq; }
-constexpr Bitboard fileBB(int f) { return FILE_A << f; }
-constexpr Bitboard rankBB(int r) { return RANK_1 << (8 * r); }
+constexpr Bitboard bb(int sq) {
+    assert(isSquare(sq));
+    return 1ULL << sq;
+}
+constexpr Bitboard fileBB(int f) {
+    assert(f >= 0 && f < 8);
+    return FILE_A << f;
+}
+constexpr Bitboard rankBB(int r) {
+    assert(r >= 0 && r < 8);
+    return RANK_1 << (8 * r);
+}
 inline int popcount(Bitboard b) { return std::popcount(b); }
-inline int lsb(Bitboard b) { return std::countr_zero(b); }
+inline int lsb(Bitboard b) {
+    assert(b);
+    return std::countr_zero(b);
+}
 inline int popLsb(Bitboard& b) {
     int s = lsb(b);
     b &= b - 1;
@@ -57,10 +69,12 @@ extern Magic BishopMagics[64];
 void initBitboards();
 
 inline Bitboard rookAttacks(int sq, Bitboard occ) {
+    assert(isSquare(sq));
     const Magic& m = RookMagics[sq];
     return m.attacks[m.index(occ)];
 }
 inline Bitboard bishopAttacks(int sq, Bitboard occ) {
+    assert(isSquare(sq));
     const Magic& m = BishopMagics[sq];
     return m.attacks[m.index(occ)];
 }
@@ -84,4 +98,4 @@ inline Bitboard attacksBB(PieceType t, int sq, Bitboard occ) {
     }
 }
 
-}  // namespace eng
+}  // namespace chess

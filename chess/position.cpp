@@ -1,12 +1,12 @@
-#include "position.h"
+#include "chess/position.h"
 
 #include <charconv>
 #include <cstring>
 #include <sstream>
 
-#include "movegen.h"
+#include "chess/movegen.h"
 
-namespace eng {
+namespace chess {
 
 namespace zobrist {
 Key psq[12][64];
@@ -62,6 +62,7 @@ Position::Position() : Position(Blank{}) {
 }
 
 void Position::putPiece(Piece p, int sq) {
+    assert(isPiece(p) && board[sq] == NO_PIECE);
     board[sq] = p;
     byType[typeOf(p)] |= bb(sq);
     byColor[colorOf(p)] |= bb(sq);
@@ -69,6 +70,7 @@ void Position::putPiece(Piece p, int sq) {
 
 void Position::removePiece(int sq) {
     Piece p = board[sq];
+    assert(isPiece(p));
     byType[typeOf(p)] ^= bb(sq);
     byColor[colorOf(p)] ^= bb(sq);
     board[sq] = NO_PIECE;
@@ -76,6 +78,7 @@ void Position::removePiece(int sq) {
 
 void Position::movePiece(int from, int to) {
     Piece p = board[from];
+    assert(isPiece(p) && board[to] == NO_PIECE);
     Bitboard ft = bb(from) | bb(to);
     byType[typeOf(p)] ^= ft;
     byColor[colorOf(p)] ^= ft;
@@ -267,12 +270,15 @@ Bitboard Position::pinned(Color c) const {
 }
 
 void Position::makeMove(Move m) {
+    // A move of this position: one of the mover's pieces, not onto another of them.
+    assert(isMove(m) && isPiece(board[fromSq(m)]) && colorOf(board[fromSq(m)]) == stm);
+    assert(board[toSq(m)] == NO_PIECE || colorOf(board[toSq(m)]) != stm);
     StateInfo st = states.back();
     ++st.rule50;
     ++st.pliesFromNull;
     st.captured = NO_PIECE;
     st.serial = ++lastSerial;
-    nnue::DirtyPieces& dirty = st.dirty;
+    DirtyPieces& dirty = st.dirty;
     dirty.count = 0;
     auto changed = [&dirty](Piece p, int from, int to) {
         dirty.piece[dirty.count] = p;
@@ -336,6 +342,9 @@ void Position::makeMove(Move m) {
 }
 
 void Position::unmakeMove(Move m) {
+    // The move that made this state.
+    assert(states.size() > 1 && isMove(m) && isPiece(board[toSq(m)]) &&
+           colorOf(board[toSq(m)]) != stm);
     stm = ~stm;
     --ply;
     Color us = stm;
@@ -358,6 +367,7 @@ void Position::unmakeMove(Move m) {
 }
 
 void Position::makeNullMove() {
+    assert(!inCheck());
     StateInfo st = states.back();
     st.key ^= zobrist::side;
     if (st.epSquare >= 0) st.key ^= zobrist::epFile[fileOf(st.epSquare)];
@@ -374,31 +384,10 @@ void Position::makeNullMove() {
 }
 
 void Position::unmakeNullMove() {
+    assert(states.size() > 1);
     stm = ~stm;
     --ply;
     states.pop_back();
-}
-
-const nnue::Accumulator& Position::accumulator() const {
-    const size_t n = states.size();
-    if (accumulators.size() < n) accumulators.resize(n + 32);
-    nnue::Accumulator& current = accumulators[n - 1];
-    if (current.serial == states[n - 1].serial) return current;
-    // A few incremental steps are cheaper than a refresh; a long way back is not.
-    size_t i = n - 1;
-    while (accumulators[i].serial != states[i].serial) {
-        if (i == 0 || n - i > 6) {
-            nnue::refresh(board, current);
-            current.serial = states[n - 1].serial;
-            return current;
-        }
-        --i;
-    }
-    for (size_t j = i + 1; j < n; ++j) {
-        nnue::update(accumulators[j - 1], states[j].dirty, accumulators[j]);
-        accumulators[j].serial = states[j].serial;
-    }
-    return current;
 }
 
 bool Position::isDraw(int searchPly) const {
@@ -430,11 +419,12 @@ bool Position::insufficientMaterial() const {
 }
 
 bool Position::seeGe(Move m, int threshold) const {
+    assert(isMove(m));
     if (kindOf(m) != NORMAL) return 0 >= threshold;
     int from = fromSq(m), to = toSq(m);
-    int swap = SEE_VALUE[board[to] == NO_PIECE ? NO_TYPE : typeOf(board[to])] - threshold;
+    int swap = PIECE_VALUE[board[to] == NO_PIECE ? NO_TYPE : typeOf(board[to])] - threshold;
     if (swap < 0) return false;
-    swap = SEE_VALUE[typeOf(board[from])] - swap;
+    swap = PIECE_VALUE[typeOf(board[from])] - swap;
     if (swap <= 0) return true;
     Bitboard occ = pieces() ^ bb(from) ^ bb(to);
     Color side = stm;
@@ -452,7 +442,7 @@ bool Position::seeGe(Move m, int threshold) const {
         for (; t <= KING; t = PieceType(t + 1))
             if ((b = mine & byType[t])) break;
         if (t == KING) return (attackers & ~byColor[side]) ? res ^ 1 : res;
-        if ((swap = SEE_VALUE[t] - swap) < res) break;
+        if ((swap = PIECE_VALUE[t] - swap) < res) break;
         occ ^= bb(lsb(b));
         if (t == PAWN || t == BISHOP || t == QUEEN) attackers |= bishopAttacks(to, occ) & diag;
         if (t == ROOK || t == QUEEN) attackers |= rookAttacks(to, occ) & straight;
@@ -468,4 +458,4 @@ Move Position::parseMove(const std::string& text) const {
     return MOVE_NONE;
 }
 
-}  // namespace eng
+}  // namespace chess

@@ -1,6 +1,6 @@
-#include "movegen.h"
+#include "chess/movegen.h"
 
-namespace eng {
+namespace chess {
 
 namespace {
 
@@ -175,4 +175,4 @@ uint64_t perft(Position& pos, int depth, const std::atomic<bool>* stop) {
     return nodes;
 }
 
-}  // namespace eng
+}  // namespace chess

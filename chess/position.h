@@ -1,15 +1,23 @@
 // The board: bitboards plus a mailbox, make/unmake with Zobrist keys, FEN.
 #pragma once
 
+#include <span>
 #include <string>
 #include <vector>
 
-#include "bitboard.h"
-#include "nnue.h"
+#include "chess/bitboard.h"
 
-namespace eng {
+namespace chess {
 
 enum CastlingRight : int { WHITE_OO = 1, WHITE_OOO = 2, BLACK_OO = 4, BLACK_OOO = 8 };
+
+// Pieces a move lifted (to = -1), put down (from = -1) or moved: what a cache of the board,
+// such as an evaluation's, needs to follow the move.
+struct DirtyPieces {
+    int count = 0;
+    Piece piece[3];
+    int from[3], to[3];
+};
 
 struct StateInfo {
     Key key;
@@ -19,8 +27,8 @@ struct StateInfo {
     int pliesFromNull;
     Piece captured;
     Bitboard checkers;
-    nnue::DirtyPieces dirty;  // what the move into this state changed
-    uint64_t serial;          // unique within the position, to tell accumulators apart
+    DirtyPieces dirty;  // what the move into this state changed
+    uint64_t serial;    // unique within the position, so a cache can tell states apart
 };
 
 class Position {
@@ -38,7 +46,10 @@ class Position {
     void unmakeNullMove();
 
     Color sideToMove() const { return stm; }
-    Piece pieceOn(int sq) const { return board[sq]; }
+    Piece pieceOn(int sq) const {
+        assert(isSquare(sq));
+        return board[sq];
+    }
     Bitboard pieces() const { return byColor[WHITE] | byColor[BLACK]; }
     Bitboard pieces(Color c) const { return byColor[c]; }
     Bitboard pieces(PieceType t) const { return byType[t]; }
@@ -46,6 +57,8 @@ class Position {
     int kingSquare(Color c) const { return lsb(pieces(c, KING)); }
 
     const StateInfo& state() const { return states.back(); }
+    // Every state since the position was set, oldest first; the last is the current one.
+    std::span<const StateInfo> history() const { return states; }
     Key key() const { return state().key; }
     Bitboard checkers() const { return state().checkers; }
     bool inCheck() const { return state().checkers != 0; }
@@ -60,19 +73,20 @@ class Position {
     Bitboard pinned(Color c) const;
 
     bool isCapture(Move m) const {
+        assert(isMove(m));
         return (board[toSq(m)] != NO_PIECE && kindOf(m) != CASTLING) || kindOf(m) == EN_PASSANT;
     }
     bool isTactical(Move m) const { return isCapture(m) || kindOf(m) == PROMOTION; }
-    Piece movedPiece(Move m) const { return board[fromSq(m)]; }
+    Piece movedPiece(Move m) const {
+        assert(isMove(m));
+        return board[fromSq(m)];
+    }
     bool nonPawnMaterial(Color c) const { return pieces(c) & ~pieces(PAWN) & ~pieces(KING); }
 
     // Draw by the fifty-move rule or by a repetition since the last irreversible move;
     // inside the search one earlier occurrence is enough.
     bool isDraw(int searchPly) const;
     bool insufficientMaterial() const;
-    // The evaluation network's hidden layer for this position, brought up to date lazily
-    // from the nearest earlier state that has one.
-    const nnue::Accumulator& accumulator() const;
 
     // Static exchange evaluation: true when the exchange on the target gains at least threshold.
     bool seeGe(Move m, int threshold) const;
@@ -95,7 +109,6 @@ class Position {
     int ply;
     std::vector<StateInfo> states;
     uint64_t lastSerial = 0;
-    mutable std::vector<nnue::Accumulator> accumulators;  // indexed like states
 };
 
 namespace zobrist {
@@ -105,6 +118,4 @@ extern Key epFile[8];
 extern Key side;
 }  // namespace zobrist
 
-constexpr int SEE_VALUE[7] = {100, 320, 330, 500, 950, 20000, 0};
-
-}  // namespace eng
+}  // namespace chess

@@ -1,10 +1,8 @@
-#include "san.h"
+#include "chess/san.h"
 
-#include "movegen.h"
+#include "chess/movegen.h"
 
-namespace match {
-
-using namespace eng;
+namespace chess {
 
 std::string toSan(Position& pos, Move m) {
     std::string s;
@@ -75,4 +73,4 @@ Move parseSan(Position& pos, const std::string& san) {
     return MOVE_NONE;
 }
 
-}  // namespace match
+}  // namespace chess

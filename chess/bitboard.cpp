@@ -1,8 +1,8 @@
-#include "bitboard.h"
+#include "chess/bitboard.h"
 
 #include <mutex>
 
-namespace eng {
+namespace chess {
 
 Bitboard PawnAttacks[2][64];
 Bitboard KnightAttacks[64];
@@ -129,4 +129,4 @@ void initBitboards() {
     std::call_once(once, initTables);
 }
 
-}  // namespace eng
+}  // namespace chess
