@@ -30,19 +30,20 @@ static_assert(isUsableKey(kKey), "a puzzle line would scramble to a line feed");
 std::string scramble(std::string_view line, std::uint8_t key = kKey);
 // The stored form of a plain line; nothing when one of its bytes would scramble to a
 // line feed (or is one).
-std::optional<std::string> scrambleLine(std::string_view plain, std::uint8_t key = kKey);
+[[nodiscard]] std::optional<std::string> scrambleLine(std::string_view plain,
+                                                      std::uint8_t key = kKey);
 
 // The plain line of a position: marker, FEN, checksum.
 std::string plainLine(std::string_view fen);
 // Whether a plain line has the marker and the checksum of its FEN.
-bool hasValidFrame(std::string_view plain);
+[[nodiscard]] bool hasValidFrame(std::string_view plain);
 // The FEN of a plain line: without its first byte and its last two; empty for a line of
 // fewer than three bytes.
 std::string fenOf(std::string_view plain);
 
 // The stored bytes of line n (from 1) of a file's text, without its line feed; nothing
 // when fewer than n lines end in a line feed. Bytes after the last line feed are no line.
-std::optional<std::string_view> storedLine(std::string_view text, int n);
+[[nodiscard]] std::optional<std::string_view> storedLine(std::string_view text, int n);
 // Calls fn(n, stored bytes) for every line ended by a line feed, n from 1.
 template <class F>
 void forEachStoredLine(std::string_view text, F fn) {

@@ -1,7 +1,7 @@
 #include "tools/puzzles/puzzle_tool.h"
 
 #include <filesystem>
-#include <set>
+#include <map>
 
 #include "puzzles/puzzle_file.h"
 
@@ -65,15 +65,16 @@ Checked checkFile(std::string_view stored, int expectedLines, const PositionChec
     if (expectedLines > 0 && out.lines != expectedLines)
         out.problems.push_back({0, std::to_string(out.lines) + " lines, the set has " +
                                        std::to_string(expectedLines)});
-    std::set<std::string, std::less<>> seen;
+    std::map<std::string, int, std::less<>> firstLine;  // of each position
     puzzle::forEachStoredLine(stored, [&](int n, std::string_view line) {
         std::optional<std::string> fen = fenOfStoredLine(line);
         if (!fen) {
             out.problems.push_back({n, "marker or checksum wrong"});
         } else if (std::string why = legal(*fen); !why.empty()) {
             out.problems.push_back({n, "not a legal position (" + why + "): " + *fen});
-        } else if (!seen.emplace(placement(*fen)).second) {
-            out.problems.push_back({n, "position seen before: " + *fen});
+        } else if (auto [at, fresh] = firstLine.emplace(placement(*fen), n); !fresh) {
+            out.problems.push_back(
+                {n, "the position of line " + std::to_string(at->second) + ": " + *fen});
         }
     });
     return out;
