@@ -49,15 +49,7 @@ void ChooseScene::addLevel() {
                  *this, [this](MenuItem* m) { backCallBack(m); }, 1),
              2);
 
-    auto table = MyTableView::create(this, {W, 0.9f * H});
-    table->setDirection(ScrollDirection::Vertical);
-    table->setPosition({0, 0});
-    table->setVerticalFillOrder(FillOrder::TopDown);
-    table->setDelegate(this);
-    table->setTouchEnabled(true);
-    addChild(table, 1, kTableTag);
-    table->reloadData();
-    table_ = table.get();
+    table_ = &puzzle::addList(*this, *this, *this, W);
 
     Size range{0, 0.9f * H}, content{0, kRowHeight * sr * puzzleCount};
     auto thumb = Scoll::ScollWithTexture("quest_done.png", range, content, false);

@@ -5,6 +5,7 @@
 #include "app/cs_layer.h"
 #include "platform/table_view.h"
 #include "puzzles/chess_board.h"
+#include "puzzles/screen_parts.h"
 
 class Scoll;
 
@@ -36,7 +37,7 @@ class ChooseScene : public CSLayer,
     void backCallBack(platform::MenuItem* sender);
     void keyBackClicked() override;
 
-    static constexpr int kTableTag = 2;
+    static constexpr int kTableTag = puzzle::kListTag;
     static constexpr int kRowBackgroundTag = 567;
     static constexpr int kRowTextTag = 123;
     static constexpr int kDoneMarkTag = 100;

@@ -2,6 +2,7 @@
 
 #include "app/prefs.h"
 #include "platform/scene.h"
+#include "widgets/my_table_view.h"
 
 using namespace platform;
 
@@ -39,6 +40,19 @@ std::shared_ptr<Menu> addCategoryTop(CSLayer& screen, const std::string& titleKe
     auto menu = makeHomeMenu(screen, std::move(back));
     screen.addChild(menu, 1);
     return menu;
+}
+
+MyTableView& addList(CSLayer& screen, TableViewDataSource& source, TableViewDelegate& delegate,
+                     float width) {
+    auto table = MyTableView::create(&source, {width, 0.9f * screen.winSize.height});
+    table->setDirection(ScrollDirection::Vertical);
+    table->setPosition({0, 0});
+    table->setVerticalFillOrder(FillOrder::TopDown);
+    table->setDelegate(&delegate);
+    table->setTouchEnabled(true);
+    screen.addChild(table, 1, kListTag);
+    table->reloadData();
+    return *table;
 }
 
 void storeSetCounts(std::span<const SetInfo> sets) {

@@ -5,10 +5,16 @@
 
 #include "app/cs_layer.h"
 #include "platform/menu.h"
+#include "platform/table_view.h"
 #include "puzzles/puzzle_sets.h"
 
-// What the puzzle screens share: the light background, the top bar and the home button.
+class MyTableView;
+
+// What the puzzle screens share: the light background, the top bar, the home button and
+// the list below the top bar.
 namespace puzzle {
+
+inline constexpr int kListTag = 2;
 
 // The solid background at z 0.
 void addBackground(CSLayer& screen);
@@ -22,6 +28,12 @@ std::shared_ptr<platform::Menu> makeHomeMenu(CSLayer& screen, platform::MenuCall
 // and the home menu at z 1, which is returned for more entries.
 std::shared_ptr<platform::Menu> addCategoryTop(CSLayer& screen, const std::string& titleKey,
                                                platform::MenuCallback back);
+
+// A list `width` wide filling the window below the top bar, first row at the top, added at
+// z 1 with tag kListTag and loaded. The screen that holds it is its data source and
+// delegate.
+MyTableView& addList(CSLayer& screen, platform::TableViewDataSource& source,
+                     platform::TableViewDelegate& delegate, float width);
 
 // Writes the "mate%d" count of every set (not flushed).
 void storeSetCounts(std::span<const SetInfo> sets);

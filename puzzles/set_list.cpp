@@ -4,7 +4,6 @@
 #include "puzzles/choose_scene.h"
 #include "puzzles/quest.h"
 #include "puzzles/screen_parts.h"
-#include "widgets/my_table_view.h"
 
 using namespace platform;
 
@@ -26,17 +25,7 @@ void SetList::addBg() {
     puzzle::addCategoryTop(*this, look_.titleKey, [this](MenuItem* m) { backCallBack(m); });
 }
 
-void SetList::opinionShow() {
-    float W = winSize.width, H = winSize.height;
-    auto table = MyTableView::create(this, {look_.width * W, 0.9f * H});
-    table->setDirection(ScrollDirection::Vertical);
-    table->setPosition({0, 0});
-    table->setVerticalFillOrder(FillOrder::TopDown);
-    table->setDelegate(this);
-    table->setTouchEnabled(true);
-    addChild(table, 1, kTableTag);
-    table->reloadData();
-}
+void SetList::opinionShow() { puzzle::addList(*this, *this, *this, look_.width * winSize.width); }
 
 const puzzle::SetInfo& SetList::setAt(int idx) const { return look_.sets[idx]; }
 

@@ -5,6 +5,7 @@
 #include "app/cs_layer.h"
 #include "platform/table_view.h"
 #include "puzzles/puzzle_sets.h"
+#include "puzzles/screen_parts.h"
 
 // A category screen that lists sets in a scrolling table, one row a set with its title,
 // introduction and progress; a tapped row opens the set's chooser. The mate list and the
@@ -25,7 +26,7 @@ class SetList : public CSLayer,
     void backCallBack(platform::MenuItem* sender);
     void keyBackClicked() override;
 
-    static constexpr int kTableTag = 2;
+    static constexpr int kTableTag = puzzle::kListTag;
     static constexpr int kTitleTag = 1;
     static constexpr int kIntroTag = 2;
     static constexpr int kProgressTag = 3;
