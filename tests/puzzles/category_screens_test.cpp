@@ -39,6 +39,13 @@ class CategoryScreensTest : public PuzzleScreensTest {
     }
 };
 
+TEST_F(CategoryScreensTest, TheMainMenusPuzzleEntryOpensThePuzzleMenu) {
+    run(Main::scene());
+    tapAndFrame({0.28f * W + 30, 0.55f * H});
+    EXPECT_NE(screen<Quest>(), nullptr);
+    EXPECT_EQ(sound.count("effect button.wav"), 1);
+}
+
 TEST_F(CategoryScreensTest, PuzzleMenuShowsSixEntriesWithTextsAndProgress) {
     prefs::setPuzzlesDone(2, 17);
     run(Quest::scene(0));
