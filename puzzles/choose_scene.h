@@ -11,7 +11,8 @@ class Scoll;
 
 // The puzzle chooser: the puzzles of one set as numbered rows with their done marks and
 // a draggable thumb. It remembers per set how far the list was scrolled when a puzzle
-// was opened, and opens the tapped puzzle in the game screen.
+// was opened, and opens the tapped puzzle in the game screen. A set whose file is missing
+// or shorter than its count shows the rows the file holds, with a log line.
 class ChooseScene : public CSLayer,
                     public platform::TableViewDataSource,
                     public platform::TableViewDelegate {
