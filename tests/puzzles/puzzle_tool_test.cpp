@@ -32,7 +32,8 @@ TEST(PuzzleTool, ScramblesAPlainFileThatChecksAndReadsBack) {
     EXPECT_EQ(puzzle::lineCount(out.text), 3);
     EXPECT_EQ(out.text.back(), '\n');
 
-    puzzletool::Checked checked = puzzletool::checkFile(out.text, 3, whyNotLegal);
+    puzzletool::SeenPositions seen;
+    puzzletool::Checked checked = puzzletool::checkFile(out.text, 3, whyNotLegal, "a", seen);
     EXPECT_TRUE(checked.problems.empty());
     EXPECT_EQ(checked.lines, 3);
     for (int n = 1; n <= 3; ++n)
@@ -84,10 +85,11 @@ TEST(PuzzleTool, CheckFindsEveryFaultOfAStoredFile) {
         {"no last line feed", good + storedLineOf(kFens[2]).substr(1, 20), 2, 3, "no line feed"},
         {"damaged byte", damaged, 2, 1, "checksum"},
         {"illegal", good + storedLineOf("8/8/8/8/8/8/8/8 w - - 0 1"), 3, 3, "king"},
-        {"twice", twice, 3, 3, "the position of line 1"},
+        {"twice", twice, 3, 3, "the position of f:1"},
     };
     for (const Case& c : cases) {
-        puzzletool::Checked out = puzzletool::checkFile(c.text, c.expected, whyNotLegal);
+        puzzletool::SeenPositions seen;
+        puzzletool::Checked out = puzzletool::checkFile(c.text, c.expected, whyNotLegal, "f", seen);
         if (c.line < 0) {
             EXPECT_TRUE(out.problems.empty()) << c.name << ": " << out.problems[0].what;
             continue;
@@ -144,6 +146,15 @@ TEST(PuzzleToolProgram, ScramblesShowsAndChecksAFile) {
     ToolRun checked = puzzles("check " + dir.file("mate40.txt"));
     EXPECT_EQ(checked.status, 0) << checked.out;
     EXPECT_NE(checked.out.find("3 puzzles, all good"), std::string::npos);
+
+    // A position in two files is found in the second.
+    dir.write("again.txt", std::string(kFens[2]) + "\n");
+    puzzles("scramble 42 " + dir.file("again.txt") + " " + dir.path());
+    ToolRun twice = puzzles("check " + dir.file("mate40.txt") + " " + dir.file("mate42.txt"));
+    EXPECT_EQ(twice.status, 1);
+    EXPECT_NE(twice.out.find("mate42.txt:1: the position of " + dir.file("mate40.txt") + ":3"),
+              std::string::npos)
+        << twice.out;
 
     // Set 2 must hold 3633 puzzles.
     dir.write("mate2.txt", slurp(dir.file("mate40.txt")));

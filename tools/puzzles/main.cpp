@@ -1,7 +1,8 @@
 // The puzzle files' tool:
 //   puzzles scramble SET PLAIN.txt [DIR]   writes DIR/mateSET.txt from a file of FEN lines
 //   puzzles show FILE [N]                  prints puzzle N (or every puzzle) as plain FEN
-//   puzzles check FILE...                  checks whole files; exit status 1 on a fault
+//   puzzles check FILE...                  checks whole files, and that no position is in
+//                                          two places; exit status 1 on a fault
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -95,11 +96,12 @@ int show(const std::string& path, int n) {
     return status;
 }
 
-int check(const std::string& path) {
+int check(const std::string& path, puzzletool::SeenPositions& seen) {
     std::string stored;
     if (!read(path, &stored)) return 1;
     int expected = puzzle::setCount(puzzletool::setOfFileName(path));
-    puzzletool::Checked out = puzzletool::checkFile(stored, expected, puzzletool::whyNotLegal);
+    puzzletool::Checked out =
+        puzzletool::checkFile(stored, expected, puzzletool::whyNotLegal, path, seen);
     if (!out.problems.empty()) {
         printProblems(path, out.problems);
         return 1;
@@ -124,8 +126,10 @@ int main(int argc, char** argv) {
         return show(argv[2], n);
     }
     if (command == "check") {
+        // A position may appear once in all the files given.
+        puzzletool::SeenPositions seen;
         int status = 0;
-        for (int i = 2; i < argc; ++i) status |= check(argv[i]);
+        for (int i = 2; i < argc; ++i) status |= check(argv[i], seen);
         return status;
     }
     return usage();

@@ -1,7 +1,6 @@
 #include "tools/puzzles/puzzle_tool.h"
 
 #include <filesystem>
-#include <map>
 
 #include "puzzles/puzzle_file.h"
 
@@ -57,7 +56,8 @@ Scrambled scrambleFile(std::string_view plain, const PositionCheck& legal) {
     return out;
 }
 
-Checked checkFile(std::string_view stored, int expectedLines, const PositionCheck& legal) {
+Checked checkFile(std::string_view stored, int expectedLines, const PositionCheck& legal,
+                  const std::string& name, SeenPositions& seen) {
     Checked out;
     out.lines = puzzle::lineCount(stored);
     if (!stored.empty() && stored.back() != '\n')
@@ -65,16 +65,15 @@ Checked checkFile(std::string_view stored, int expectedLines, const PositionChec
     if (expectedLines > 0 && out.lines != expectedLines)
         out.problems.push_back({0, std::to_string(out.lines) + " lines, the set has " +
                                        std::to_string(expectedLines)});
-    std::map<std::string, int, std::less<>> firstLine;  // of each position
     puzzle::forEachStoredLine(stored, [&](int n, std::string_view line) {
         std::optional<std::string> fen = fenOfStoredLine(line);
         if (!fen) {
             out.problems.push_back({n, "marker or checksum wrong"});
         } else if (std::string why = legal(*fen); !why.empty()) {
             out.problems.push_back({n, "not a legal position (" + why + "): " + *fen});
-        } else if (auto [at, fresh] = firstLine.emplace(placement(*fen), n); !fresh) {
-            out.problems.push_back(
-                {n, "the position of line " + std::to_string(at->second) + ": " + *fen});
+        } else if (auto [at, fresh] = seen.emplace(placement(*fen), name + ":" + std::to_string(n));
+                   !fresh) {
+            out.problems.push_back({n, "the position of " + at->second + ": " + *fen});
         }
     });
     return out;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <functional>
+#include <map>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -28,13 +29,18 @@ struct Scrambled {
 };
 Scrambled scrambleFile(std::string_view plain, const PositionCheck& legal);
 
-// Checks a stored file: `expectedLines` lines (any number when 0), the last one ended by a
-// line feed, each with the marker and the checksum of a legal position, no position twice.
+// Where each position was first seen ("mate2.txt:17"), across the files checked together.
+using SeenPositions = std::map<std::string, std::string, std::less<>>;
+
+// Checks a stored file named `name`: `expectedLines` lines (any number when 0), the last
+// one ended by a line feed, each with the marker and the checksum of a legal position, no
+// position seen before in it or in the files checked before with the same `seen`.
 struct Checked {
     int lines = 0;
     std::vector<Problem> problems;
 };
-Checked checkFile(std::string_view stored, int expectedLines, const PositionCheck& legal);
+Checked checkFile(std::string_view stored, int expectedLines, const PositionCheck& legal,
+                  const std::string& name, SeenPositions& seen);
 
 // The FEN of a stored line; nothing when its marker or checksum is wrong.
 std::optional<std::string> fenOfStoredLine(std::string_view line);
