@@ -2,6 +2,7 @@
 
 #include "app/empty_screen.h"
 #include "engine/engine_helper.h"
+#include "game/game_scene.h"
 #include "platform/director.h"
 #include "puzzles/quest.h"
 
@@ -62,7 +63,7 @@ void Main::open(ScenePtr scene) {
 
 // The screens behind the entries are added as they are built; until then each entry
 // opens an empty screen that the back key leaves.
-void Main::complayCallBack(MenuItem*) { open(EmptyScreen::scene()); }
+void Main::complayCallBack(MenuItem*) { open(GameScene::scene()); }
 void Main::chooseCallBack(MenuItem*) { open(Quest::scene(0)); }
 void Main::editplayCallBack(MenuItem*) { open(EmptyScreen::scene()); }
 void Main::settingCallBack(MenuItem*) { open(EmptyScreen::scene()); }

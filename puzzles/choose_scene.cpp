@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "app/empty_screen.h"
 #include "app/prefs.h"
+#include "game/game_scene.h"
 #include "platform/director.h"
 #include "platform/log.h"
 #include "platform/resources.h"
@@ -134,10 +134,7 @@ TableViewCellPtr ChooseScene::makeCell() {
 void ChooseScene::tableCellTouched(TableView* table, TableViewCell* cell) {
     prefs::setChooserOffset(puzzleSet, table->contentOffset().y);
     prefs::flush();
-    ChessBoard setup = GetAnswer(cell->idx() + 1, puzzleSet);
-    // The game screen takes the record once it is built; until then an empty screen.
-    (void)setup;
-    Director::shared().replaceScene(EmptyScreen::scene());
+    Director::shared().replaceScene(GameScene::scene(GetAnswer(cell->idx() + 1, puzzleSet)));
 }
 
 void ChooseScene::scrollViewDidScroll(ScrollView* view) {

@@ -2,8 +2,8 @@
 
 #include <gtest/gtest.h>
 
-#include "app/empty_screen.h"
 #include "app/prefs.h"
+#include "game/game_scene.h"
 #include "platform/preferences.h"
 #include "puzzle_screens.h"
 #include "puzzles/mess_quest.h"
@@ -79,8 +79,14 @@ TEST_F(ChooseSceneTest, RowsShowTheirNumbersAndDoneMarksAlsoAfterScrolling) {
 TEST_F(ChooseSceneTest, TappingARowStoresTheOffsetAndOpensThatPuzzle) {
     ChooseScene* c = open(2);
     table(*c).setContentOffset({0, offsetShowing(28)});
-    tapAndFrame(rowInView(3));  // puzzle 32
-    EXPECT_NE(screen<EmptyScreen>(), nullptr);
+    tapAndFrame(rowInView(3));
+    // Puzzle 32 of the set, line 32 of its file, is in play.
+    auto* game = screen<GameScene>();
+    ASSERT_NE(game, nullptr);
+    EXPECT_EQ(game->setup.mode, 2);
+    EXPECT_EQ(game->setup.puzzleNo, 32);
+    EXPECT_EQ(game->setup.puzzleSet, 2);
+    EXPECT_EQ(game->setup.fen, fenOf(32));
     EXPECT_FLOAT_EQ(prefs::chooserOffset(2), offsetShowing(28));
     // Flushed at once.
     Preferences reread;
