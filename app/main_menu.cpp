@@ -6,6 +6,7 @@
 #include "info/info.h"
 #include "platform/director.h"
 #include "puzzles/chess_board.h"
+#include "puzzles/quest.h"
 #include "settings/setting.h"
 
 using namespace platform;
@@ -66,7 +67,7 @@ void Main::open(ScenePtr scene) {
 // The screens behind the entries are added as they are built; until then each entry
 // opens an empty screen that the back key leaves.
 void Main::complayCallBack(MenuItem*) { open(GameScene::scene()); }
-void Main::chooseCallBack(MenuItem*) { open(EmptyScreen::scene()); }
+void Main::chooseCallBack(MenuItem*) { open(Quest::scene(0)); }
 void Main::editplayCallBack(MenuItem*) { open(EmptyScreen::scene()); }
 void Main::settingCallBack(MenuItem*) {
     ChessBoard settingsOnly;
