@@ -8,18 +8,13 @@
 #include "platform/label.h"
 #include "platform/menu.h"
 #include "platform/scroll_view.h"
+#include "puzzles/puzzle_sets.h"
 
 using namespace platform;
 using game::Square;
 
 namespace {
 Color3B kBlack{0, 0, 0};
-
-std::string titleKey(const char* fmt, int n) {
-    char key[32];
-    std::snprintf(key, sizeof key, fmt, n);
-    return key;
-}
 }  // namespace
 
 void GameScene::addBg() {
@@ -34,12 +29,9 @@ void GameScene::addBg() {
     } else if (setup.mode == 3) {
         title = text("gametitle8");
     } else {
-        const int n = curPuzzleSet;
-        const std::string key = n <= 9    ? titleKey("gametitle%d", n + 1)
-                                : n <= 19 ? titleKey("messtitle%d", n - 10)
-                                          : titleKey("tactics%d", n - 20);
         char buf[256];
-        std::snprintf(buf, sizeof buf, "   %s No. %d", text(key).c_str(), curPuzzleNo);
+        std::snprintf(buf, sizeof buf, "   %s No. %d", text(puzzle::titleKey(curPuzzleSet)).c_str(),
+                      curPuzzleNo);
         title = buf;
     }
     auto titleLabel = drawLabels(title, "Verdana", {W / 2, H - 30 * s * r}, r * 0.4f);
@@ -196,14 +188,8 @@ void GameScene::updatePosition() {
                     sprite->setPosition(squarePos.at(file, rank));
 }
 
+// The overlay parks itself and shows this layer again before it calls this.
 void GameScene::reload() {
-    if (Node* scene = parent())
-        if (Node* overlay = scene->getChildByTag(kSettingTag)) {
-            if (auto* layer = dynamic_cast<Layer*>(overlay)) layer->setTouchEnabled(false);
-            overlay->unregisterTouch();
-            overlay->setKeypadEnabled(false);
-        }
-    setVisible(true);
     setKeypadEnabled(true);
     registerTouch(0, true);
 
