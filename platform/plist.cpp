@@ -2,6 +2,7 @@
 
 #include <charconv>
 #include <cstdint>
+#include <limits>
 #include <pugixml.hpp>
 #include <sstream>
 
@@ -239,7 +240,15 @@ class Reader {
         if (text.starts_with('+')) text.remove_prefix(1);
         int64_t v = 0;
         auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), v);
-        if (text.empty() || ec != std::errc() || end != text.data() + text.size()) {
+        // Digits beyond the 64-bit range saturate, as reals do: one such value is no reason
+        // to refuse the whole document.
+        const bool outOfRange = ec == std::errc::result_out_of_range;
+        if (outOfRange) {
+            v = text.starts_with('-') ? std::numeric_limits<int64_t>::min()
+                                      : std::numeric_limits<int64_t>::max();
+        }
+        bool ok = ec == std::errc() || outOfRange;
+        if (text.empty() || !ok || end != text.data() + text.size()) {
             return fail(e, "bad integer \"" + std::string(text) + "\"");
         }
         return Value(v);

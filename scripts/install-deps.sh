@@ -4,7 +4,7 @@
 # to add the cross compiler, qemu-user and the :arm64 libraries of the cross build.
 set -euo pipefail
 
-packages=(g++ cmake pkg-config make clang-format
+packages=(g++ cmake pkg-config make clang-format clang libclang-rt-dev
           libgtest-dev libgmock-dev libbenchmark-dev libpugixml-dev
           libsdl2-dev libsdl2-image-dev libsdl2-ttf-dev libsdl2-mixer-dev)
 for option in "$@"; do

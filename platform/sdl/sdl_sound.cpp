@@ -6,6 +6,7 @@
 #include <system_error>
 
 #include "platform/log.h"
+#include "platform/sdl/sdl_file.h"
 
 namespace platform::sdl {
 
@@ -89,7 +90,7 @@ void SdlSound::shutdown() {
 
 Mix_Chunk* SdlSound::effect(const std::string& path) {
     if (auto it = effects_.find(path); it != effects_.end()) return it->second;
-    Mix_Chunk* c = Mix_LoadWAV(path.c_str());
+    Mix_Chunk* c = Mix_LoadWAV_RW(openForReading(path), 1);
     if (!c) log("sound: cannot load effect %s: %s", path.c_str(), Mix_GetError());
     effects_[path] = c;
     return c;
@@ -97,7 +98,7 @@ Mix_Chunk* SdlSound::effect(const std::string& path) {
 
 Mix_Music* SdlSound::music(const std::string& path) {
     if (auto it = music_.find(path); it != music_.end()) return it->second;
-    Mix_Music* m = Mix_LoadMUS(path.c_str());
+    Mix_Music* m = Mix_LoadMUS_RW(openForReading(path), 1);
     if (!m) log("sound: cannot load music %s: %s", path.c_str(), Mix_GetError());
     music_[path] = m;
     return m;
