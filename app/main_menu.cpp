@@ -1,6 +1,7 @@
 #include "app/main_menu.h"
 
 #include "app/empty_screen.h"
+#include "editor/edit_board.h"
 #include "engine/engine_helper.h"
 #include "game/game_scene.h"
 #include "platform/director.h"
@@ -64,7 +65,7 @@ void Main::open(ScenePtr scene) {
 // opens an empty screen that the back key leaves.
 void Main::complayCallBack(MenuItem*) { open(GameScene::scene()); }
 void Main::chooseCallBack(MenuItem*) { open(EmptyScreen::scene()); }
-void Main::editplayCallBack(MenuItem*) { open(EmptyScreen::scene()); }
+void Main::editplayCallBack(MenuItem*) { open(EditBoard::scene()); }
 void Main::settingCallBack(MenuItem*) { open(EmptyScreen::scene()); }
 void Main::infoCallBack(MenuItem*) { open(EmptyScreen::scene()); }
 
