@@ -2,7 +2,6 @@
 // them off, "init" and "clear", and leaving with the edit stored.
 #include "editor/edit_board.h"
 
-#include <cctype>
 #include <cstdio>
 
 #include "app/keys.h"
@@ -106,15 +105,10 @@ void EditBoard::addBg() {
     };
     for (const Button& b : {Button{"init", 2, &EditBoard::initBoardBack},
                             Button{"clear", 5, &EditBoard::clearBoardCallBack}}) {
-        auto item = drawMenuItemSprite(
-            "btn_down.png", "btn_up.png", [this, h = b.handler](MenuItem* m) { (this->*h)(m); },
-            {{squarePos.at(b.file, 1).x - Q / 2, rank1 - 3.4f * Q}, {0, 0}}, true);
-        const Size size = item->contentSize();
-        auto label =
-            drawLabels(text(b.key), "Verdana", {size.width / 2, size.height / 2}, r * 0.4f / s);
-        label->setColor(kBlack);
-        item->addChild(label, 1);
-        mainMenu->addChild(item);
+        mainMenu->addChild(
+            makeCaptionedButton("btn_down.png", "btn_up.png", text(b.key),
+                                {squarePos.at(b.file, 1).x - Q / 2, rank1 - 3.4f * Q}, 0.4f,
+                                [this, h = b.handler](MenuItem* m) { (this->*h)(m); }));
     }
 
     const boardview::CoordinateGaps gap = boardview::coordinateGaps(s, r);
@@ -128,6 +122,21 @@ void EditBoard::addBg() {
         addChild(drawLabels(file, "Verdana", {squarePos.at(n, 1).x, rank1 - gap.file}, r * 0.3f), 0,
                  kCoordinateTag);
     }
+}
+
+std::shared_ptr<MenuItemSprite> EditBoard::makeCaptionedButton(const std::string& normal,
+                                                               const std::string& pressed,
+                                                               const std::string& caption, Vec2 at,
+                                                               float captionSize,
+                                                               MenuCallback callback) {
+    auto item = drawMenuItemSprite(normal, pressed, std::move(callback), {at, {0, 0}}, true);
+    const Size size = item->contentSize();
+    // The button scales its caption by s again.
+    auto label = drawLabels(caption, "Verdana", {size.width / 2, size.height / 2},
+                            resScale * captionSize / imageScale);
+    label->setColor(kBlack);
+    item->addChild(label, 1);
+    return item;
 }
 
 void EditBoard::addPieceSprite(char letter, int file, int rank) {
@@ -169,8 +178,7 @@ bool EditBoard::touchBegan(Touch& touch) {
     addPieceSprite(square, sq->file, sq->rank);
     const std::string fen = toFen();
     log("position %s", fen.c_str());
-    prefs::setSavedEdit(fen);
-    prefs::flush();
+    storeEdit(fen);
     reportCountProblem();
     return false;
 }
@@ -193,14 +201,14 @@ void EditBoard::initBoardBack(MenuItem*) {
 
 void EditBoard::clearBoardCallBack(MenuItem*) { emptyBoard(); }
 
-void EditBoard::storeEdit() {
-    prefs::setSavedEdit(toFen());
+void EditBoard::storeEdit(const std::string& fen) {
+    prefs::setSavedEdit(fen);
     prefs::flush();
 }
 
 void EditBoard::backCallBack(MenuItem*) {
     playEffect("button.wav");
-    storeEdit();
+    storeEdit(toFen());
     unregisterTouch();
     Director::shared().replaceScene(Main::scene());
 }

@@ -6,11 +6,11 @@
 #include "app/cs_layer.h"
 #include "game/board_view.h"
 #include "game/position.h"
+#include "platform/menu.h"
 #include "puzzles/chess_board.h"
 
 namespace platform {
 class LayerColor;
-class Menu;
 class Sprite;
 }  // namespace platform
 
@@ -80,12 +80,17 @@ class EditBoard : public CSLayer {
     int enPassantChoice = 0;
 
   private:
+    // A button of two sheet frames centred on `at`, carrying a black caption of
+    // `captionSize` times the resource scale.
+    std::shared_ptr<platform::MenuItemSprite> makeCaptionedButton(
+        const std::string& normal, const std::string& pressed, const std::string& caption,
+        platform::Vec2 at, float captionSize, platform::MenuCallback callback);
     // A piece's sprite on its square, at z 1 with the square's tag.
     void addPieceSprite(char letter, int file, int rank);
     // Takes every piece and its sprite off the board and zeroes the counters.
     void emptyBoard();
-    // Stores the position text under "editsave" and flushes.
-    void storeEdit();
+    // Stores a position text under "editsave" and flushes.
+    void storeEdit(const std::string& fen);
     // Puts the text of a key into the message line, the table loaded afresh.
     void showProblem(const std::string& key);
     // Shows the message of a count problem; false when there is none.

@@ -2,7 +2,6 @@
 // passant file and the two play buttons; the message line; the hand-over to the game.
 #include <algorithm>
 
-#include "app/prefs.h"
 #include "editor/edit_board.h"
 #include "editor/edit_fen.h"
 #include "editor/edit_rules.h"
@@ -22,6 +21,20 @@ constexpr Color3B kBlack{0, 0, 0};
 constexpr int kOff = 0, kOn = 1;
 constexpr int kChosen = 0, kNotChosen = 1;
 
+// The castling toggles: Black's rights stand in the left column, White's in the right.
+struct CastlingToggle {
+    int tag;
+    bool ChessBoard::*flag;
+    const char* caption;
+    float x, y;  // of the toggle, in the panel's width and height
+};
+constexpr CastlingToggle kCastlingToggles[] = {
+    {EditBoard::kBlackKingSideTag, &ChessBoard::castleBlackKing, "0-0", 0.5f, 0.75f},
+    {EditBoard::kBlackQueenSideTag, &ChessBoard::castleBlackQueen, "0-0-0", 0.5f, 0.65f},
+    {EditBoard::kWhiteKingSideTag, &ChessBoard::castleWhiteKing, "0-0", 0.78f, 0.75f},
+    {EditBoard::kWhiteQueenSideTag, &ChessBoard::castleWhiteQueen, "0-0-0", 0.78f, 0.65f},
+};
+
 MenuItemToggle* toggleIn(Menu* menu, int tag) {
     return dynamic_cast<MenuItemToggle*>(menu->getChildByTag(tag));
 }
@@ -35,14 +48,10 @@ void EditBoard::opinionShow() {
     mark->setPosition(palettePos[0][6]);
     mark->setVisible(true);
 
-    auto start = drawMenuItemSprite(
-        "btn_down.png", "btn_up.png", [this](MenuItem* m) { passantCallBack(m); },
-        {{squarePos.at(8, 1).x - Q / 2, squarePos.at(8, 1).y - 3.4f * Q}, {0, 0}}, true);
-    const Size button = start->contentSize();
-    auto caption =
-        drawLabels(text("start"), "Verdana", {button.width / 2, button.height / 2}, r * 0.4f / s);
-    caption->setColor(kBlack);
-    start->addChild(caption, 1);
+    auto start =
+        makeCaptionedButton("btn_down.png", "btn_up.png", text("start"),
+                            {squarePos.at(8, 1).x - Q / 2, squarePos.at(8, 1).y - 3.4f * Q}, 0.4f,
+                            [this](MenuItem* m) { passantCallBack(m); });
     mainMenu->addChild(start);
 
     auto dim = LayerColor::create({130, 130, 130, 150});
@@ -124,24 +133,13 @@ void EditBoard::addSideToMove() {
 void EditBoard::addCastling() {
     const Size P = optionsPanel->contentSize();
     const float A = P.width, B = P.height;
-    struct Right {
-        const char* caption;
-        float x, y;
-        int tag;
-        bool set;
-    };
-    // Black's rights stand in the left column, White's in the right.
-    for (const Right& right :
-         {Right{"0-0", 0.5f, 0.75f, kBlackKingSideTag, setup.castleBlackKing},
-          Right{"0-0-0", 0.5f, 0.65f, kBlackQueenSideTag, setup.castleBlackQueen},
-          Right{"0-0", 0.78f, 0.75f, kWhiteKingSideTag, setup.castleWhiteKing},
-          Right{"0-0-0", 0.78f, 0.65f, kWhiteQueenSideTag, setup.castleWhiteQueen}}) {
-        panelLabel(right.caption, {(right.x + 0.05f) * A, right.y * B});
+    for (const CastlingToggle& c : kCastlingToggles) {
+        panelLabel(c.caption, {(c.x + 0.05f) * A, c.y * B});
         auto toggle = drawMenuItemToggle(
             "circle1.png", "circle2.png", [this](MenuItem* m) { castleCallBack(m); },
-            {{right.x * A, right.y * B}, {0, 0}}, true);
-        toggle->setSelectedIndex(right.set ? kOn : kOff);
-        panelMenu->addChild(toggle, 0, right.tag);
+            {{c.x * A, c.y * B}, {0, 0}}, true);
+        toggle->setSelectedIndex(setup.*c.flag ? kOn : kOff);
+        panelMenu->addChild(toggle, 0, c.tag);
     }
 }
 
@@ -168,7 +166,7 @@ void EditBoard::addEnPassant() {
 
 void EditBoard::addPlayButtons() {
     const Size P = optionsPanel->contentSize();
-    const float A = P.width, B = P.height, s = imageScale, r = resScale;
+    const float A = P.width, B = P.height;
     struct Play {
         const char* key;
         float x;
@@ -176,15 +174,10 @@ void EditBoard::addPlayButtons() {
     };
     for (const Play& play : {Play{"whiteP", 0.3f, &EditBoard::whiteStartCallBack},
                              Play{"blackP", 0.7f, &EditBoard::blackStartCallBack}}) {
-        auto item = drawMenuItemSprite(
-            "button2.png", "button1.png", [this, h = play.handler](MenuItem* m) { (this->*h)(m); },
-            {{play.x * A, 0.1f * B}, {0, 0}}, true);
-        item->setScale(1.6f * s);
-        const Size size = item->contentSize();
-        auto label =
-            drawLabels(text(play.key), "Verdana", {size.width / 2, size.height / 2}, r * 0.3f / s);
-        label->setColor(kBlack);
-        item->addChild(label, 1);
+        auto item = makeCaptionedButton("button2.png", "button1.png", text(play.key),
+                                        {play.x * A, 0.1f * B}, 0.3f,
+                                        [this, h = play.handler](MenuItem* m) { (this->*h)(m); });
+        item->setScale(1.6f * imageScale);
         panelMenu->addChild(item);
     }
 }
@@ -221,25 +214,12 @@ void EditBoard::colorMoveCallBack(MenuItem* sender) {
 }
 
 void EditBoard::castleCallBack(MenuItem* sender) {
-    bool* flag = nullptr;
-    switch (sender->tag()) {
-        case kWhiteQueenSideTag:
-            flag = &setup.castleWhiteQueen;
-            break;
-        case kWhiteKingSideTag:
-            flag = &setup.castleWhiteKing;
-            break;
-        case kBlackQueenSideTag:
-            flag = &setup.castleBlackQueen;
-            break;
-        case kBlackKingSideTag:
-            flag = &setup.castleBlackKing;
-            break;
-        default:
-            return;
+    for (const CastlingToggle& c : kCastlingToggles) {
+        if (c.tag != sender->tag()) continue;
+        bool& flag = setup.*c.flag;
+        flag = !flag;
+        toggleIn(panelMenu, c.tag)->setSelectedIndex(flag ? kOn : kOff);
     }
-    *flag = !*flag;
-    toggleIn(panelMenu, sender->tag())->setSelectedIndex(*flag ? kOn : kOff);
 }
 
 void EditBoard::passChooseCallBack(MenuItem* sender) {
@@ -258,8 +238,7 @@ void EditBoard::startGame(const std::string& colour) {
     const std::string fen = toFen();
     log("position %s color %s", fen.c_str(), colour.c_str());
     setup.fen = fen;
-    prefs::setSavedEdit(fen);
-    prefs::flush();
+    storeEdit(fen);
     if (checknum() != 0) return;
     // The engine cannot play on from a position whose side not to move is in check.
     const std::string inCheck = editor::checkProblemKey(board, whiteToMove);
