@@ -224,5 +224,7 @@ void GameScene::settingCallBack(MenuItem*) {
     unregisterTouch();
     overlay->registerTouch(0, true);
     setKeypadEnabled(false);
+    // Hidden, the game's buttons take no touches through the overlay.
+    setVisible(false);
     overlay->setPosition({0, 0});
 }

@@ -201,6 +201,7 @@ void GameScene::reload() {
             overlay->unregisterTouch();
             overlay->setKeypadEnabled(false);
         }
+    setVisible(true);
     setKeypadEnabled(true);
     registerTouch(0, true);
 

@@ -5,6 +5,7 @@
 #include "app/loading_scene.h"
 #include "app/main_menu.h"
 #include "app_fixture.h"
+#include "game/game_scene.h"
 
 using namespace platform;
 
@@ -82,10 +83,10 @@ TEST_F(AppTest, TheAppsEndFromAnyScreenFlushesAndQuitsTheEngine) {
         app.didFinishLaunching();
         step(1.6f);
         tapAndFrame({150, 520});
-        ASSERT_NE(screenOf<EmptyScreen>(Director::shared().runningScene()), nullptr);
+        ASSERT_NE(screenOf<GameScene>(Director::shared().runningScene()), nullptr);
         Preferences::shared().setInteger("diffcult", 7);
     }
-    EXPECT_EQ(engineInput(), "quit\n");
+    EXPECT_EQ(engineInput(), "stop\nquit\n");  // the game screen's "stop" as it opens
     Preferences stored;
     stored.open(Preferences::shared().path());
     EXPECT_EQ(stored.getInteger("diffcult", 15), 7);

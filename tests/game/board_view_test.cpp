@@ -13,10 +13,18 @@ TEST(BoardView, FrameNames) {
     EXPECT_TRUE(isLight(1, 2));
 }
 
+namespace {
+// Within a float's rounding: compilers may fuse the multiply and add (aarch64 does).
+void expectNear(platform::Vec2 a, platform::Vec2 b) {
+    EXPECT_NEAR(a.x, b.x, 1e-3f);
+    EXPECT_NEAR(a.y, b.y, 1e-3f);
+}
+}  // namespace
+
 TEST(BoardView, PointsFlipAndTouches) {
     SquarePoints points({480, 800}, 54);
-    EXPECT_EQ(points.at(1, 1), (platform::Vec2{51, 288}));
-    EXPECT_EQ(points.at(8, 8), (platform::Vec2{429, 666}));
+    expectNear(points.at(1, 1), {51, 288});
+    expectNear(points.at(8, 8), {429, 666});
     EXPECT_EQ(points.squareAt({51 + 20, 288 - 20}, 49.5f), (game::Square{1, 1}));
     EXPECT_EQ(points.squareAt({51 + 27, 288}, 49.5f), std::nullopt);  // in the gap
     // Overlapping boxes: the later file wins, the first rank within it.

@@ -6,7 +6,6 @@
 #include <algorithm>
 #include <fstream>
 #include <random>
-#include <regex>
 #include <set>
 
 #include "chess/movegen.h"
@@ -30,8 +29,15 @@ StringSet legalMoves(const chess::Position& pos) {
 // mate as a check.
 std::string asTheMoveListWritesIt(std::string text) {
     if (text.rfind("O-O", 0) == 0) return text.rfind("O-O-O", 0) == 0 ? "0-0-0" : "0-0";
-    static const std::regex disambiguation("^([NBRQK])[a-h]?[1-8]?(x?[a-h][1-8].*)$");
-    text = std::regex_replace(text, disambiguation, "$1$2");
+    if (std::string("NBRQK").find(text[0]) != std::string::npos) {
+        // The target square is the last file letter followed by a rank digit.
+        size_t target = text.size();
+        for (size_t i = 1; i + 1 < text.size(); ++i)
+            if (text[i] >= 'a' && text[i] <= 'h' && text[i + 1] >= '1' && text[i + 1] <= '8')
+                target = i;
+        const bool capture = text.find('x') < target;
+        text = text.substr(0, 1) + (capture ? "x" : "") + text.substr(target);
+    }
     std::replace(text.begin(), text.end(), '#', '+');
     return text;
 }
@@ -119,6 +125,7 @@ TEST(CrossCheck, FixturePositionsAndRandomPlayouts) {
         for (int i = 0; i < 3; ++i) playout(fen, 40, rng, positions);
     }
     EXPECT_GT(positions, 300);
+    RecordProperty("positions", positions);
 }
 
 TEST(CrossCheck, SharedPerftSuites) {
@@ -130,4 +137,5 @@ TEST(CrossCheck, SharedPerftSuites) {
         }
     }
     if (positions == 0) GTEST_SKIP() << "no perft suites beside the project";
+    RecordProperty("positions", positions);
 }

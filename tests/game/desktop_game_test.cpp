@@ -45,8 +45,8 @@ class DesktopGameTest : public testing::Test {
         std::ofstream(dir / "script.txt") << "wait 2\ntap 150 520\nwait 1\n" << moves << "quit\n";
         const std::string cmd = "cd '" + dir.string() + "' && SDL_AUDIODRIVER=dummy '" +
                                 CHESS_BIN_DIR +
-                                "/chess' --offscreen --size 480x800 --data-dir data "
-                                "--script script.txt 2> stderr.txt";
+                                "/chess' --offscreen --size 480x800 --data-dir data --engine '" +
+                                CHESS_BIN_DIR + "/engine.exe' --script script.txt 2> stderr.txt";
         const int status = std::system(cmd.c_str());
         return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
     }

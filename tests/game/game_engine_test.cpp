@@ -23,6 +23,7 @@ TEST_F(GameScreenTest, EngineTurnThenPonderHit) {
     tapSquare("e2");
     tapSquare("e4");
     // The turn poller runs every 0.7 s: the answer waits in the pipe for its first poll.
+    sentOnce("go depth 15\n");
     usleep(100000);
     step(0.65f);
     EXPECT_TRUE(g->engineBusy);
@@ -38,6 +39,7 @@ TEST_F(GameScreenTest, EngineTurnThenPonderHit) {
     tapSquare("f3");
     EXPECT_TRUE(g->ponderHit);
     EXPECT_EQ(g->engineMoves, (std::vector<std::string>{"e2e4", "e7e5", "g1f3"}));
+    sentOnce("ponderhit\nd\n");
     usleep(100000);
     step(0.45f);
     EXPECT_TRUE(g->engineBusy);
@@ -87,19 +89,12 @@ TEST_F(GameScreenTest, ASilentEngineIsStoppedThenRestartedAndAskedAgain) {
     GameScene* g = openGame();
     tapSquare("e2");
     tapSquare("e4");
-    auto stops = [&] {
-        const std::string s = slurp(dir.file("echo.txt"));
-        int n = 0;
-        for (size_t at = s.find("stop\n"); at != std::string::npos; at = s.find("stop\n", at + 1))
-            ++n;
-        return n;
-    };
+    // Every line sent is logged as it is written.
+    auto stops = [&] { return std::count(logged.begin(), logged.end(), "cmd = stop"); };
     for (int poll = 1; poll <= 15; ++poll) step(0.7f);
     EXPECT_EQ(g->thinkPolls, 15);
-    usleep(50000);
     EXPECT_EQ(stops(), 1);  // the one of the screen's start
     step(0.7f);
-    usleep(50000);
     EXPECT_EQ(stops(), 2);
     for (int poll = 17; poll <= 19; ++poll) step(0.7f);
     EXPECT_EQ(std::count(logged.begin(), logged.end(), "engine broken"), 0);

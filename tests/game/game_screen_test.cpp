@@ -225,3 +225,78 @@ TEST_F(GameScreenTest, MainMenuFirstEntryOpensTheGame) {
     Director::shared().tick(1.f / 60);
     EXPECT_EQ(game(), nullptr);
 }
+
+TEST_F(GameScreenTest, TheSettingsOverlayCoversTheGameAndItsCloseReskinsTheBoard) {
+    GameScene* g = openGame();
+    Node* overlay = Director::shared().runningScene()->getChildByTag(GameScene::kSettingTag);
+    ASSERT_NE(overlay, nullptr);
+    EXPECT_EQ(overlay->position(), GameScene::kParkedAt);
+    Director::shared().handleMenuKey();
+    EXPECT_EQ(overlay->position(), (Vec2{0, 0}));
+    EXPECT_FALSE(g->isVisible());
+    // The clocks stand while the overlay shows; the game's buttons take no touch.
+    const std::string clock = labelText(GameScene::kWhiteClockTag);
+    step(2);
+    EXPECT_EQ(labelText(GameScene::kWhiteClockTag), clock);
+    Preferences::shared().setInteger("chess", 2);
+    Preferences::shared().setInteger("board", 5);
+    tap({0.15f * 480, 0.95f * 800});  // where the home button is
+    Director::shared().tick(1.f / 60);
+    ASSERT_EQ(game(), g);
+    EXPECT_EQ(overlay->position(), GameScene::kParkedAt);
+    EXPECT_TRUE(g->isVisible());
+    EXPECT_EQ(g->pieceStyle, 2);
+    auto* king = dynamic_cast<Sprite*>(g->getChildByTag(51));
+    ASSERT_NE(king, nullptr);
+    EXPECT_EQ(king->frame().rect.x, SpriteFrameCache::shared().frame("wk_2.png")->rect.x);
+    auto* square = dynamic_cast<Sprite*>(g->getChildByTag(GameScene::kDarkSquareTag + 11));
+    ASSERT_NE(square, nullptr);
+    EXPECT_EQ(square->frame().rect.x, SpriteFrameCache::shared().frame("boardb_5.png")->rect.x);
+    step(1);
+    EXPECT_NE(labelText(GameScene::kWhiteClockTag), clock);
+    // The board takes touches again.
+    tapSquare("e2");
+    EXPECT_TRUE(g->pieceSelected);
+}
+
+TEST_F(GameScreenTest, NewGamePanelClosesOnATouchOutsideAndStartsTheChosenColour) {
+    Preferences::shared().setInteger("wtime", 30);
+    GameScene* g = openGame();
+    tapSquare("e2");
+    tapSquare("e4");
+    g->unschedule("stepsAns");  // the engine's turn is not this test's business
+    g->engineBusy = false;
+    Node* newGame = nullptr;
+    for (auto& c : g->children())
+        if (auto* menu = dynamic_cast<Menu*>(c.get()); menu && menu != g->stepMenu)
+            newGame = menu->children()[1].get();
+    ASSERT_NE(newGame, nullptr);
+    tap(newGame->position());
+    EXPECT_TRUE(g->colourPanelOpen);
+    EXPECT_TRUE(g->getChildByTag(GameScene::kColourPanelTag)->isVisible());
+    EXPECT_EQ(stored("save"), kStart);
+    // The clocks stand while the panel shows; a touch outside it closes it.
+    const std::string clock = labelText(GameScene::kBlackClockTag);
+    step(2);
+    EXPECT_EQ(labelText(GameScene::kBlackClockTag), clock);
+    tapSquare("a1");
+    EXPECT_FALSE(g->colourPanelOpen);
+    EXPECT_FALSE(g->pieceSelected);
+    step(1.1f);
+    EXPECT_NE(labelText(GameScene::kBlackClockTag), clock);
+
+    tap(newGame->position());
+    Node* picture =
+        g->getChildByTag(GameScene::kColourPanelTag)->getChildByTag(GameScene::kColourPictureTag);
+    Node* buttons = picture->children().back().get();
+    tap(buttons->convertToWorldSpace(buttons->children()[1]->position()));  // "Black"
+    Director::shared().tick(1.f / 60);
+    GameScene* fresh = game();
+    ASSERT_NE(fresh, g);
+    EXPECT_FALSE(fresh->playerWhite);
+    EXPECT_FALSE(fresh->whiteAtBottom);
+    EXPECT_TRUE(fresh->engineBusy);  // the engine opens
+    EXPECT_EQ(labelText(GameScene::kWhiteClockTag), "0:00");
+    EXPECT_EQ(fresh->moveListText, "");
+    EXPECT_EQ(Preferences::shared().getInteger("startcolor", -1), 0);
+}
