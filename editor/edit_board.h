@@ -103,5 +103,9 @@ class EditBoard : public CSLayer {
     void addCastling();
     void addEnPassant();
     void addPlayButtons();
-    platform::LabelPtr panelLabel(const std::string& text, platform::Vec2 at);
+    // A toggle of two sheet frames on `at` in the panel, showing `index`, with its black
+    // caption just right of it; returns the caption.
+    platform::Label* addPanelToggle(const std::string& caption, platform::Vec2 at,
+                                    const char* first, const char* second, int index, int tag,
+                                    platform::MenuCallback callback);
 };

@@ -98,12 +98,17 @@ void EditBoard::opinionShow() {
     addChild(message, 1, kMessageTag);
 }
 
-LabelPtr EditBoard::panelLabel(const std::string& caption, Vec2 at) {
-    auto label = drawLabels(caption, "Verdana", at, resScale * 0.4f / imageScale);
+Label* EditBoard::addPanelToggle(const std::string& caption, Vec2 at, const char* first,
+                                 const char* second, int index, int tag, MenuCallback callback) {
+    const float captionX = at.x + 0.05f * optionsPanel->contentSize().width;
+    auto label = drawLabels(caption, "Verdana", {captionX, at.y}, resScale * 0.4f / imageScale);
     label->setAnchorPoint({0, 0.5f});
     label->setColor(kBlack);
     optionsPanel->addChild(label, 1);
-    return label;
+    auto toggle = drawMenuItemToggle(first, second, std::move(callback), {at, {0, 0}}, true);
+    toggle->setSelectedIndex(index);
+    panelMenu->addChild(toggle, 0, tag);
+    return label.get();
 }
 
 void EditBoard::addSideToMove() {
@@ -117,42 +122,31 @@ void EditBoard::addSideToMove() {
     };
     for (const Radio& radio : {Radio{"whiteM", 0.5f, kWhiteMovesTag, whiteToMove},
                                Radio{"blackM", 0.78f, kBlackMovesTag, !whiteToMove}}) {
-        auto label = panelLabel(text(radio.key), {(radio.x + 0.05f) * A, 0.9f * B});
+        Label* label = addPanelToggle(text(radio.key), {radio.x * A, 0.9f * B}, "circle2.png",
+                                      "circle1.png", radio.chosen ? kChosen : kNotChosen, radio.tag,
+                                      [this](MenuItem* m) { colorMoveCallBack(m); });
         // A long caption is squeezed so that it keeps clear of the next radio or the
         // panel's edge; where its own scale is narrower already, that one stays.
         const float width = label->contentSize().width;
         if (width > 0.25f * A) label->setScaleX(std::min(label->scaleX(), 0.15f * A / width));
-        auto toggle = drawMenuItemToggle(
-            "circle2.png", "circle1.png", [this](MenuItem* m) { colorMoveCallBack(m); },
-            {{radio.x * A, 0.9f * B}, {0, 0}}, true);
-        toggle->setSelectedIndex(radio.chosen ? kChosen : kNotChosen);
-        panelMenu->addChild(toggle, 0, radio.tag);
     }
 }
 
 void EditBoard::addCastling() {
     const Size P = optionsPanel->contentSize();
-    const float A = P.width, B = P.height;
-    for (const CastlingToggle& c : kCastlingToggles) {
-        panelLabel(c.caption, {(c.x + 0.05f) * A, c.y * B});
-        auto toggle = drawMenuItemToggle(
-            "circle1.png", "circle2.png", [this](MenuItem* m) { castleCallBack(m); },
-            {{c.x * A, c.y * B}, {0, 0}}, true);
-        toggle->setSelectedIndex(setup.*c.flag ? kOn : kOff);
-        panelMenu->addChild(toggle, 0, c.tag);
-    }
+    for (const CastlingToggle& c : kCastlingToggles)
+        addPanelToggle(c.caption, {c.x * P.width, c.y * P.height}, "circle1.png", "circle2.png",
+                       setup.*c.flag ? kOn : kOff, c.tag,
+                       [this](MenuItem* m) { castleCallBack(m); });
 }
 
 void EditBoard::addEnPassant() {
     const Size P = optionsPanel->contentSize();
     const float A = P.width, B = P.height;
     auto addOption = [&](const std::string& caption, Vec2 at, int tag) {
-        panelLabel(caption, {at.x + 0.05f * A, at.y});
-        auto toggle = drawMenuItemToggle(
-            "circle1.png", "circle2.png", [this](MenuItem* m) { passChooseCallBack(m); },
-            {at, {0, 0}}, true);
-        toggle->setSelectedIndex(tag == enPassantChoice ? kOn : kOff);
-        panelMenu->addChild(toggle, 0, tag);
+        addPanelToggle(caption, at, "circle1.png", "circle2.png",
+                       tag == enPassantChoice ? kOn : kOff, tag,
+                       [this](MenuItem* m) { passChooseCallBack(m); });
     };
     // Files a..e on the upper line, f..h and "none" on the lower.
     for (int n = 1; n <= 8; ++n) {
