@@ -356,14 +356,12 @@ TEST_F(EditorTest, PlayingHandsTheGameAModeThreeRecordAndTheEditorReopensWhereTh
     const std::string reached = stored("editsave");
     EXPECT_EQ(reached.substr(0, reached.find(' ')), "r3k2r/8/3P4/8/8/8/8/R3K2R");
 
-    // Home, then the main menu's editor entry: the editor shows where the game got.
+    // The back key, then the main menu's editor entry: the editor shows where the game got.
     Director::shared().handleBackKey();
     Director::shared().tick(1.f / 60);
     ASSERT_EQ(game(), nullptr);
-    auto* menu = dynamic_cast<Main*>(Director::shared().runningScene()->children()[0].get());
-    ASSERT_NE(menu, nullptr);
-    menu->editplayCallBack(nullptr);
-    Director::shared().tick(1.f / 60);
+    ASSERT_NE(dynamic_cast<Main*>(Director::shared().runningScene()->children()[0].get()), nullptr);
+    tapAndFrame({160, 0.45f * 800});  // the "Board Editor" text
     ASSERT_NE(editor(), nullptr);
     EXPECT_EQ(editor()->toFen().substr(0, reached.find(' ')), "r3k2r/8/3P4/8/8/8/8/R3K2R");
     EXPECT_FALSE(editor()->whiteToMove);
