@@ -68,15 +68,15 @@ void GameScene::gameResult(int code) {
                                           [this](MenuItem* m) { restartCallBack(m); });
     MenuItemPtr back = makePanelButton(text("back"), {0.3f * P.width, y},
                                        [this](MenuItem* m) { backCallBack(m); });
-    // A puzzle that is not its set's last one offers the next: three buttons in a row.
+    // A puzzle that is not its set's last one offers the next: three buttons in a row
+    // with even gaps, so that the outer ones stay clear of the panel's frame.
     if (setup.mode == 2 && setup.puzzleNo < prefs::puzzleCount(setup.puzzleSet, 1000)) {
-        MenuItemPtr next =
-            makePanelButton(text("next"), {5 * s * r, y}, [this](MenuItem* m) { nextCallBack(m); });
-        next->setAnchorPoint({0, 0.5f});
+        const float button = restart->boundingBox().size.width;
+        const float gap = (P.width - 3 * button) / 4;
+        menu->addChild(makePanelButton(text("next"), {gap + button / 2, y},
+                                       [this](MenuItem* m) { nextCallBack(m); }));
         restart->setPosition({0.5f * P.width, y});
-        back->setAnchorPoint({1, 0.5f});
-        back->setPosition({P.width - 5 * s * r, y});
-        menu->addChild(next);
+        back->setPosition({P.width - gap - button / 2, y});
     }
     menu->addChild(back);
     menu->addChild(restart);

@@ -15,7 +15,7 @@ const std::vector<std::string> kFens = {
     "8/8/8/8/8/5k2/4q3/6K1 b - - 0 1",
 };
 
-// Sets 0 and 12, each of the three puzzles above, on the real images and texts.
+// Sets 1 and 12, each of the three puzzles above, on the real images and texts.
 class PuzzleNavigationTest : public GameScreenTest {
   protected:
     void SetUp() override {
@@ -24,18 +24,19 @@ class PuzzleNavigationTest : public GameScreenTest {
         // screen points the search at its resource folders again.
         namespace fs = std::filesystem;
         const fs::path shipped = CHESS_RESOURCE_DIR, res = dir.file("res");
-        fs::create_directories(res / "common");
-        for (const char* folder : {"hd", "fonts"})
-            fs::create_directory_symlink(shipped / folder, res / folder);
-        for (const auto& f : fs::directory_iterator(shipped / "common"))
-            fs::create_symlink(f.path(), res / "common" / f.path().filename());
         std::string file;
         for (const std::string& fen : kFens)
             file += *puzzle::scrambleLine(puzzle::plainLine(fen)) + "\n";
-        for (int set : {0, 12}) {
+        for (int set : {1, 12}) {
             dir.write("res/common/" + puzzle::fileName(set), file);
             Preferences::shared().setInteger("mate" + std::to_string(set), 3);
         }
+        // Links to the rest, made after the test's files so that none is written through.
+        for (const char* folder : {"hd", "fonts"})
+            fs::create_directory_symlink(shipped / folder, res / folder);
+        for (const auto& f : fs::directory_iterator(shipped / "common"))
+            if (!fs::exists(res / "common" / f.path().filename()))
+                fs::create_symlink(f.path(), res / "common" / f.path().filename());
         Paths p;
         p.resourceDir = res.string();
         setPaths(p);
@@ -100,11 +101,11 @@ TEST_F(PuzzleNavigationTest, NextRestartAndBackLeadThroughTheSet) {
     const Rect next = buttons[0].second->boundingBox(), back = buttons[1].second->boundingBox(),
                restart = buttons[2].second->boundingBox();
     const Size panel = second->getChildByTag(GameScene::kResultTag)->contentSize();
-    EXPECT_GE(next.minX(), 0);
-    EXPECT_LT(next.maxX(), restart.minX());
-    EXPECT_LT(restart.maxX(), back.minX());
-    EXPECT_LE(back.maxX(), panel.width);
-    EXPECT_FLOAT_EQ(restart.minX() + restart.size.width / 2, panel.width / 2);
+    const float gap = next.minX();
+    EXPECT_GT(gap, 0);
+    EXPECT_NEAR(restart.minX() - next.maxX(), gap, 0.01f);
+    EXPECT_NEAR(back.minX() - restart.maxX(), gap, 0.01f);
+    EXPECT_NEAR(panel.width - back.maxX(), gap, 0.01f);
 
     press("Next");
     GameScene* third = game();
@@ -139,8 +140,8 @@ TEST_F(PuzzleNavigationTest, NextRestartAndBackLeadThroughTheSet) {
 }
 
 TEST_F(PuzzleNavigationTest, HomeAndTheBackKeyLeadToTheListOfThePuzzlesSet) {
-    // Set 0, the first of the puzzle menu, too.
-    for (int set : {0, 12}) {
+    // A set of the puzzle menu and one of the mate list.
+    for (int set : {1, 12}) {
         openPuzzle(1, set);
         tap({0.15f * 480, 0.95f * 800});
         Director::shared().tick(1.f / 60);
