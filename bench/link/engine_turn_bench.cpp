@@ -81,6 +81,7 @@ int main(int argc, char** argv) {
         if (over) {
             moves.clear();
             game = (game + 1) % starts.size();
+            std::printf("game over, next from %s\n", starts[game].c_str());
             continue;
         }
         engine.setCmd(positionLine(starts[game], moves));
