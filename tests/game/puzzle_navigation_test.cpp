@@ -49,13 +49,7 @@ class PuzzleNavigationTest : public GameScreenTest {
         Director::shared().tick(1.f / 60);
         return game();
     }
-    ChooseScene* chooser() {
-        Scene* s = Director::shared().runningScene();
-        if (!s) return nullptr;
-        for (auto& c : s->children())
-            if (auto* list = dynamic_cast<ChooseScene*>(c.get())) return list;
-        return nullptr;
-    }
+    ChooseScene* chooser() { return screen<ChooseScene>(); }
 
     // The result panel's buttons by caption, in the menu's order.
     std::vector<std::pair<std::string, MenuItem*>> resultButtons() {
