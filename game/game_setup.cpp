@@ -196,7 +196,7 @@ void GameScene::blackStartCallBack(MenuItem*) { startNewGame(1); }
 void GameScene::backCallBack(MenuItem*) {
     if (engineBusy) return;
     playEffect("button.wav");
-    // A puzzle leads back to the list of its set, whichever set it is.
+    // A puzzle leads back to the list of its set.
     if (setup.mode == 2)
         Director::shared().replaceScene(ChooseScene::scene(curPuzzleSet));
     else
