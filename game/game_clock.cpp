@@ -93,7 +93,10 @@ void GameScene::gameResult(int code) {
         prefs::setPuzzleFinished(setup.puzzleNo, setup.puzzleSet, true);
         prefs::flush();
         prefs::setPuzzlesDone(curPuzzleSet, prefs::puzzlesDone(curPuzzleSet) + 1);
+    } else {
+        // The next game against the engine starts afresh; a puzzle's end leaves the stored
+        // game alone, so a user who solves puzzles between moves loses nothing.
+        prefs::setSavedMoveList("");
+        prefs::setStartColor(2);
     }
-    prefs::setSavedMoveList("");
-    prefs::setStartColor(2);
 }

@@ -211,7 +211,8 @@ void GameScene::nextCallBack(MenuItem*) {
 
 void GameScene::restartCallBack(MenuItem*) {
     playEffect("button.wav");
-    prefs::setSavedGame(kStartFen);
+    // A puzzle never stores its position, so its restart leaves the stored game alone.
+    if (setup.puzzleNo == 0) prefs::setSavedGame(kStartFen);
     if (engineBusy) return;
     if (setup.mode == 1) {
         removeChildByTag(kResultTag);

@@ -162,3 +162,17 @@ TEST_F(PuzzleNavigationTest, ThePuzzleResultPanelHasNoNextForAPuzzleBeyondTheCou
     openPuzzle(3, 12)->gameResult(1);
     EXPECT_EQ(captions(), (std::vector<std::string>{"Back", "Restart"}));
 }
+
+TEST_F(PuzzleNavigationTest, APuzzlesEndAndRestartLeaveTheStoredGameAlone) {
+    const std::string saved = "rnbqkbnr/pppp1ppp/8/4p3/4P3/8/PPPP1PPP/RNBQKBNR w KQkq - 0 2";
+    Preferences::shared().setString("save", saved);
+    Preferences::shared().setString("showsave", " 1.e4 e5");
+    Preferences::shared().setInteger("startcolor", 0);
+    openPuzzle(1, 1)->gameResult(1);
+    press("Restart");
+    step(1.6f);
+    game()->gameResult(2);
+    EXPECT_EQ(stored("save"), saved);
+    EXPECT_EQ(stored("showsave"), " 1.e4 e5");
+    EXPECT_EQ(Preferences::shared().getInteger("startcolor", -1), 0);
+}
