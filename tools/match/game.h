@@ -38,6 +38,7 @@ struct GameResult {
     std::string result;    // "1-0", "0-1", "1/2-1/2"
     std::string reason;
     std::string pgn;
+    std::string moves;  // the moves played in coordinate form, each after a space
 };
 
 GameResult playGame(Player& white, Player& black, const std::string& fen, const Control& control,
