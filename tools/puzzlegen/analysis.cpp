@@ -9,6 +9,7 @@ namespace {
 // A search gets this long per million nodes before the engine counts as hung.
 constexpr int kMsPerMillionNodes = 20000;
 constexpr int kMinTimeoutMs = 5000;
+constexpr int kEngineStartMs = 10000;
 
 }  // namespace
 
@@ -61,6 +62,23 @@ bool analyse(match::EngineProcess& engine, const std::string& fen, int64_t nodes
     }
     out = reader.result();
     return out.best.found();
+}
+
+bool startAnalyser(match::EngineProcess& engine, const std::string& command) {
+    if (!engine.start(command)) return false;
+    engine.send("uci");
+    if (!engine.waitFor("uciok", kEngineStartMs)) return false;
+    engine.send("setoption name Threads value 1");
+    engine.send("setoption name Hash value 32");
+    engine.send("setoption name MultiPV value 2");
+    engine.send("isready");
+    return engine.waitFor("readyok", kEngineStartMs);
+}
+
+bool prove(match::EngineProcess& engine, const std::string& fen, int64_t nodes, Analysis& out) {
+    engine.send("ucinewgame");
+    engine.send("isready");
+    return engine.waitFor("readyok", kEngineStartMs) && analyse(engine, fen, nodes, out);
 }
 
 }  // namespace puzzlegen

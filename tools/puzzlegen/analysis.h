@@ -37,6 +37,12 @@ class AnalysisReader {
     std::string lastFirst;
 };
 
+// Starts the engine and sets it up for analysis: one thread, a small hash, MultiPV 2.
+bool startAnalyser(match::EngineProcess& engine, const std::string& command);
+
+// An analysis from a cleared hash, so that it depends on the position alone.
+bool prove(match::EngineProcess& engine, const std::string& fen, int64_t nodes, Analysis& out);
+
 // Runs "go nodes N" with MultiPV 2 on fen through an engine that has answered "uci"; false
 // when it does not answer.
 bool analyse(match::EngineProcess& engine, const std::string& fen, int64_t nodes, Analysis& out);

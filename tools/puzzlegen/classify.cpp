@@ -8,10 +8,12 @@ using namespace chess;
 
 namespace {
 
-// A winning first move: at least this much for the solver, and every other move at most
-// kOtherMoveAtMost.
+// A winning first move: at least kWinningScore for the solver and kWinningGap (a minor
+// piece) more than any other move; a position every move wins by more than
+// kOtherMoveAtMost makes no puzzle.
 constexpr int kWinningScore = 250;
-constexpr int kOtherMoveAtMost = 80;
+constexpr int kWinningGap = 300;
+constexpr int kOtherMoveAtMost = 400;
 // Material a winning line must net: a minor piece, give or take a pawn's fraction.
 constexpr int kMinorPieceGain = 280;
 // A defence: the best move holds at least kHoldingScore, every other loses kLosingScore.
@@ -23,27 +25,12 @@ constexpr int kThemedMateMoves = 4;
 constexpr int kScreenWin = 180;
 constexpr int kScreenGap = 150;
 
-int matingMoves(const Position& start) {
-    Position pos = start;
-    MoveList list, replies;
-    generateLegal<GEN_ALL>(pos, list);
-    int n = 0;
-    for (Move m : list) {
-        pos.makeMove(m);
-        replies.size = 0;
-        generateLegal<GEN_ALL>(pos, replies);
-        n += replies.size == 0 && pos.inCheck();
-        pos.unmakeMove(m);
-    }
-    return n;
-}
-
 std::vector<int> mateSets(const Position& pos, const Analysis& a, const Themes& t) {
     const int n = a.best.mate;
     // Unique: no other first move mates as fast, and the line really mates in n.
     if (a.second.mate > 0 && a.second.mate <= n) return {};
     if (!t.mate || t.mateMoves != n) return {};
-    if (n == 1 && matingMoves(pos) != 1) return {};
+    if (n == 1 && matingMoveCount(pos) != 1) return {};
     std::vector<int> out;
     if (t.basicEndgame) out.push_back(17);
     if (n <= kThemedMateMoves) {
@@ -62,7 +49,7 @@ std::vector<int> tacticSets(const Analysis& a, const Themes& t) {
     std::vector<int> out;
     const int best = a.best.value(), other = a.second.value();
     if (best >= kHoldingScore && best < kWinningScore && other <= kLosingScore) return {28};
-    if (best < kWinningScore || other > kOtherMoveAtMost) return {};
+    if (best < kWinningScore || other > kOtherMoveAtMost || best - other < kWinningGap) return {};
     const bool wins = t.materialGain >= kMinorPieceGain;
     if (t.quietMove) out.push_back(30);
     if (t.promotion) out.push_back(27);
@@ -86,12 +73,23 @@ std::vector<int> fittingSets(const Position& pos, const Analysis& a, const Theme
     return tacticSets(a, t);
 }
 
+bool stillHolds(int set, int mate, const Analysis& deeper) {
+    const PvLine &best = deeper.best, &second = deeper.second;
+    if (!best.found() || !second.found()) return false;
+    if (mate > 0) return best.mate == mate && !(second.mate > 0 && second.mate <= mate);
+    if (best.mate != 0 || second.mate > 0) return false;
+    if (set == 28) return best.value() >= kHoldingScore && second.value() <= kLosingScore;
+    return best.value() >= kWinningScore && second.value() <= kOtherMoveAtMost &&
+           best.value() - second.value() >= kWinningGap;
+}
+
 bool worthProving(const Analysis& quick) {
     if (!quick.best.found() || !quick.second.found()) return false;
     const int best = quick.best.value(), other = quick.second.value();
     if (quick.best.mate > 0)
         return !(quick.second.mate > 0 && quick.second.mate <= quick.best.mate);
-    if (best >= kScreenWin && other <= best - kScreenGap) return true;
+    if (best >= kScreenWin && other <= best - kScreenGap)
+        return other <= kOtherMoveAtMost + kScreenGap;
     return best >= kHoldingScore * 2 && other <= kLosingScore + kScreenGap &&
            best - other >= kScreenGap * 2;
 }

@@ -5,14 +5,12 @@
 #include <csignal>
 #include <cstdio>
 #include <fstream>
-#include <map>
-#include <mutex>
-#include <set>
 #include <thread>
 
 #include "chess/movegen.h"
 #include "tools/puzzlegen/analysis.h"
 #include "tools/puzzlegen/classify.h"
+#include "tools/puzzlegen/committer.h"
 #include "tools/puzzlegen/sets.h"
 #include "tools/puzzlegen/themes.h"
 
@@ -25,7 +23,6 @@ namespace {
 
 constexpr int kLoneKingPerJob = 12;
 constexpr int kStatusSeconds = 15;
-constexpr int kEngineStartMs = 10000;
 
 std::atomic<bool> gStop{false};
 
@@ -40,150 +37,12 @@ std::string joinWords(const std::vector<std::string>& words) {
 
 void onSignal(int) { gStop = true; }
 
-// What one job found, before the committer places it.
-struct Found {
-    Puzzle puzzle;  // set not yet chosen
-    std::vector<int> sets;
-    Color side;
-};
-
-struct Outcome {
-    bool complete = false;
-    int64_t positions = 0, proofs = 0;
-    std::vector<Found> found;
-};
-
-// How many puzzles of one side to move a set takes: about half, with a little slack.
-int sideCap(int count) { return (count + 1) / 2 + count / 20; }
-
-class Committer {
-  public:
-    explicit Committer(Progress& progress) : progress(progress) {
-        for (const SetRule& r : allSets()) filled[r.set] = 0;
-        for (const Puzzle& p : progress.puzzles()) place(p);
-        nextGame = progress.state().games;
-    }
-
-    // Takes the outcome of job n; commits every finished job that is next in line.
-    bool submit(int64_t job, Outcome outcome) {
-        std::lock_guard<std::mutex> g(lock);
-        pending[job] = std::move(outcome);
-        for (auto it = pending.find(nextGame); it != pending.end() && it->second.complete;
-             it = pending.find(nextGame)) {
-            std::vector<Puzzle> added;
-            std::set<int> takenFromGame;  // a game's next moves would repeat its puzzle
-            for (Found& f : it->second.found) {
-                std::string key = positionKey(f.puzzle.fen);
-                if (seen.count(key)) continue;
-                for (int set : f.sets) {
-                    int count = findSet(set)->count;
-                    if (filled[set] >= count || sides[set][f.side] >= sideCap(count) ||
-                        takenFromGame.count(set))
-                        continue;
-                    takenFromGame.insert(set);
-                    f.puzzle.set = set;
-                    place(f.puzzle);
-                    added.push_back(f.puzzle);
-                    ++acceptedThisRun[set];
-                    break;
-                }
-            }
-            State s = progress.state();
-            ++s.games;
-            s.positions += it->second.positions;
-            s.proofs += it->second.proofs;
-            s.seconds = baseSeconds + elapsedSeconds();
-            pending.erase(it);
-            ++nextGame;
-            if (!progress.commit(added, s)) return false;
-        }
-        return true;
-    }
-
-    bool full(int set) const {
-        std::lock_guard<std::mutex> g(lock);
-        return filled.at(set) >= findSet(set)->count;
-    }
-    bool allFull() const {
-        std::lock_guard<std::mutex> g(lock);
-        for (const SetRule& r : allSets())
-            if (filled.at(r.set) < r.count) return false;
-        return true;
-    }
-
-    void printStatus(int64_t positionsAtStart) const {
-        std::lock_guard<std::mutex> g(lock);
-        const State& s = progress.state();
-        double secs = std::max(1.0, double(elapsedSeconds()));
-        int fullSets = 0;
-        double left = 0;
-        std::string sets;
-        for (const SetRule& r : allSets()) {
-            int n = filled.at(r.set);
-            fullSets += n >= r.count;
-            char item[24];
-            std::snprintf(item, sizeof item, " %d:%d", r.set, n);
-            sets += item;
-            if (n >= r.count) continue;
-            auto a = acceptedThisRun.find(r.set);
-            double rate = a == acceptedThisRun.end() ? 0 : a->second / secs;
-            left = rate > 0 && left >= 0 ? std::max(left, (r.count - n) / rate) : -1;
-        }
-        std::string eta = left < 0 ? "unknown" : std::to_string(int(left / 60)) + " min";
-        std::fprintf(stderr,
-                     "games %lld | positions %lld (%.1f/s) | proofs %lld | sets full %d/21 | "
-                     "time left %s |%s\n",
-                     static_cast<long long>(s.games), static_cast<long long>(s.positions),
-                     (s.positions - positionsAtStart) / secs, static_cast<long long>(s.proofs),
-                     fullSets, eta.c_str(), sets.c_str());
-    }
-
-  private:
-    void place(const Puzzle& p) {
-        seen.insert(positionKey(p.fen));
-        ++filled[p.set];
-        Position pos;
-        pos.setFen(p.fen);
-        ++sides[p.set][pos.sideToMove()];
-    }
-    int64_t elapsedSeconds() const {
-        return std::chrono::duration_cast<std::chrono::seconds>(Clock::now() - started).count();
-    }
-
-    Progress& progress;
-    mutable std::mutex lock;
-    std::map<int64_t, Outcome> pending;
-    std::set<std::string> seen;
-    std::map<int, int> filled, acceptedThisRun;
-    std::map<int, int[2]> sides;
-    int64_t nextGame = 0;
-    const int64_t baseSeconds = progress.state().seconds;
-    const Clock::time_point started = Clock::now();
-};
-
-bool startAnalyser(match::EngineProcess& engine, const std::string& command) {
-    if (!engine.start(command)) return false;
-    engine.send("uci");
-    if (!engine.waitFor("uciok", kEngineStartMs)) return false;
-    engine.send("setoption name Threads value 1");
-    engine.send("setoption name Hash value 32");
-    engine.send("setoption name MultiPV value 2");
-    engine.send("isready");
-    return engine.waitFor("readyok", kEngineStartMs);
-}
-
-// Searches from a cleared hash, so that a proof depends on the position alone.
-bool prove(match::EngineProcess& engine, const std::string& fen, int64_t nodes, Analysis& out) {
-    engine.send("ucinewgame");
-    engine.send("isready");
-    return engine.waitFor("readyok", kEngineStartMs) && analyse(engine, fen, nodes, out);
-}
-
 // Screens and proves the positions of one job; incomplete when stopped or the engine failed.
 Outcome examine(match::EngineProcess& engine, const std::string& command,
                 const std::vector<std::string>& fens, const Settings& settings, int64_t job) {
     Outcome o;
-    for (const std::string& fen : fens) {
+    for (int index = 0; index < int(fens.size()); ++index) {
+        const std::string& fen = fens[index];
         if (gStop) return o;
         Position pos;
         if (!pos.setFen(fen)) continue;
@@ -213,7 +72,8 @@ Outcome examine(match::EngineProcess& engine, const std::string& command,
         Found f{{0, job, fen, joinWords(words), full.best.mate > 0 ? full.best.mate : 0,
                  full.stableDepth},
                 sets,
-                pos.sideToMove()};
+                pos.sideToMove(),
+                index};
         o.found.push_back(f);
     }
     o.complete = true;
@@ -289,11 +149,12 @@ int runGenerator(const RunOptions& options, const Settings& fresh) {
             gStop = true;
         if (!running || gStop) break;
         std::this_thread::sleep_for(std::chrono::seconds(1));
-        if (tick % kStatusSeconds == kStatusSeconds - 1) committer.printStatus(positionsAtStart);
+        if (tick % kStatusSeconds == kStatusSeconds - 1)
+            std::fprintf(stderr, "%s\n", committer.status(positionsAtStart).c_str());
     }
     gStop = true;
     for (auto& t : threads) t.join();
-    committer.printStatus(positionsAtStart);
+    std::fprintf(stderr, "%s\n", committer.status(positionsAtStart).c_str());
     return failed ? 1 : 0;
 }
 

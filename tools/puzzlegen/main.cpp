@@ -8,8 +8,12 @@
 #include <thread>
 #include <vector>
 
+#include "tools/puzzlegen/checker.h"
 #include "tools/puzzlegen/generator.h"
+#include "tools/puzzlegen/sets.h"
 #include "tools/puzzlegen/themes.h"
+#include "tools/puzzlegen/verify.h"
+#include "tools/puzzlegen/writer.h"
 
 using namespace puzzlegen;
 
@@ -20,7 +24,11 @@ const char* const USAGE =
     "  puzzlegen run --progress DIR --openings FILE --engine CMD [--stockfish CMD]\n"
     "                [--threads N] [--minutes N] [--seed N] [--screen-nodes N]\n"
     "                [--prove-nodes N]\n"
-    "  puzzlegen themes          reads \"FEN;move move ...\" lines, prints their themes\n";
+    "  puzzlegen themes          reads \"FEN;move move ...\" lines, prints their themes\n"
+    "  puzzlegen write --progress DIR --out DIR [--partial 1]\n"
+    "  puzzlegen check --dir DIR  counts, legality, duplicates, set 1 mates, sides to move\n"
+    "  puzzlegen verify --progress DIR [--stockfish CMD] [--sample N] [--nodes N]\n"
+    "                   [--threads N] [--seed N]\n";
 
 std::map<std::string, std::string> parseArgs(int argc, char** argv, bool& ok) {
     std::map<std::string, std::string> out;
@@ -84,6 +92,52 @@ int cmdThemes() {
     return bad ? 1 : 0;
 }
 
+int cmdWrite(const std::map<std::string, std::string>& a) {
+    Progress progress(get(a, "progress"));
+    std::string error;
+    if (get(a, "progress").empty() || get(a, "out").empty()) {
+        std::fputs(USAGE, stderr);
+        return 2;
+    }
+    if (!progress.open(Settings{}, error)) {
+        std::fprintf(stderr, "%s\n", error.c_str());
+        return 1;
+    }
+    bool ok = writeSetFiles(progress.puzzles(), get(a, "out"), get(a, "partial") == "1", error);
+    std::fputs(error.c_str(), stderr);
+    return ok ? 0 : 1;
+}
+
+int cmdCheck(const std::map<std::string, std::string>& a) {
+    const std::string dir = get(a, "dir");
+    std::vector<SetLines> sets;
+    std::map<int, int> counts;
+    for (const SetRule& r : allSets()) {
+        counts[r.set] = r.count;
+        SetLines s;
+        if (readSetFile(dir, r.set, s)) sets.push_back(s);
+    }
+    std::vector<std::string> faults = checkSets(sets, counts);
+    for (const std::string& f : faults) std::printf("%s\n", f.c_str());
+    std::printf("%zu faults in %zu files\n", faults.size(), sets.size());
+    return faults.empty() ? 0 : 1;
+}
+
+int cmdVerify(const std::map<std::string, std::string>& a) {
+    VerifyOptions o;
+    o.progressDir = get(a, "progress");
+    if (o.progressDir.empty()) {
+        std::fputs(USAGE, stderr);
+        return 2;
+    }
+    o.stockfish = get(a, "stockfish", "stockfish");
+    o.perSet = std::max(1, std::atoi(get(a, "sample", "50").c_str()));
+    o.nodes = std::max(1LL, std::atoll(get(a, "nodes", "4000000").c_str()));
+    o.threads = std::max(1, std::atoi(get(a, "threads", "1").c_str()));
+    o.seed = std::strtoull(get(a, "seed", "1").c_str(), nullptr, 10);
+    return verifySample(o);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -97,6 +151,9 @@ int main(int argc, char** argv) {
     if (!ok) return 2;
     if (cmd == "run") return cmdRun(args);
     if (cmd == "themes") return cmdThemes();
+    if (cmd == "write") return cmdWrite(args);
+    if (cmd == "check") return cmdCheck(args);
+    if (cmd == "verify") return cmdVerify(args);
     std::fputs(USAGE, stderr);
     return 2;
 }

@@ -123,8 +123,8 @@ bool isBasicEndgame(const Position& pos) {
            bool(ours & ~0x55AA55AA55AA55AAULL);
 }
 
-// The mated king on its first rank, checked along that rank, every square in front of it
-// taken by its own side.
+// The mated king on its first rank, checked along that rank, shut in by its own side: the
+// squares in front of it are its own pieces, at most one of them covered by the mater instead.
 bool isBackRankMate(const Position& mated) {
     Color them = mated.sideToMove();
     int k = mated.kingSquare(them);
@@ -135,7 +135,13 @@ bool isBackRankMate(const Position& mated) {
         if ((t != ROOK && t != QUEEN) || rankOf(sq) != rankOf(k)) return false;
     }
     Bitboard front = KingAttacks[k] & ~rankBB(rankOf(k));
-    return (front & mated.pieces(them)) == front;
+    Bitboard blocked = front & mated.pieces(them);
+    Bitboard covered = 0;
+    for (Bitboard b = front & ~blocked; b;) {
+        int sq = popLsb(b);
+        if (mated.attacked(sq, ~them, mated.pieces())) covered |= bb(sq);
+    }
+    return blocked && (blocked | covered) == front && popcount(covered) <= 1;
 }
 
 }  // namespace
@@ -194,6 +200,21 @@ Themes findThemes(const Position& start, const std::vector<Move>& line) {
     }
     t.materialGain = balance(pos, us) - balance(start, us);
     return t;
+}
+
+int matingMoveCount(const Position& start) {
+    Position pos = start;
+    MoveList list, replies;
+    generateLegal<GEN_ALL>(pos, list);
+    int n = 0;
+    for (Move m : list) {
+        pos.makeMove(m);
+        replies.size = 0;
+        generateLegal<GEN_ALL>(pos, replies);
+        n += replies.size == 0 && pos.inCheck();
+        pos.unmakeMove(m);
+    }
+    return n;
 }
 
 std::vector<std::string> themeNames(const Themes& t) {

@@ -22,6 +22,9 @@ struct Themes {
 // A line of legal moves from start; an empty line finds nothing.
 Themes findThemes(const chess::Position& start, const std::vector<chess::Move>& line);
 
+// How many legal moves mate at once.
+int matingMoveCount(const chess::Position& pos);
+
 // The names of the themes found, in a fixed order ("mate", "backRankMate", ...).
 std::vector<std::string> themeNames(const Themes& t);
 
