@@ -81,7 +81,10 @@ TEST(Checker, CountsMissingSetsAndOneSidedSetsAreFaults) {
         std::string row =
             (file ? std::to_string(file) : "") + "K" + (file < 7 ? std::to_string(7 - file) : "");
         std::string fen = "7k";
-        for (int r = 6; r >= 0; --r) fen += "/" + (r == rank ? row : "8");
+        for (int r = 6; r >= 0; --r) {
+            fen += '/';
+            fen += r == rank ? row : "8";
+        }
         white.fens.push_back(fen + " w - - 0 1");
     }
     faults = checkSets({white}, {{30, 20}});

@@ -87,7 +87,7 @@ TEST_F(CommitterTest, JobsAreCommittedInOrderAndAnIncompleteJobHoldsTheLineBack)
     EXPECT_EQ(progress.puzzles()[0].game, 0);
 }
 
-TEST_F(CommitterTest, APositionIsPlacedOnceInTheFirstSetWithRoom) {
+TEST_F(CommitterTest, APositionIsPlacedOnceAndAFullSetTakesNoMore) {
     Committer c(progress);
     // The same position again, with other move counters, in a later job.
     std::string again = kingsFen(5);
@@ -100,13 +100,22 @@ TEST_F(CommitterTest, APositionIsPlacedOnceInTheFirstSetWithRoom) {
     // Set 30 holds 100: once full, a quiet win goes on to its next set.
     const int quiet = findSet(30)->count;
     for (int i = 0; i < quiet; ++i)
-        ASSERT_TRUE(c.submit(2 + i, outcome({found(kingsFen(100 + i, i % 2), {30, 4}, 10, 0,
-                                                   chess::Color(i % 2))})));
+        ASSERT_TRUE(c.submit(
+            2 + i, outcome({found(kingsFen(100 + i, i % 2), {30}, 10, 0, chess::Color(i % 2))})));
     EXPECT_TRUE(c.full(30));
     ASSERT_TRUE(c.submit(2 + quiet, outcome({found(kingsFen(400), {30, 4}, 10)})));
     EXPECT_EQ(inSet(30), quiet);
     EXPECT_EQ(inSet(4), 1);
     EXPECT_FALSE(c.allFull());
+}
+
+TEST_F(CommitterTest, APuzzleOfTwoThemesGoesWhereTheSetIsLessFilled) {
+    Committer c(progress);
+    ASSERT_TRUE(c.submit(0, outcome({found(kingsFen(1), {21, 4}, 10)})));
+    ASSERT_TRUE(c.submit(1, outcome({found(kingsFen(2), {21, 4}, 10)})));
+    // 1 of 1001 forks against 0 of 3000: the second goes to the larger, emptier set.
+    EXPECT_EQ(inSet(21), 1);
+    EXPECT_EQ(inSet(4), 1);
 }
 
 TEST_F(CommitterTest, OneSideToMoveFillsAboutHalfASet) {

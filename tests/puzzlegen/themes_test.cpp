@@ -25,8 +25,10 @@ const ThemeCase kCases[] = {
     {"7k/5K1p/6P1/8/8/8/8/8 w - - 0 1", "g6g7", {"mate", "pawnMate", "endgame"}},
     // The knight checks the king and hits the queen; the queen falls.
     {"q3k3/8/8/3N4/8/8/8/4K3 w - - 0 1", "d5c7 e8d7 c7a8", {"fork", "endgame"}},
-    // The knight pinned to its king is taken.
-    {"4k3/4n3/8/8/8/8/5P2/4RK2 w - - 0 1", "e1e7 e8e7", {"pin", "endgame"}},
+    // The knight pinned to its king cannot run from the pawn.
+    {"4k3/8/4n3/8/3P4/8/8/4RK2 w - - 0 1", "d4d5 e8d8 d5e6", {"pin", "quietMove", "endgame"}},
+    // Taking a defended knight with the rook gives the exchange.
+    {"4k3/4n3/8/8/8/8/5P2/4RK2 w - - 0 1", "e1e7 e8e7", {"sacrifice", "pin", "endgame"}},
     // The check along the fifth rank wins the queen behind the king.
     {"8/8/8/3k3q/8/8/8/R3K3 w - - 0 1", "a1a5 d5e4 a5h5", {"skewer", "endgame"}},
     // The knight steps off the file and the rook behind it checks.

@@ -1,5 +1,6 @@
 #include "tools/puzzlegen/committer.h"
 
+#include <algorithm>
 #include <cstdio>
 
 #include "chess/position.h"
@@ -37,6 +38,10 @@ bool Committer::submit(int64_t job, Outcome outcome) {
             if (seen.count(positionKey(f.puzzle.fen))) continue;
             const bool mate = f.puzzle.mate > 0;
             if (!mate && f.index - lastTactic < kTacticGap) continue;
+            // The set least filled for its size takes it, so that a puzzle of two themes goes
+            // where puzzles are scarcer; ties keep the order of the classification.
+            std::stable_sort(f.sets.begin(), f.sets.end(),
+                             [&](int a, int b) { return share(a) < share(b); });
             for (int set : f.sets) {
                 const SetRule* rule = findSet(set);
                 if (!rule || filled[set] >= rule->count ||
@@ -106,6 +111,12 @@ std::string Committer::status(int64_t positionsAtStart) const {
                   fullSets, allSets().size(),
                   left < 0 ? "unknown" : (std::to_string(int(left / 60)) + " min").c_str());
     return line + sets;
+}
+
+double Committer::share(int set) const {
+    const SetRule* rule = findSet(set);
+    auto it = filled.find(set);
+    return rule && it != filled.end() ? double(it->second) / rule->count : 1.0;
 }
 
 void Committer::place(const Puzzle& p) {

@@ -36,8 +36,9 @@ class Committer {
     explicit Committer(Progress& progress);
 
     // Takes the outcome of a job and commits every complete job next in line. A position is
-    // placed in the first of its sets with room for its side to move, unless it is already in
-    // a set; a game gives each mate set one puzzle and its tactics stand a few plies apart.
+    // placed in the least filled of its sets with room for its side to move, unless it is
+    // already in a set; a game gives each mate set one puzzle and its tactics stand a few
+    // plies apart.
     // False on a write error.
     bool submit(int64_t job, Outcome outcome);
 
@@ -48,6 +49,7 @@ class Committer {
 
   private:
     void place(const Puzzle& p);
+    double share(int set) const;  // the part of the set filled
     int64_t elapsedSeconds() const;
 
     Progress& progress;

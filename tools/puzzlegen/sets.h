@@ -1,5 +1,4 @@
-// The 21 puzzle sets as the generator fills them: each set's number, count and kind, and the
-// order in which a puzzle that fits several is offered to them.
+// The 21 puzzle sets as the generator fills them: each set's number, count and kind.
 #pragma once
 
 #include <span>

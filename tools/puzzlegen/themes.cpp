@@ -10,12 +10,13 @@ using namespace chess;
 
 namespace {
 
-// A first move that loses this much in the exchange on its square gives material up.
-constexpr int kSacrificeLoss = 200;
+// A first move that loses this much in the exchange on its square gives material up (the
+// exchange, a piece for a pawn, ...).
+constexpr int kSacrificeLoss = 150;
 // A capture that nets at least this much takes a piece left hanging.
 constexpr int kHangingGain = 300;
 // An ending: at most this many knights, bishops, rooks and queens on the board.
-constexpr int kEndgamePieces = 4;
+constexpr int kEndgamePieces = 5;
 // The solver's moves looked at for a promotion.
 constexpr int kPromotionPlies = 7;
 
