@@ -8,7 +8,12 @@
 
 using namespace platform;
 
-ChessApp::~ChessApp() { sound().shutdown(); }
+// However the app ends, what it stored is on disk and the engine is gone with it.
+ChessApp::~ChessApp() {
+    prefs::flush();
+    EngineHelper::GetInstance()->shutdown();
+    sound().shutdown();
+}
 
 bool ChessApp::didFinishLaunching() {
     auto& d = Director::shared();

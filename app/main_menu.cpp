@@ -68,7 +68,7 @@ void Main::settingCallBack(MenuItem*) { open(EmptyScreen::scene()); }
 void Main::infoCallBack(MenuItem*) { open(EmptyScreen::scene()); }
 
 void Main::keyBackClicked() {
-    EngineHelper::GetInstance()->setCmd("quit");
+    EngineHelper::GetInstance()->shutdown();
     Director::shared().end();
 }
 

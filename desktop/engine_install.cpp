@@ -3,6 +3,8 @@
 #include <filesystem>
 #include <system_error>
 
+#include "platform/files.h"
+
 namespace desktop {
 
 bool installEngine(const std::string& source, const std::string& filesDir, std::string* error) {
@@ -13,22 +15,14 @@ bool installEngine(const std::string& source, const std::string& filesDir, std::
         return false;
     }
     const fs::path target = fs::path(filesDir) / "engine.exe";
-    const fs::path temp = fs::path(filesDir) / "engine.exe.tmp";
     fs::create_directories(filesDir, ec);
-    if (!ec) fs::copy_file(source, temp, fs::copy_options::overwrite_existing, ec);
-    if (!ec) {
-        fs::permissions(temp,
-                        fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec |
-                            fs::perms::others_read | fs::perms::others_exec,
-                        ec);
+    std::string why;
+    std::optional<std::string> program = platform::readWholeFile(source, &why);
+    if (program && platform::writeFileAtomically(target.string(), *program, &why, 0755)) {
+        return true;
     }
-    if (!ec) fs::rename(temp, target, ec);
-    if (ec) {
-        *error = "cannot place " + source + " as " + target.string() + ": " + ec.message();
-        fs::remove(temp, ec);
-        return false;
-    }
-    return true;
+    *error = "cannot place " + source + " as " + target.string() + ": " + why;
+    return false;
 }
 
 }  // namespace desktop

@@ -22,8 +22,6 @@ namespace {
 
 // The finger the mouse and scripts play; one at a time, as the app expects.
 constexpr int kFinger = 0;
-// How long the app may take to end after a window close before it is ended for it.
-constexpr auto kCloseGrace = std::chrono::seconds(1);
 // A frame step never exceeds this, so a stall (a debugger, a busy machine) does not
 // make timers jump.
 constexpr double kMaxStep = 0.25;
@@ -41,8 +39,8 @@ Launcher::Launcher(const Options& options, std::optional<std::vector<ScriptComma
 Launcher::~Launcher() {
     Director& d = Director::shared();
     d.reset();
+    // The app's end: it flushes the preferences and ends the engine.
     app_.reset();
-    if (!platform::Preferences::shared().path().empty()) platform::Preferences::shared().flush();
     platform::setSoundEngine(nullptr);
     d.setRenderer(nullptr);
     d.setTextEngine(nullptr);
@@ -89,14 +87,15 @@ int Launcher::run() {
     d.setRenderer(renderer_.get());
     d.setTextEngine(text_.get());
 
+    // A window hears of these from SDL, as a close; offscreen they end the loop directly.
+    if (options_.offscreen) {
+        std::signal(SIGINT, onSignal);
+        std::signal(SIGTERM, onSignal);
+    }
     app_ = createApplication();
     if (!app_ || !app_->didFinishLaunching()) {
         log("launcher: the app did not start");
         return 1;
-    }
-    if (options_.offscreen) {
-        std::signal(SIGINT, onSignal);
-        std::signal(SIGTERM, onSignal);
     }
 
     const auto start = Clock::now();
@@ -104,11 +103,7 @@ int Launcher::run() {
     auto next = start;
     while (!d.hasEnded()) {
         if (interrupted.exchange(false)) requestClose();
-        if (closeDeadline_ && Clock::now() >= *closeDeadline_) {
-            log("launcher: the app did not end after the window closed; ending it");
-            d.end();
-            break;
-        }
+        if (d.hasEnded()) break;
         if (player_) {
             const double now = std::chrono::duration<double>(Clock::now() - start).count();
             switch (player_->step(now, *this)) {
@@ -203,12 +198,8 @@ void Launcher::handleEvent(const SDL_Event& e) {
     }
 }
 
-void Launcher::requestClose() {
-    // Closing is the back key on the main menu: the app sends the engine "quit" and ends.
-    if (closeDeadline_) return;
-    closeDeadline_ = Clock::now() + kCloseGrace;
-    backKey();
-}
+// Whatever screen shows: the loop ends, and the app's destruction does the rest.
+void Launcher::requestClose() { Director::shared().end(); }
 
 void Launcher::touchBegan(platform::Vec2 p) {
     Director::shared().touchDispatcher().touchBegan(kFinger, p);

@@ -56,7 +56,6 @@ class Launcher : public ScriptHost {
     std::unique_ptr<platform::Application> app_;
     bool inBackground_ = false;
     bool mouseDown_ = false;
-    std::optional<Clock::time_point> closeDeadline_;
     int exitCode_ = 0;
 };
 

@@ -1,11 +1,17 @@
 #include "engine/engine_helper.h"
 
 #include <fcntl.h>
+#include <poll.h>
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#ifdef __linux__
+#include <sys/prctl.h>
+#endif
 
+#include <algorithm>
 #include <cerrno>
+#include <chrono>
 
 #include "platform/log.h"
 
@@ -16,9 +22,11 @@ namespace {
 const char kDefaultFilesDir[] = "/data/data/com.quillborne.chess/files/";
 const char kEngineFile[] = "engine.exe";
 constexpr size_t kReplyMax = 4095;
-// How long a restart waits for the old engine at each step before pressing harder.
-constexpr int kGraceMs = 100;
+// How long an engine that ignores the end of its input gets after SIGTERM.
+constexpr int kTermGraceMs = 100;
 constexpr int kExecFailed = 127;
+
+using Clock = std::chrono::steady_clock;
 
 // True once `pid` is reaped (or is no child of ours any more) within `ms` milliseconds.
 bool reapWithin(pid_t pid, int ms) {
@@ -41,6 +49,8 @@ void closeEnd(int& fd) {
     fd = -1;
 }
 
+void setNonBlocking(int fd) { fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) | O_NONBLOCK); }
+
 }  // namespace
 
 EngineHelper* EngineHelper::instance = new EngineHelper();
@@ -49,7 +59,7 @@ EngineHelper* EngineHelper::GetInstance() { return instance; }
 
 EngineHelper::EngineHelper() : path(std::string(kDefaultFilesDir) + kEngineFile) {}
 
-EngineHelper::~EngineHelper() { endEngine(); }
+EngineHelper::~EngineHelper() { endEngine(kQuitGraceMs); }
 
 void EngineHelper::setFilesDir(const std::string& dir) {
     path = dir;
@@ -60,7 +70,9 @@ void EngineHelper::setFilesDir(const std::string& dir) {
 void EngineHelper::init() {
     // A write to an engine that has died must fail with EPIPE, not end the app.
     signal(SIGPIPE, SIG_IGN);
-    endEngine();
+    shutDown = false;
+    reapRetired();
+    retire();
 
     // Every end is close-on-exec: the engine keeps only the two it gets as standard input and
     // output, and never holds an end of an earlier engine.
@@ -77,21 +89,27 @@ void EngineHelper::init() {
         closePipes();
         return;
     }
-    // Only the app's end is non-blocking: the engine's output stays blocking so that a burst
-    // larger than the pipe waits for the app instead of being dropped.
-    fcntl(replyPipe[0], F_SETFL, fcntl(replyPipe[0], F_GETFL) | O_NONBLOCK);
+    // Only the app's ends are non-blocking: the engine's output stays blocking so that a
+    // burst larger than the pipe waits for the app instead of being dropped.
+    setNonBlocking(replyPipe[0]);
+    setNonBlocking(commandPipe[1]);
 
     // Prepared before the fork: the child only makes async-signal-safe calls.
     const char* file = path.c_str();
     char arg0[] = "ok";
     char* argv[] = {arg0, nullptr};
+    [[maybe_unused]] const pid_t app = getpid();
     pid_t pid = fork();
     if (pid < 0) {
-        // Left open, the command pipe would fill up and block setCmd for good.
+        // Left open, the command pipe would fill up and fail every setCmd for good.
         closePipes();
         return;
     }
     if (pid == 0) {
+#ifdef __linux__
+        // Even an app killed outright takes its engine with it.
+        if (prctl(PR_SET_PDEATHSIG, SIGKILL) != 0 || getppid() != app) _exit(kExecFailed);
+#endif
         if (!becomes(commandPipe[0], STDIN_FILENO) || !becomes(replyPipe[1], STDOUT_FILENO)) {
             _exit(kExecFailed);
         }
@@ -106,25 +124,43 @@ void EngineHelper::init() {
 }
 
 void EngineHelper::setCmd(const std::string& command) {
+    reapRetired();
     const std::string text(command.c_str());
-    const std::string line = text + '\n';
+    if (!writeLine(text + '\n')) {
+        int err = errno;
+        platform::log("write fail");
+        platform::log("errno=%d", err);
+        if (!shutDown) init();
+        return;
+    }
+    platform::log("cmd = %s", text.c_str());
+}
+
+bool EngineHelper::writeLine(const std::string& line) {
+    const auto deadline = Clock::now() + std::chrono::milliseconds(kWriteTimeoutMs);
     size_t sent = 0;
     while (sent < line.size()) {
         ssize_t n = write(commandPipe[1], line.data() + sent, line.size() - sent);
         if (n >= 0) {
             sent += static_cast<size_t>(n);
-        } else if (errno != EINTR) {
-            int err = errno;
-            platform::log("write fail");
-            platform::log("errno=%d", err);
-            init();
-            return;
+            continue;
         }
+        if (errno == EINTR) continue;
+        if (errno != EAGAIN && errno != EWOULDBLOCK) return false;
+        // The engine is not reading: wait for room, but never long.
+        const auto left = std::chrono::ceil<std::chrono::milliseconds>(deadline - Clock::now());
+        if (left.count() <= 0) {
+            errno = ETIMEDOUT;
+            return false;
+        }
+        pollfd room{commandPipe[1], POLLOUT, 0};
+        poll(&room, 1, static_cast<int>(left.count()));
     }
-    platform::log("cmd = %s", text.c_str());
+    return true;
 }
 
 std::string EngineHelper::getCmd() {
+    reapRetired();
     char buf[kReplyMax + 1] = {};
     errno = 0;
     ssize_t n = read(replyPipe[0], buf, kReplyMax);
@@ -136,6 +172,14 @@ std::string EngineHelper::getCmd() {
     return std::string(buf);
 }
 
+void EngineHelper::stopthread() {}
+
+void EngineHelper::shutdown() {
+    shutDown = true;
+    if (enginePid >= 0) setCmd("quit");
+    endEngine(kQuitGraceMs);
+}
+
 void EngineHelper::closePipes() {
     closeEnd(commandPipe[0]);
     closeEnd(commandPipe[1]);
@@ -143,17 +187,39 @@ void EngineHelper::closePipes() {
     closeEnd(replyPipe[1]);
 }
 
-void EngineHelper::endEngine() {
+// An engine being replaced has failed: it is killed, and reaped now or by a later call,
+// so that a restart never waits for it.
+void EngineHelper::retire() {
     closePipes();
     if (enginePid < 0) return;
-    // An engine quits on the end of its input; one that does not is asked to, then forced.
-    if (!reapWithin(enginePid, kGraceMs)) {
+    kill(enginePid, SIGKILL);
+    if (waitpid(enginePid, nullptr, WNOHANG) != enginePid) retired.push_back(enginePid);
+    enginePid = -1;
+}
+
+void EngineHelper::reapRetired() {
+    std::erase_if(retired, [](pid_t pid) {
+        pid_t r = waitpid(pid, nullptr, WNOHANG);
+        return r == pid || (r < 0 && errno != EINTR);
+    });
+}
+
+// An engine quits on the end of its input; one that does not within `graceMs` is asked to,
+// then forced.
+void EngineHelper::endEngine(int graceMs) {
+    closePipes();
+    if (enginePid >= 0 && !reapWithin(enginePid, graceMs)) {
         kill(enginePid, SIGTERM);
-        if (!reapWithin(enginePid, kGraceMs)) {
+        if (!reapWithin(enginePid, kTermGraceMs)) {
             kill(enginePid, SIGKILL);
             while (waitpid(enginePid, nullptr, 0) < 0 && errno == EINTR) {
             }
         }
     }
     enginePid = -1;
+    for (pid_t pid : retired) {
+        while (waitpid(pid, nullptr, 0) < 0 && errno == EINTR) {
+        }
+    }
+    retired.clear();
 }

@@ -3,9 +3,12 @@
 #include <sys/types.h>
 
 #include <string>
+#include <vector>
 
 // The app's one link to the chess engine: a child process that reads command lines on its
-// standard input and whose standard output is collected without ever waiting.
+// standard input and whose standard output is collected without ever waiting. Nothing
+// here waits on the engine for more than a short, fixed time, but the app's end
+// (shutdown() and the destructor).
 class EngineHelper {
   public:
     // Exists from library load on; no process runs until init.
@@ -13,6 +16,7 @@ class EngineHelper {
     static EngineHelper* GetInstance();
 
     EngineHelper();
+    // Ends the engine as shutdown() does, without sending "quit".
     virtual ~EngineHelper();
     EngineHelper(const EngineHelper&) = delete;
     EngineHelper& operator=(const EngineHelper&) = delete;
@@ -22,21 +26,38 @@ class EngineHelper {
     void setFilesDir(const std::string& dir);
     const std::string& enginePath() const { return path; }
 
-    // Starts a fresh engine with new pipes; a previous engine is ended and reaped first.
+    // Starts a fresh engine with new pipes. A previous engine is killed without waiting
+    // for it and reaped by a later call.
     void init();
-    // Sends one line (the text up to any NUL, then a newline). If the write fails the engine
-    // is restarted and the line is lost.
+    // Sends one line (the text up to any NUL, then a newline). A write that fails, or that
+    // the engine does not take within kWriteTimeoutMs, restarts the engine and the line is
+    // lost; after shutdown() it only fails.
     void setCmd(const std::string& command);
     // Whatever the engine has written so far: at most 4095 bytes, possibly empty, possibly
     // ending inside a line. Never waits.
     std::string getCmd();
+    // Does nothing: the engine runs as a process of its own, there is no thread to stop.
+    void stopthread();
+    // The end of the app: sends "quit", gives the engine kQuitGraceMs to end by itself,
+    // then ends it by force, and reaps every engine this link started. No engine is
+    // started again until the next init().
+    void shutdown();
+
+    static constexpr int kWriteTimeoutMs = 50;
+    static constexpr int kQuitGraceMs = 500;
 
   private:
-    void endEngine();
+    bool writeLine(const std::string& line);
+    void retire();
+    void reapRetired();
+    void endEngine(int graceMs);
     void closePipes();
 
     int commandPipe[2] = {-1, -1};
     int replyPipe[2] = {-1, -1};
     pid_t enginePid = -1;
+    // Killed engines not reaped yet.
+    std::vector<pid_t> retired;
+    bool shutDown = false;
     std::string path;
 };

@@ -4,7 +4,8 @@ namespace platform {
 
 // The app's lifecycle object. The launcher creates exactly one, calls
 // didFinishLaunching once the director has its surface, then runs the frame loop and
-// reports background/foreground; it destroys the object when the loop ends.
+// reports background/foreground; it destroys the object when the loop ends, however it
+// ended (the app's own end, a closed window, the end of the process's life).
 class Application {
   public:
     Application();

@@ -34,47 +34,47 @@ void Director::applyPendingScene() {
     ScenePtr next = std::move(pending_);
     ScenePtr old = std::move(running_);
     touch_.clear();
-    if (auto* t = dynamic_cast<TransitionFadeDown*>(next.get())) {
+    if (Transition* cut = transition(old)) {
+        // A transition replaced before it finished: its incoming scene is the one replaced.
+        retire(cut->outScene());
+        graveyard_.push_back(old);
+        old = cut->inScene();
+    }
+    running_ = next;
+    if (Transition* t = transition(next)) {
         // The outgoing scene stays alive (and drawn) until the transition ends.
-        if (auto* oldT = dynamic_cast<TransitionFadeDown*>(old.get())) {
-            ScenePtr oldOut = oldT->out_;
-            if (oldOut && oldOut->isRunning()) oldOut->onExit();
-            graveyard_.push_back(oldOut);
-            graveyard_.push_back(old);
-            old = oldT->in_;
-        }
-        running_ = next;
         t->begin(old);
     } else {
+        // Leaving and entering again, a scene that replaces itself gets its touch back.
         if (old && old->isRunning()) old->onExit();
-        if (auto* oldT = dynamic_cast<TransitionFadeDown*>(old.get())) {
-            for (auto* s : {oldT->in_.get(), oldT->out_.get()})
-                if (s && s != next.get() && s->isRunning()) s->onExit();
-            graveyard_.push_back(oldT->in_);
-            graveyard_.push_back(oldT->out_);
-        }
-        running_ = next;
-        if (!running_->isRunning()) running_->onEnter();
+        if (!next->isRunning()) next->onEnter();
     }
     if (old) graveyard_.push_back(std::move(old));
     markDirty();
+}
+
+Transition* Director::transition(const ScenePtr& scene) {
+    return scene ? scene->asTransition() : nullptr;
+}
+
+void Director::retire(const ScenePtr& scene) {
+    if (!scene) return;
+    if (scene->isRunning()) scene->onExit();
+    graveyard_.push_back(scene);
 }
 
 void Director::tick(float dt) {
     if (!animating_) return;
     if (!paused_ && running_) {
         std::vector<NodePtr> nodes;
-        if (auto* t = dynamic_cast<TransitionFadeDown*>(running_.get())) {
+        if (Transition* t = transition(running_)) {
             t->advance(dt);
-            if (t->out_) t->out_->collectUpdatable(nodes);
-            if (t->in_) t->in_->collectUpdatable(nodes);
+            if (t->outScene()) t->outScene()->collectUpdatable(nodes);
+            if (t->inScene()) t->inScene()->collectUpdatable(nodes);
             if (t->finished() && !pending_) {
-                ScenePtr in = t->in_;
-                if (t->out_ && t->out_->isRunning()) t->out_->onExit();
-                graveyard_.push_back(t->out_);
+                retire(t->outScene());
                 graveyard_.push_back(running_);
-                running_ = in;
-                t->out_.reset();
+                running_ = t->inScene();
             }
             markDirty();
         } else {
@@ -95,8 +95,8 @@ void Director::drawScene() {
     dirty_ = false;
     if (!renderer_) return;
     renderer_->beginFrame({0, 0, 0, 255});
-    if (auto* t = dynamic_cast<TransitionFadeDown*>(running_.get()))
-        t->drawTiles(*renderer_);
+    if (Transition* t = transition(running_))
+        t->drawTransition(*renderer_);
     else if (running_)
         running_->visit(*renderer_, Transform{}, 255);
     renderer_->endFrame();
@@ -134,16 +134,14 @@ void Director::handleMenuKey() {
         if (auto p = w.lock(); p && p->isRunning() && p->isKeypadEnabled()) p->keyMenuClicked();
 }
 
-bool Director::inTransition() const {
-    return dynamic_cast<TransitionFadeDown*>(running_.get()) != nullptr;
-}
+bool Director::inTransition() const { return transition(running_) != nullptr; }
 
 void Director::reset() {
     pending_.reset();
     ScenePtr old = std::move(running_);
-    if (auto* t = dynamic_cast<TransitionFadeDown*>(old.get())) {
-        if (t->out_ && t->out_->isRunning()) t->out_->onExit();
-        if (t->in_ && t->in_->isRunning()) t->in_->onExit();
+    if (Transition* t = transition(old)) {
+        for (const ScenePtr& s : {t->outScene(), t->inScene()})
+            if (s && s->isRunning()) s->onExit();
     }
     if (old && old->isRunning()) old->onExit();
     old.reset();

@@ -12,6 +12,7 @@ class Node;
 class Scene;
 class Renderer;
 class TextEngine;
+class Transition;
 using ScenePtr = std::shared_ptr<Scene>;
 
 // Runs one scene at a time on the one UI thread. Time is virtual: the backend (or a
@@ -33,7 +34,8 @@ class Director {
 
     void runWithScene(ScenePtr scene);
     // Takes effect at the end of the current frame; the old scene is destroyed only
-    // then, so a handler of the old scene may call this safely.
+    // then, so a handler of the old scene may call this safely. A Transition (see
+    // platform/transition.h) shows the change before its incoming scene runs.
     void replaceScene(ScenePtr scene);
     Scene* runningScene() const { return running_.get(); }
     bool inTransition() const;
@@ -75,6 +77,9 @@ class Director {
   private:
     Director() = default;
     void applyPendingScene();
+    static Transition* transition(const ScenePtr& scene);
+    // Ends a scene that is leaving and keeps it alive to the end of the frame.
+    void retire(const ScenePtr& scene);
 
     Renderer* renderer_ = nullptr;
     TextEngine* textEngine_ = nullptr;

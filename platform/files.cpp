@@ -6,13 +6,24 @@
 
 #include <cerrno>
 #include <cstring>
+#include <limits>
 
 namespace platform {
 
 namespace {
 
+constexpr size_t kNoLimit = std::numeric_limits<size_t>::max();
+
 std::string reason(const char* what, const std::string& path) {
     return std::string(what) + " " + path + ": " + std::strerror(errno);
+}
+
+// Records a failure: the errno text in `error`, the errno in `errorNumber`.
+std::nullopt_t failed(const char* what, const std::string& path, std::string* error,
+                      int* errorNumber) {
+    if (errorNumber) *errorNumber = errno;
+    if (error) *error = reason(what, path);
+    return std::nullopt;
 }
 
 std::string folderOf(const std::string& path) {
@@ -34,24 +45,17 @@ bool writeAll(int fd, const std::string& content) {
     return true;
 }
 
-}  // namespace
-
-std::optional<std::string> readWholeFile(const std::string& path, std::string* error,
-                                         bool* missing) {
-    if (missing) *missing = false;
-    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) {
-        if (missing) *missing = errno == ENOENT;
-        if (error) *error = reason("cannot open", path);
-        return std::nullopt;
-    }
+// Reads `fd` to its end, failing with EFBIG past `maxBytes`; closes `fd`.
+std::optional<std::string> readAll(int fd, size_t maxBytes, const std::string& path,
+                                   std::string* error, int* errorNumber) {
     std::string data;
     char buffer[65536];
     for (;;) {
         ssize_t n = ::read(fd, buffer, sizeof buffer);
         if (n < 0 && errno == EINTR) continue;
-        if (n < 0) {
-            if (error) *error = reason("cannot read", path);
+        if (n < 0 || (n > 0 && data.size() + static_cast<size_t>(n) > maxBytes)) {
+            if (n > 0) errno = EFBIG;
+            failed("cannot read", path, error, errorNumber);
             ::close(fd);
             return std::nullopt;
         }
@@ -62,9 +66,64 @@ std::optional<std::string> readWholeFile(const std::string& path, std::string* e
     return data;
 }
 
-bool writeFileAtomically(const std::string& path, const std::string& content, std::string* error) {
+// Creates `temp` for writing, exclusively and without following a link; one leftover
+// entry of that name (from a crash, or planted) is removed and the creation tried again.
+int createFresh(const std::string& temp, mode_t mode) {
+    const int flags = O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC;
+    int fd = ::open(temp.c_str(), flags, mode);
+    if (fd < 0 && errno == EEXIST && ::unlink(temp.c_str()) == 0) {
+        fd = ::open(temp.c_str(), flags, mode);
+    }
+    // The mode asked for, whatever the process's umask.
+    if (fd >= 0 && ::fchmod(fd, mode) != 0) {
+        const int err = errno;
+        ::close(fd);
+        ::unlink(temp.c_str());
+        errno = err;
+        return -1;
+    }
+    return fd;
+}
+
+}  // namespace
+
+std::optional<std::string> readWholeFile(const std::string& path, std::string* error,
+                                         int* errorNumber) {
+    if (errorNumber) *errorNumber = 0;
+    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return failed("cannot open", path, error, errorNumber);
+    return readAll(fd, kNoLimit, path, error, errorNumber);
+}
+
+std::optional<std::string> readRegularFile(const std::string& path, size_t maxBytes,
+                                           std::string* error, int* errorNumber) {
+    if (errorNumber) *errorNumber = 0;
+    int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) return failed("cannot open", path, error, errorNumber);
+    struct stat st;
+    if (::fstat(fd, &st) != 0) {
+        failed("cannot read", path, error, errorNumber);
+        ::close(fd);
+        return std::nullopt;
+    }
+    if (!S_ISREG(st.st_mode) || static_cast<unsigned long long>(st.st_size) > maxBytes) {
+        ::close(fd);
+        const bool regular = S_ISREG(st.st_mode);
+        if (errorNumber) *errorNumber = regular ? EFBIG : EINVAL;
+        if (error) {
+            *error = regular ? path + " is larger than " + std::to_string(maxBytes) + " bytes"
+                             : path + " is not a regular file";
+        }
+        return std::nullopt;
+    }
+    // A regular file never blocks; the flag only kept the open itself from waiting.
+    return readAll(fd, maxBytes, path, error, errorNumber);
+}
+
+bool writeFileAtomically(const std::string& path, const std::string& content, std::string* error,
+                         mode_t mode) {
     const std::string temp = path + ".tmp";
-    int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    int fd = createFresh(temp, mode);
     if (fd < 0) {
         if (error) *error = reason("cannot create", temp);
         return false;

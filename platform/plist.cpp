@@ -1,8 +1,10 @@
 #include "platform/plist.h"
 
-#include <cctype>
 #include <charconv>
 #include <cstdint>
+#include <limits>
+#include <pugixml.hpp>
+#include <sstream>
 
 #include "platform/files.h"
 #include "platform/log.h"
@@ -12,7 +14,13 @@ namespace platform {
 
 namespace {
 
+// Counted in nodes from the document's top, the <plist> element and text included.
 constexpr int kMaxDepth = 256;
+
+// pugixml reads the markup and keeps every text as it stands, whitespace included; entities
+// are decoded here, since pugixml passes unknown and malformed ones on as text. A fragment
+// keeps text outside the elements, so that it can be refused.
+constexpr unsigned kParseOptions = pugi::parse_cdata | pugi::parse_ws_pcdata | pugi::parse_fragment;
 
 bool isSpace(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; }
 
@@ -22,15 +30,25 @@ std::string_view trim(std::string_view s) {
     return s;
 }
 
-struct Tag {
-    std::string name;
-    bool closing = false;
-    bool empty = false;  // <name/>
+// Whitespace between elements.
+bool isBlank(const pugi::xml_node& n) {
+    if (n.type() != pugi::node_pcdata) return false;
+    return trim(n.value()).empty();
+}
+
+// Stops at the first node nested deeper than kMaxDepth.
+struct DepthLimit : pugi::xml_tree_walker {
+    pugi::xml_node tooDeep;
+    bool for_each(pugi::xml_node& node) override {
+        if (depth() < kMaxDepth) return true;
+        tooDeep = node;
+        return false;
+    }
 };
 
-class Parser {
+class Reader {
   public:
-    explicit Parser(std::string_view text) : s_(text) {}
+    explicit Reader(std::string_view text) : s_(text) {}
 
     std::optional<Value> document(std::string* error) {
         std::optional<Value> root = parseDocument();
@@ -40,245 +58,170 @@ class Parser {
 
   private:
     std::string_view s_;
-    size_t pos_ = 0;  // never beyond s_.size()
     std::string error_;
 
     std::optional<Value> parseDocument() {
-        if (rest().starts_with("\xEF\xBB\xBF")) pos_ += 3;
-        if (!skipProlog()) return std::nullopt;
-        Tag tag;
-        if (!readTag(&tag)) return std::nullopt;
-        std::optional<Value> root;
-        if (tag.name == "plist" && !tag.closing) {
-            if (tag.empty) return fail("empty plist");
-            if (!skipBetween() || !readTag(&tag)) return std::nullopt;
-            root = parseValue(tag, 0);
-            if (!root || !skipBetween() || !readTag(&tag)) return std::nullopt;
-            if (!tag.closing || tag.name != "plist") return fail("expected </plist>");
-        } else {
-            root = parseValue(tag, 0);
-            if (!root) return std::nullopt;
+        // pugixml would take a NUL for the end of the document.
+        if (size_t nul = s_.find('\0'); nul != std::string_view::npos) {
+            return fail(nul, "NUL character");
         }
-        if (!skipProlog()) return std::nullopt;
-        if (pos_ < s_.size()) return fail("text after the end of the document");
-        return root;
+        pugi::xml_document doc;
+        pugi::xml_parse_result result =
+            doc.load_buffer(s_.data(), s_.size(), kParseOptions, pugi::encoding_utf8);
+        // What was read before a syntax error may already nest too deeply; that comes first.
+        DepthLimit limit;
+        doc.traverse(limit);
+        if (limit.tooDeep) return fail(limit.tooDeep, "nested too deeply");
+        if (!result) return fail(result.offset, result.description());
+
+        pugi::xml_node root;
+        if (!onlyElement(doc, "the document", &root)) return std::nullopt;
+        if (std::string_view(root.name()) != "plist") return parseValue(root);
+        pugi::xml_node value;
+        if (!onlyElement(root, "<plist>", &value)) return std::nullopt;
+        return parseValue(value);
     }
 
-    std::nullopt_t fail(const std::string& why) {
+    std::nullopt_t fail(ptrdiff_t offset, const std::string& why) {
         if (error_.empty()) {
             int line = 1;
-            for (size_t i = 0; i < pos_; ++i) line += s_[i] == '\n';
+            for (ptrdiff_t i = 0; i < offset && i < ptrdiff_t(s_.size()); ++i)
+                line += s_[i] == '\n';
             error_ = "line " + std::to_string(line) + ": " + why;
         }
         return std::nullopt;
     }
-
-    bool failed(const std::string& why) {
-        fail(why);
+    std::nullopt_t fail(const pugi::xml_node& at, const std::string& why) {
+        return fail(at.offset_debug(), why);
+    }
+    bool failed(ptrdiff_t offset, const std::string& why) {
+        fail(offset, why);
         return false;
     }
-
-    std::string_view rest() const { return s_.substr(pos_); }
-
-    void skipSpace() {
-        while (pos_ < s_.size() && isSpace(s_[pos_])) ++pos_;
+    bool failed(const pugi::xml_node& at, const std::string& why) {
+        return failed(at.offset_debug(), why);
     }
 
-    // Moves past `end`, which must follow; fails with `what` otherwise.
-    bool skipPast(std::string_view end, const char* what) {
-        size_t at = s_.find(end, pos_);
-        if (at == std::string_view::npos) {
-            return failed(std::string("unterminated ") + what);
+    // The one element in `parent`, with nothing but whitespace around it.
+    bool onlyElement(const pugi::xml_node& parent, const char* what, pugi::xml_node* out) {
+        for (pugi::xml_node n : parent.children()) {
+            if (isBlank(n)) continue;
+            if (n.type() != pugi::node_element) return failed(n, "text in " + std::string(what));
+            if (*out) return failed(n, std::string("more than one value in ") + what);
+            *out = n;
         }
-        pos_ = at + end.size();
+        if (!*out) return failed(parent, std::string("no value in ") + what);
         return true;
     }
 
-    // Whitespace and comments, as allowed between elements.
-    bool skipBetween() {
-        for (;;) {
-            skipSpace();
-            if (!rest().starts_with("<!--")) return true;
-            if (!skipPast("-->", "comment")) return false;
+    // The next element among `n` and its following siblings, past whitespace.
+    bool nextElement(pugi::xml_node n, const char* where, pugi::xml_node* out) {
+        while (n && isBlank(n)) n = n.next_sibling();
+        if (n && n.type() != pugi::node_element) {
+            return failed(n, std::string("text where an element was expected in ") + where);
         }
+        *out = n;
+        return true;
     }
 
-    // Whitespace, comments, processing instructions and the DOCTYPE.
-    bool skipProlog() {
-        for (;;) {
-            if (!skipBetween()) return false;
-            if (rest().starts_with("<?")) {
-                if (!skipPast("?>", "processing instruction")) return false;
-            } else if (rest().starts_with("<!DOCTYPE")) {
-                if (!skipDoctype()) return false;
-            } else {
-                return true;
-            }
-        }
-    }
-
-    bool skipDoctype() {
-        int brackets = 0;
-        char quote = 0;
-        for (; pos_ < s_.size(); ++pos_) {
-            char c = s_[pos_];
-            if (quote) {
-                if (c == quote) quote = 0;
-            } else if (c == '"' || c == '\'') {
-                quote = c;
-            } else if (c == '[') {
-                ++brackets;
-            } else if (c == ']') {
-                --brackets;
-            } else if (c == '>' && brackets <= 0) {
-                ++pos_;
-                return true;
-            }
-        }
-        return failed("unterminated DOCTYPE");
-    }
-
-    // A start, end or empty-element tag at the current position; attributes are skipped.
-    bool readTag(Tag* tag) {
-        if (pos_ >= s_.size()) return failed("unexpected end of document");
-        if (s_[pos_] != '<') return failed("text where an element was expected");
-        ++pos_;
-        tag->closing = pos_ < s_.size() && s_[pos_] == '/';
-        if (tag->closing) ++pos_;
-        size_t start = pos_;
-        while (pos_ < s_.size() && (std::isalnum(static_cast<unsigned char>(s_[pos_])) ||
-                                    s_[pos_] == '_' || s_[pos_] == '-' || s_[pos_] == ':')) {
-            ++pos_;
-        }
-        tag->name = std::string(s_.substr(start, pos_ - start));
-        if (tag->name.empty()) return failed("malformed tag");
-        char quote = 0;
-        for (; pos_ < s_.size(); ++pos_) {
-            char c = s_[pos_];
-            if (quote) {
-                if (c == quote) quote = 0;
-            } else if (c == '"' || c == '\'') {
-                quote = c;
-            } else if (c == '<') {
-                break;
-            } else if (c == '>') {
-                tag->empty = s_[pos_ - 1] == '/';
-                ++pos_;
-                if (tag->closing && tag->empty) return failed("malformed tag");
-                return true;
-            }
-        }
-        return failed("unterminated tag <" + tag->name);
-    }
-
-    std::optional<Value> parseValue(const Tag& tag, int depth) {
-        if (tag.closing) return fail("unexpected </" + tag.name + ">");
-        if (depth > kMaxDepth) return fail("nested too deeply");
-        const std::string& n = tag.name;
-        if (n == "dict") return parseDict(tag, depth);
-        if (n == "array") return parseArray(tag, depth);
+    std::optional<Value> parseValue(const pugi::xml_node& e) {
+        const std::string_view n = e.name();
+        if (n == "dict") return parseDict(e);
+        if (n == "array") return parseArray(e);
         if (n == "true" || n == "false") {
-            if (!tag.empty && !closeEmpty(n)) return std::nullopt;
+            for (pugi::xml_node c : e.children()) {
+                if (!isBlank(c)) return fail(c, std::string(n) + " holds something");
+            }
             return Value(n == "true");
         }
+        std::string text;
         if (n == "string" || n == "date" || n == "data") {
-            std::string text;
-            if (!tag.empty && !readText(n, &text)) return std::nullopt;
+            if (!readText(e, &text)) return std::nullopt;
             return Value(std::move(text));
         }
         if (n == "integer" || n == "real") {
-            std::string text;
-            if (!tag.empty && !readText(n, &text)) return std::nullopt;
-            return n == "integer" ? parseInteger(text) : parseReal(text);
+            if (!readText(e, &text)) return std::nullopt;
+            return n == "integer" ? parseInteger(e, text) : parseReal(e, text);
         }
-        return fail("unknown element <" + n + ">");
+        return fail(e, "unknown element <" + std::string(n) + ">");
     }
 
-    std::optional<Value> parseDict(const Tag& tag, int depth) {
-        Value::Dict dict;
-        if (tag.empty) return Value(std::move(dict));
-        for (;;) {
-            Tag t;
-            if (!skipBetween() || !readTag(&t)) return std::nullopt;
-            if (t.closing && t.name == "dict") return Value(std::move(dict));
-            if (t.closing || t.name != "key") return fail("expected <key> in dict");
-            std::string key;
-            if (!t.empty && !readText("key", &key)) return std::nullopt;
-            if (!skipBetween() || !readTag(&t)) return std::nullopt;
-            if (t.closing) return fail("key \"" + key + "\" has no value");
-            std::optional<Value> v = parseValue(t, depth + 1);
+    std::optional<Value> parseDict(const pugi::xml_node& dict) {
+        Value::Dict out;
+        pugi::xml_node key;
+        if (!nextElement(dict.first_child(), "<dict>", &key)) return std::nullopt;
+        while (key) {
+            if (std::string_view(key.name()) != "key") return fail(key, "expected <key> in dict");
+            std::string name;
+            pugi::xml_node value;
+            if (!readText(key, &name) || !nextElement(key.next_sibling(), "<dict>", &value)) {
+                return std::nullopt;
+            }
+            if (!value) return fail(key, "key \"" + name + "\" has no value");
+            std::optional<Value> v = parseValue(value);
             if (!v) return std::nullopt;
-            dict.insert_or_assign(std::move(key), std::move(*v));
+            out.insert_or_assign(std::move(name), std::move(*v));
+            if (!nextElement(value.next_sibling(), "<dict>", &key)) return std::nullopt;
         }
+        return std::optional<Value>(std::in_place, std::move(out));
     }
 
-    std::optional<Value> parseArray(const Tag& tag, int depth) {
-        Value::Array array;
-        if (tag.empty) return Value(std::move(array));
-        for (;;) {
-            Tag t;
-            if (!skipBetween() || !readTag(&t)) return std::nullopt;
-            if (t.closing && t.name == "array") return Value(std::move(array));
-            std::optional<Value> v = parseValue(t, depth + 1);
+    std::optional<Value> parseArray(const pugi::xml_node& array) {
+        Value::Array out;
+        pugi::xml_node item;
+        if (!nextElement(array.first_child(), "<array>", &item)) return std::nullopt;
+        while (item) {
+            std::optional<Value> v = parseValue(item);
             if (!v) return std::nullopt;
-            array.push_back(std::move(*v));
+            out.push_back(std::move(*v));
+            if (!nextElement(item.next_sibling(), "<array>", &item)) return std::nullopt;
         }
+        return std::optional<Value>(std::in_place, std::move(out));
     }
 
-    // <true></true>: only whitespace and comments before the end tag.
-    bool closeEmpty(const std::string& name) {
-        Tag t;
-        if (!skipBetween() || !readTag(&t)) return false;
-        if (!t.closing || t.name != name) return failed("expected </" + name + ">");
+    // The character data of `e`: its text with entities decoded, and its CDATA as it is.
+    bool readText(const pugi::xml_node& e, std::string* out) {
+        for (pugi::xml_node c : e.children()) {
+            if (c.type() == pugi::node_cdata) {
+                out->append(c.value());
+            } else if (c.type() == pugi::node_pcdata) {
+                if (!decodeEntities(c, out)) return false;
+            } else {
+                return failed(c,
+                              std::string("element <") + c.name() + "> inside <" + e.name() + ">");
+            }
+        }
         return true;
     }
 
-    // Character data up to </name>, with entities decoded.
-    bool readText(const std::string& name, std::string* out) {
-        for (;;) {
-            size_t next = s_.find_first_of("<&", pos_);
-            if (next == std::string_view::npos) {
-                pos_ = s_.size();
-                return failed("unterminated <" + name + ">");
+    bool decodeEntities(const pugi::xml_node& text, std::string* out) {
+        const std::string_view raw = text.value();
+        for (size_t pos = 0;;) {
+            size_t amp = raw.find('&', pos);
+            out->append(raw.substr(pos, amp - pos));
+            if (amp == std::string_view::npos) return true;
+            size_t semi = raw.find(';', amp);
+            const ptrdiff_t at = text.offset_debug() + ptrdiff_t(amp);
+            if (semi == std::string_view::npos || semi - amp > 12) {
+                return failed(at, "malformed entity");
             }
-            out->append(s_.substr(pos_, next - pos_));
-            pos_ = next;
-            if (s_[pos_] == '&') {
-                if (!readEntity(out)) return false;
-            } else if (rest().starts_with("<!--")) {
-                if (!skipPast("-->", "comment")) return false;
-            } else if (rest().starts_with("<![CDATA[")) {
-                size_t start = pos_ + 9;
-                if (!skipPast("]]>", "CDATA")) return false;
-                out->append(s_.substr(start, pos_ - 3 - start));
-            } else {
-                Tag t;
-                if (!readTag(&t)) return false;
-                if (!t.closing) return failed("element <" + t.name + "> inside <" + name + ">");
-                if (t.name != name) return failed("expected </" + name + ">");
-                return true;
-            }
+            std::string why = appendEntity(raw.substr(amp + 1, semi - amp - 1), out);
+            if (!why.empty()) return failed(at, why);
+            pos = semi + 1;
         }
     }
 
-    bool readEntity(std::string* out) {
-        size_t semi = s_.find(';', pos_);
-        if (semi == std::string_view::npos || semi - pos_ > 12) {
-            return failed("malformed entity");
-        }
-        std::string_view name = s_.substr(pos_ + 1, semi - pos_ - 1);
+    // Appends the character of entity `name` (between '&' and ';'); the fault otherwise.
+    static std::string appendEntity(std::string_view name, std::string* out) {
         static constexpr std::pair<std::string_view, char> kNamed[] = {
             {"amp", '&'}, {"lt", '<'}, {"gt", '>'}, {"quot", '"'}, {"apos", '\''}};
         for (const auto& [entity, c] : kNamed) {
             if (name == entity) {
                 *out += c;
-                pos_ = semi + 1;
-                return true;
+                return "";
             }
         }
-        if (name.size() < 2 || name[0] != '#') {
-            return failed("unknown entity &" + std::string(name) + ";");
-        }
+        if (name.size() < 2 || name[0] != '#') return "unknown entity &" + std::string(name) + ";";
         bool hex = name[1] == 'x' || name[1] == 'X';
         std::string_view digits = name.substr(hex ? 2 : 1);
         uint32_t cp = 0;
@@ -287,24 +230,31 @@ class Parser {
         // &#0; is no XML, but it is how a NUL in a text is written, so it reads back.
         bool valid = ec == std::errc() && end == digits.data() + digits.size() && !digits.empty() &&
                      cp <= 0x10FFFF && (cp < 0xD800 || cp > 0xDFFF);
-        if (!valid) return failed("bad character reference &" + std::string(name) + ";");
+        if (!valid) return "bad character reference &" + std::string(name) + ";";
         appendUtf8(cp, *out);
-        pos_ = semi + 1;
-        return true;
+        return "";
     }
 
-    std::optional<Value> parseInteger(std::string_view text) {
+    std::optional<Value> parseInteger(const pugi::xml_node& e, std::string_view text) {
         text = trim(text);
         if (text.starts_with('+')) text.remove_prefix(1);
         int64_t v = 0;
         auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), v);
-        if (text.empty() || ec != std::errc() || end != text.data() + text.size()) {
-            return fail("bad integer \"" + std::string(text) + "\"");
+        // Digits beyond the 64-bit range saturate, as reals do: one such value is no reason
+        // to refuse the whole document.
+        const bool outOfRange = ec == std::errc::result_out_of_range;
+        if (outOfRange) {
+            v = text.starts_with('-') ? std::numeric_limits<int64_t>::min()
+                                      : std::numeric_limits<int64_t>::max();
+        }
+        bool ok = ec == std::errc() || outOfRange;
+        if (text.empty() || !ok || end != text.data() + text.size()) {
+            return fail(e, "bad integer \"" + std::string(text) + "\"");
         }
         return Value(v);
     }
 
-    std::optional<Value> parseReal(std::string_view text) {
+    std::optional<Value> parseReal(const pugi::xml_node& e, std::string_view text) {
         text = trim(text);
         if (text.starts_with('+')) text.remove_prefix(1);
         double v = 0;
@@ -312,12 +262,14 @@ class Parser {
         // Out of range saturates to infinity or zero, as strtod would.
         bool ok = ec == std::errc() || ec == std::errc::result_out_of_range;
         if (text.empty() || !ok || end != text.data() + text.size()) {
-            return fail("bad real \"" + std::string(text) + "\"");
+            return fail(e, "bad real \"" + std::string(text) + "\"");
         }
         return Value(v);
     }
 };
 
+// The writer escapes texts itself and saves them unescaped: pugixml can neither write a NUL
+// nor keep a carriage return from being read back as a line end.
 void appendEscaped(std::string_view text, std::string& out) {
     for (char c : text) {
         switch (c) {
@@ -340,61 +292,60 @@ void appendEscaped(std::string_view text, std::string& out) {
     }
 }
 
-void writeElement(const char* name, std::string_view text, std::string& out) {
-    out += '<';
-    out += name;
-    out += '>';
-    appendEscaped(text, out);
-    out += "</";
-    out += name;
-    out += ">\n";
+// A line break before the next node, indented to `depth` tabs.
+void breakLine(pugi::xml_node parent, int depth) {
+    std::string text(static_cast<size_t>(depth) + 1, '\t');
+    text[0] = '\n';
+    parent.append_child(pugi::node_pcdata).set_value(text.c_str());
 }
 
-void writeValue(const Value& v, int depth, std::string& out) {
-    const std::string indent(static_cast<size_t>(depth), '\t');
-    out += indent;
+void appendText(pugi::xml_node parent, const char* name, std::string_view text) {
+    std::string escaped;
+    appendEscaped(text, escaped);
+    parent.append_child(name).append_child(pugi::node_pcdata).set_value(escaped.c_str());
+}
+
+void appendValue(pugi::xml_node parent, const Value& v, int depth) {
     switch (v.type()) {
         case Value::Type::None:
         case Value::Type::Dict: {
-            if (v.asDict().empty()) {
-                out += "<dict/>\n";
-                break;
-            }
-            out += "<dict>\n";
+            pugi::xml_node dict = parent.append_child("dict");
+            if (v.asDict().empty()) break;  // <dict/>
             for (const auto& [key, item] : v.asDict()) {
                 if (item.isNone()) continue;
-                out += indent + '\t';
-                writeElement("key", key, out);
-                writeValue(item, depth + 1, out);
+                breakLine(dict, depth + 1);
+                appendText(dict, "key", key);
+                breakLine(dict, depth + 1);
+                appendValue(dict, item, depth + 1);
             }
-            out += indent + "</dict>\n";
+            breakLine(dict, depth);
             break;
         }
-        case Value::Type::Array:
-            if (v.asArray().empty()) {
-                out += "<array/>\n";
-                break;
-            }
-            out += "<array>\n";
+        case Value::Type::Array: {
+            pugi::xml_node array = parent.append_child("array");
+            if (v.asArray().empty()) break;  // <array/>
             for (const Value& item : v.asArray()) {
-                if (!item.isNone()) writeValue(item, depth + 1, out);
+                if (item.isNone()) continue;
+                breakLine(array, depth + 1);
+                appendValue(array, item, depth + 1);
             }
-            out += indent + "</array>\n";
+            breakLine(array, depth);
             break;
+        }
         case Value::Type::Bool:
-            out += v.asBool() ? "<true/>\n" : "<false/>\n";
+            parent.append_child(v.asBool() ? "true" : "false");
             break;
         case Value::Type::Int:
-            writeElement("integer", std::to_string(v.asInt()), out);
+            appendText(parent, "integer", std::to_string(v.asInt()));
             break;
         case Value::Type::Real: {
             char buffer[64];  // ample for the shortest form of any double
             char* end = std::to_chars(buffer, buffer + sizeof buffer, v.asReal()).ptr;
-            writeElement("real", std::string_view(buffer, end), out);
+            appendText(parent, "real", std::string_view(buffer, end));
             break;
         }
         case Value::Type::String:
-            writeElement("string", v.asString(), out);
+            appendText(parent, "string", v.asString());
             break;
     }
 }
@@ -402,7 +353,7 @@ void writeValue(const Value& v, int depth, std::string& out) {
 }  // namespace
 
 std::optional<Value> parsePlist(std::string_view text, std::string* error) {
-    return Parser(text).document(error);
+    return Reader(text).document(error);
 }
 
 Value::Dict readPlistDict(const std::string& path) {
@@ -425,14 +376,27 @@ Value::Dict readPlistDict(const std::string& path) {
 }
 
 std::string writePlist(const Value& root) {
-    std::string out =
-        "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
-        "<!DOCTYPE plist PUBLIC \"-//Apple//DTD PLIST 1.0//EN\" "
-        "\"http://www.apple.com/DTDs/PropertyList-1.0.dtd\">\n"
-        "<plist version=\"1.0\">\n";
-    writeValue(root, 0, out);
-    out += "</plist>\n";
-    return out;
+    pugi::xml_document doc;
+    pugi::xml_node declaration = doc.append_child(pugi::node_declaration);
+    declaration.append_attribute("version") = "1.0";
+    declaration.append_attribute("encoding") = "UTF-8";
+    breakLine(doc, 0);
+    doc.append_child(pugi::node_doctype)
+        .set_value(
+            "plist PUBLIC \"-//Apple//DTD PLIST 1.0//EN\" "
+            "\"http://www.apple.com/DTDs/PropertyList-1.0.dtd\"");
+    breakLine(doc, 0);
+    pugi::xml_node plist = doc.append_child("plist");
+    plist.append_attribute("version") = "1.0";
+    breakLine(plist, 0);
+    appendValue(plist, root, 0);
+    breakLine(plist, 0);
+    breakLine(doc, 0);
+    // Raw: the line breaks and tabs above are the layout, and pugixml adds none of its own.
+    std::ostringstream out;
+    doc.save(out, "", pugi::format_raw | pugi::format_no_escapes | pugi::format_no_declaration,
+             pugi::encoding_utf8);
+    return out.str();
 }
 
 }  // namespace platform

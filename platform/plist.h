@@ -9,8 +9,9 @@
 namespace platform {
 
 // XML property lists: dict, array, key, string, integer, real, true and false; date and
-// data are kept as their text. Entities, comments and CDATA are understood. Nesting
-// deeper than a few hundred levels is refused rather than followed.
+// data are kept as their text. Entities, comments and CDATA are understood. The markup is
+// read and written by pugixml, and what it finds malformed is refused. Nesting deeper
+// than a few hundred levels is refused rather than followed.
 
 // The root value, or nullopt with "line N: reason" in `error`.
 std::optional<Value> parsePlist(std::string_view text, std::string* error);

@@ -2,6 +2,7 @@
 
 #include <sys/stat.h>
 
+#include <cerrno>
 #include <charconv>
 #include <cmath>
 #include <cstdio>
@@ -45,18 +46,37 @@ Preferences& Preferences::shared() {
 void Preferences::open(const std::string& path) {
     path_ = path;
     values_.clear();
-    mayWrite_ = true;
+    keep_.clear();
     std::string error;
-    bool missing = false;
-    std::optional<std::string> text = readWholeFile(path, &error, &missing);
+    int err = 0;
+    std::optional<std::string> text = readRegularFile(path, kMaxFileBytes, &error, &err);
     if (!text) {
-        if (!missing) setAside(error);
-        return;
+        if (err == ENOENT) return;
+        if (err == EACCES || err == EPERM) {
+            keep_ = path_ + " could not be read";
+            log("preferences %s unreadable (%s); starting empty, it will not be overwritten",
+                path_.c_str(), error.c_str());
+            return;
+        }
+        return setAside(error);
     }
     std::optional<Value> root = parsePlist(*text, &error);
     if (!root) return setAside(error);
     if (!root->isDict()) return setAside("the root is not a dictionary");
     values_ = root->asDict();
+    logOutOfRange();
+}
+
+void Preferences::logOutOfRange() const {
+    for (const auto& [key, v] : values_) {
+        if (!v.isInt()) continue;
+        const int64_t stored = v.asInt();
+        const int read = getInteger(key, 0);
+        if (stored != read) {
+            log("preferences: \"%s\" holds %lld, beyond the range of a setting; it reads as %d",
+                key.c_str(), static_cast<long long>(stored), read);
+        }
+    }
 }
 
 void Preferences::setAside(const std::string& why) {
@@ -67,7 +87,7 @@ void Preferences::setAside(const std::string& why) {
         if (!exists(aside)) break;
     }
     if (std::rename(path_.c_str(), aside.c_str()) != 0) {
-        mayWrite_ = false;
+        keep_ = path_ + " could not be set aside";
         log("preferences %s unusable (%s) and not set aside; it will not be overwritten",
             path_.c_str(), why.c_str());
         return;
@@ -182,8 +202,8 @@ bool Preferences::flush() {
         log("preferences not saved: no file opened");
         return false;
     }
-    if (!mayWrite_) {
-        log("preferences not saved: %s could not be set aside", path_.c_str());
+    if (!keep_.empty()) {
+        log("preferences not saved: %s", keep_.c_str());
         return false;
     }
     std::string error;

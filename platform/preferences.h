@@ -22,10 +22,16 @@ class Preferences {
     // The app's one store; tests make their own instances.
     static Preferences& shared();
 
-    // Loads `path`. A missing file is an empty store. An unreadable or corrupt one is
-    // renamed aside to "<path>.corrupt-<n>" (a new n each time) with a log line, and the
-    // store starts empty; if it cannot be set aside, flush() refuses to replace it.
+    // Loads `path`. A missing file is an empty store. One that cannot be read for lack of
+    // permission is logged and kept as it is: the store starts empty and flush() refuses to
+    // replace it. Anything else that is not a readable regular file of at most kMaxFileBytes
+    // holding a dictionary (a device, a FIFO, a corrupt file) is renamed aside to
+    // "<path>.corrupt-<n>" (a new n each time) with a log line, and the store starts empty;
+    // if it cannot be set aside, flush() refuses to replace it. An integer beyond the range
+    // of a setting is kept, logged, and reads clamped (see getInteger).
     void open(const std::string& path);
+    // Far beyond any real store, small enough to read at start-up without a pause.
+    static constexpr size_t kMaxFileBytes = 4 << 20;
     const std::string& path() const { return path_; }
 
     int getInteger(const std::string& key, int def) const;
@@ -44,10 +50,12 @@ class Preferences {
 
   private:
     void setAside(const std::string& why);
+    void logOutOfRange() const;
 
     std::string path_;
     Value::Dict values_;
-    bool mayWrite_ = false;
+    // Why flush() must not replace the file; empty when it may.
+    std::string keep_;
 };
 
 }  // namespace platform

@@ -6,11 +6,15 @@
 
 namespace platform {
 
+class Transition;
+
 // The root of what the director shows; as big as the window.
 class Scene : public Node {
   public:
     Scene();
     static std::shared_ptr<Scene> create() { return std::make_shared<Scene>(); }
+    // This scene as a transition between two others; null for a plain scene.
+    virtual Transition* asTransition() { return nullptr; }
 };
 using ScenePtr = std::shared_ptr<Scene>;
 

@@ -7,18 +7,19 @@
 
 namespace platform {
 
-TransitionFadeDown::TransitionFadeDown(float duration, ScenePtr in)
-    : duration_(duration), in_(std::move(in)) {}
+Transition::Transition(float duration, ScenePtr in) : duration_(duration), in_(std::move(in)) {}
 
-void TransitionFadeDown::begin(ScenePtr out) {
+void Transition::begin(ScenePtr out) {
     out_ = std::move(out);
     elapsed_ = 0;
     if (in_ && !in_->isRunning()) in_->onEnter();
 }
 
-void TransitionFadeDown::advance(float dt) { elapsed_ += dt; }
+void Transition::advance(float dt) { elapsed_ += dt; }
 
-float TransitionFadeDown::progress() const {
+bool Transition::finished() const { return elapsed_ >= duration_; }
+
+float Transition::progress() const {
     return duration_ <= 0 ? 1.f : std::clamp(elapsed_ / duration_, 0.f, 1.f);
 }
 
@@ -29,12 +30,12 @@ float TransitionFadeDown::tileAlpha(int row, int rows, float progress) {
     return std::clamp(1.f - t / kSpan, 0.f, 1.f);
 }
 
-void TransitionFadeDown::drawTiles(Renderer& r) {
+void TransitionFadeDown::drawTransition(Renderer& r) {
     Transform id;
-    if (in_) in_->visit(r, id, 255);
-    if (!out_) return;
+    if (inScene()) inScene()->visit(r, id, 255);
+    if (!outScene()) return;
     r.beginOffscreen();
-    out_->visit(r, id, 255);
+    outScene()->visit(r, id, 255);
     r.endOffscreen();
     Size win = Director::shared().winSize();
     float tw = win.width / kColumns, th = win.height / kRows;

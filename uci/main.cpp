@@ -3,9 +3,12 @@
 #include <iostream>
 #include <mutex>
 
+#include "uci/nnue.h"
 #include "uci/uci.h"
 
 int main(int argc, char** argv) {
+    if (!eng::nnue::loadError().empty())
+        std::fprintf(stderr, "engine.exe: %s\n", eng::nnue::loadError().c_str());
     std::mutex outputLock;
     eng::Engine engine([&outputLock](const std::string& line) {
         std::lock_guard<std::mutex> lock(outputLock);

@@ -4,15 +4,25 @@
 #include <cstring>
 
 // The network file is linked in as it is, so the engine stays one self-contained program.
+// Its size is a word the assembler writes beside it, never the distance between two
+// arrays. Both are global hidden symbols: as local labels they were reached through the
+// GOT as offsets into .rodata, the offsets were dropped, and each read the section's start.
 asm(".section .rodata\n"
     ".balign 64\n"
+    ".globl engineNetData\n"
+    ".hidden engineNetData\n"
     "engineNetData:\n"
     ".incbin \"" ENGINE_NET_FILE
     "\"\n"
-    "engineNetEnd:\n"
+    ".LengineNetEnd:\n"
+    ".balign 8\n"
+    ".globl engineNetSize\n"
+    ".hidden engineNetSize\n"
+    "engineNetSize:\n"
+    ".8byte .LengineNetEnd - engineNetData\n"
     ".previous\n");
-extern "C" const unsigned char engineNetData[];
-extern "C" const unsigned char engineNetEnd[];
+extern "C" [[gnu::visibility("hidden")]] const unsigned char engineNetData[];
+extern "C" [[gnu::visibility("hidden")]] const uint64_t engineNetSize;
 
 namespace eng::nnue {
 
@@ -23,17 +33,17 @@ struct Network {
     alignas(64) int16_t biases[HIDDEN];
     alignas(64) int16_t out[2 * HIDDEN];
     int32_t outBias;
-    bool ok = false;
+    std::string error;  // empty when it loaded
 };
 
 Network load() {
     Network n{};
-    const unsigned char* p = engineNetData;
-    int32_t hidden = 0;
-    if (engineNetEnd - engineNetData != FILE_SIZE || std::memcmp(p, MAGIC, 4) != 0) return n;
-    std::memcpy(&hidden, p + 4, 4);
-    if (hidden != HIDDEN) return n;
-    p += 8;
+    std::string why = checkImage(engineNetData, engineNetSize);
+    if (!why.empty()) {
+        n.error = "evaluation network not loaded (" + why + "); every position evaluates as 0";
+        return n;
+    }
+    const unsigned char* p = engineNetData + 8;
     auto take = [&p](void* dst, size_t bytes) {
         std::memcpy(dst, p, bytes);
         p += bytes;
@@ -42,7 +52,6 @@ Network load() {
     take(n.biases, sizeof n.biases);
     take(n.out, sizeof n.out);
     take(&n.outBias, sizeof n.outBias);
-    n.ok = true;
     return n;
 }
 
@@ -60,7 +69,20 @@ inline void sub(int16_t* v, int feature) {
 
 }  // namespace
 
-bool ready() { return net.ok; }
+std::string checkImage(const unsigned char* data, size_t size) {
+    if (size != size_t(FILE_SIZE))
+        return "the network has " + std::to_string(size) + " bytes, not " +
+               std::to_string(FILE_SIZE);
+    if (std::memcmp(data, MAGIC, 4) != 0) return "the network does not begin with QNN1";
+    int32_t hidden = 0;
+    std::memcpy(&hidden, data + 4, 4);
+    if (hidden != HIDDEN)
+        return "the network has " + std::to_string(hidden) + " hidden neurons, not " +
+               std::to_string(HIDDEN);
+    return "";
+}
+
+const std::string& loadError() { return net.error; }
 
 void refresh(const Position& pos, Accumulator& acc) {
     for (Color view : {WHITE, BLACK}) {

@@ -3,7 +3,9 @@
 // moves update incrementally.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
+#include <string>
 
 #include "chess/position.h"
 
@@ -40,7 +42,10 @@ int output(const Accumulator& acc, Color stm);
 constexpr char MAGIC[4] = {'Q', 'N', 'N', '1'};
 constexpr int FILE_SIZE = 8 + 2 * (INPUTS * HIDDEN + HIDDEN + 2 * HIDDEN) + 4;
 
-// False when the built-in network does not have this layout.
-bool ready();
+// Why `size` bytes at `data` are not a network file of this layout; empty when they are.
+std::string checkImage(const unsigned char* data, size_t size);
+// Empty when the built-in network loaded, else a sentence saying why not. Without it every
+// position evaluates as 0, so the engine says so at "uci" and on standard error.
+const std::string& loadError();
 
 }  // namespace eng::nnue

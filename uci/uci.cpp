@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "uci/evaluate.h"
+#include "uci/nnue.h"
 
 namespace eng {
 
@@ -60,6 +61,7 @@ bool Engine::handle(const std::string& raw) {
         out("id author the Quill developers");
         out("option name Hash type spin default 32 min 1 max 1024");
         out("option name Clear Hash type button");
+        if (!nnue::loadError().empty()) out("info string " + nnue::loadError());
         out("uciok");
     } else if (cmd == "d")
         cmdDisplay();

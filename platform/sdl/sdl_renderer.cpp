@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "platform/log.h"
+#include "platform/sdl/sdl_file.h"
 
 namespace platform::sdl {
 
@@ -101,7 +102,7 @@ SDL_FRect SdlRenderer::toPixels(const Rect& r, SDL_RendererFlip* flip) const {
 const SdlRenderer::Image& SdlRenderer::image(const std::string& path) {
     if (auto it = images_.find(path); it != images_.end()) return it->second;
     Image img;
-    if (SDL_Surface* s = IMG_Load(path.c_str())) {
+    if (SDL_Surface* s = IMG_Load_RW(openForReading(path), 1)) {
         img.texture = SDL_CreateTextureFromSurface(renderer_, s);
         img.w = s->w;
         img.h = s->h;

@@ -2,11 +2,58 @@
 
 #include <SDL.h>
 
+#include <filesystem>
+#include <system_error>
+
 #include "platform/log.h"
+#include "platform/sdl/sdl_file.h"
 
 namespace platform::sdl {
 
+namespace {
+
+// True when ALSA has a playback device to open (a /dev/snd/pcmC*D*p node).
+bool hasAlsaPlayback() {
+    std::error_code ec;
+    for (const auto& e : std::filesystem::directory_iterator("/dev/snd", ec)) {
+        const std::string name = e.path().filename().string();
+        if (name.starts_with("pcmC") && name.ends_with('p')) return true;
+    }
+    return false;
+}
+
+// The drivers for SDL to try: SDL_AUDIODRIVER when the user set it, else audioDriverList's.
+// Left to itself SDL takes ALSA wherever it is built in; without a sound card ALSA (and sndio,
+// which plays through it) then fails to open, after libasound has printed its own errors.
+std::string audioDrivers() {
+    const char* chosen = SDL_GetHint(SDL_HINT_AUDIODRIVER);
+    if (chosen && *chosen) return chosen;
+    std::vector<std::string> compiled;
+    for (int i = 0; i < SDL_GetNumAudioDrivers(); ++i) compiled.push_back(SDL_GetAudioDriver(i));
+    return audioDriverList(compiled, hasAlsaPlayback());
+}
+
+}  // namespace
+
+std::string audioDriverList(const std::vector<std::string>& compiled, bool alsaPlayback) {
+    std::string list;
+    for (const std::string& name : compiled) {
+        // SDL itself only takes these when asked for them by name.
+        if (name == "disk" || name == "dummy") continue;
+        // sndio plays through ALSA on Linux.
+        if ((name == "alsa" || name == "sndio") && !alsaPlayback) continue;
+        list += (list.empty() ? "" : ",") + name;
+    }
+    return list;
+}
+
 SdlSound::SdlSound() {
+    const std::string drivers = audioDrivers();
+    if (drivers.empty()) {
+        log("sound: no audio (no driver with a device); sound is off");
+        return;
+    }
+    SDL_SetHint(SDL_HINT_AUDIODRIVER, drivers.c_str());
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
         log("sound: no audio (%s); sound is off", SDL_GetError());
         return;
@@ -43,7 +90,7 @@ void SdlSound::shutdown() {
 
 Mix_Chunk* SdlSound::effect(const std::string& path) {
     if (auto it = effects_.find(path); it != effects_.end()) return it->second;
-    Mix_Chunk* c = Mix_LoadWAV(path.c_str());
+    Mix_Chunk* c = Mix_LoadWAV_RW(openForReading(path), 1);
     if (!c) log("sound: cannot load effect %s: %s", path.c_str(), Mix_GetError());
     effects_[path] = c;
     return c;
@@ -51,7 +98,7 @@ Mix_Chunk* SdlSound::effect(const std::string& path) {
 
 Mix_Music* SdlSound::music(const std::string& path) {
     if (auto it = music_.find(path); it != music_.end()) return it->second;
-    Mix_Music* m = Mix_LoadMUS(path.c_str());
+    Mix_Music* m = Mix_LoadMUS_RW(openForReading(path), 1);
     if (!m) log("sound: cannot load music %s: %s", path.c_str(), Mix_GetError());
     music_[path] = m;
     return m;

@@ -4,13 +4,20 @@
 
 #include <map>
 #include <string>
+#include <vector>
 
 #include "platform/sound.h"
 
 namespace platform::sdl {
 
+// The audio drivers to try, in SDL's order (`compiled`): SDL's file and silent drivers never,
+// those that open ALSA (alsa, sndio) only with an ALSA playback device, so that a machine
+// without audio starts quietly.
+std::string audioDriverList(const std::vector<std::string>& compiled, bool alsaPlayback);
+
 // Effects and one music track through SDL2_mixer. Without an audio device every call
-// does nothing (logged once) and no music is reported as playing.
+// does nothing (logged once) and no music is reported as playing. SDL_AUDIODRIVER, when
+// set, chooses the driver; otherwise audioDriverList does.
 class SdlSound : public SoundEngine {
   public:
     SdlSound();

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "platform/log.h"
+#include "platform/sdl/sdl_file.h"
 #include "platform/utf8.h"
 
 namespace platform::sdl {
@@ -69,7 +70,7 @@ TTF_Font* SdlTextEngine::openFile(const std::string& file, int size) {
     if (auto it = fonts_.find(key); it != fonts_.end()) return it->second;
     TTF_Font* f = nullptr;
     if (ttfReady_ && !file.empty()) {
-        f = TTF_OpenFont(file.c_str(), size);
+        f = TTF_OpenFontRW(openForReading(file), 1, size);
         if (!f) log("fonts: cannot open %s: %s", file.c_str(), TTF_GetError());
     }
     fonts_[key] = f;

@@ -73,6 +73,24 @@ TEST_F(AppTest, BackKeyOnTheMainMenuSendsQuitAndEnds) {
     EXPECT_TRUE(sound.calls.empty());
 }
 
+// However the app ends, here with a screen other than the menu showing, its destruction
+// stores what it holds and tells the engine to quit.
+TEST_F(AppTest, TheAppsEndFromAnyScreenFlushesAndQuitsTheEngine) {
+    Preferences::shared().setInteger("language", 0);
+    {
+        ChessApp app;
+        app.didFinishLaunching();
+        step(1.6f);
+        tapAndFrame({150, 520});
+        ASSERT_NE(screenOf<EmptyScreen>(Director::shared().runningScene()), nullptr);
+        Preferences::shared().setInteger("diffcult", 7);
+    }
+    EXPECT_EQ(engineInput(), "quit\n");
+    Preferences stored;
+    stored.open(Preferences::shared().path());
+    EXPECT_EQ(stored.getInteger("diffcult", 15), 7);
+}
+
 TEST_F(AppTest, LaunchShowsTheSplashThenTheMenuWithMusic) {
     ChessApp app;
     ASSERT_TRUE(app.didFinishLaunching());

@@ -3,6 +3,7 @@
 #include <dirent.h>
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/prctl.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -273,6 +274,11 @@ TEST_F(EngineHelperTest, RestartsLeaveNoDescriptorOrZombie) {
             engine->init();
         }
         EXPECT_EQ(running, openDescriptors());
+        // The engines replaced were killed without waiting; the link's next calls reap them.
+        for (int waited = 0; children() != "L" && waited < kPatienceMs; ++waited) {
+            engine->getCmd();
+            usleep(1000);
+        }
         EXPECT_EQ("L", children());
     }
     EXPECT_EQ(before, openDescriptors());
@@ -314,6 +320,86 @@ TEST_F(EngineHelperTest, WithoutDescriptorsNoEngineStartsAndTheNextWriteRetries)
                                         "cmd = isready"}),
               logged);
     EXPECT_EQ("readyok\n", nextReply(*engine));
+}
+
+// An engine that stops reading fills its pipe; the write that no longer fits fails soon and
+// restarts the engine instead of blocking the app for good.
+TEST_F(EngineHelperTest, AWriteTheEngineDoesNotTakeFailsAndRestartsIt) {
+    auto engine = startEngine("pause 60000");
+    script("read\nsay readyok\\n");
+    const std::string position = "position startpos moves" + std::string(1000, ' ');
+    int sent = 0;
+    for (; sent < 1000 && std::find(logged.begin(), logged.end(), "write fail") == logged.end();
+         ++sent) {
+        engine->setCmd(position);
+    }
+    ASSERT_LT(sent, 1000);
+    EXPECT_EQ(logged[logged.size() - 2], "write fail");
+    EXPECT_EQ(logged.back(), "errno=" + std::to_string(ETIMEDOUT));
+    engine->setCmd("isready");
+    EXPECT_EQ("readyok\n", nextReply(*engine));
+}
+
+TEST_F(EngineHelperTest, ShutdownSendsQuitThenEndsAndReapsEvenAStubbornEngine) {
+    const struct {
+        const char* what;
+        const char* steps;
+        const char* read;
+        std::vector<std::string> log;
+    } cases[] = {
+        {"quits", "read\nsay bye\\n\nexit 0", "quit\n", {"cmd = quit"}},
+        {"ignores quit, end of input and SIGTERM",
+         "read\nnoterm\npause 60000",
+         "quit\n",
+         {"cmd = quit"}},
+        {"has already ended", "exit 0", "", {"write fail", "errno=32"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        fs::remove(echoFile());
+        auto engine = startEngine(c.steps);
+        engine->stopthread();
+        if (std::string(c.steps) == "exit 0") waitForChildExit();
+        logged.clear();
+        engine->shutdown();
+        EXPECT_EQ(c.log, logged);
+        EXPECT_EQ(c.read, readFile(echoFile()));
+        EXPECT_TRUE(children().empty());
+        // Nothing starts an engine again but init.
+        engine->setCmd("stop");
+        EXPECT_TRUE(children().empty());
+        EXPECT_EQ(logged.back(), "errno=" + std::to_string(EBADF));
+    }
+}
+
+// An app killed outright (no destructor, no shutdown) still takes its engine with it, even
+// one that would never end by itself.
+TEST_F(EngineHelperTest, TheEngineEndsWithAnAppKilledOutright) {
+    // Orphans come to this process, so it sees whether the engine outlives its app.
+    ASSERT_EQ(0, prctl(PR_SET_CHILD_SUBREAPER, 1));
+    int ready[2];
+    ASSERT_EQ(0, pipe(ready));
+    pid_t app = fork();
+    ASSERT_GE(app, 0);
+    if (app == 0) {
+        close(ready[0]);
+        auto engine = startEngine("noterm\nsay up\npause 60000");
+        if (nextReply(*engine) != "up" || write(ready[1], "r", 1) != 1) _exit(2);
+        pause();
+        _exit(0);
+    }
+    close(ready[1]);
+    char c = 0;
+    ASSERT_EQ(1, read(ready[0], &c, 1));
+    close(ready[0]);
+    kill(app, SIGKILL);
+    ASSERT_EQ(app, waitpid(app, nullptr, 0));
+    // The engine, now this process's child, is ended by the kernel at once.
+    siginfo_t end = waitForChildExit();
+    EXPECT_EQ(CLD_KILLED, end.si_code);
+    EXPECT_EQ(SIGKILL, end.si_status);
+    waitpid(end.si_pid, nullptr, 0);
+    prctl(PR_SET_CHILD_SUBREAPER, 0);
 }
 
 }  // namespace

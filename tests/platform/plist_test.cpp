@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <random>
 
 #include "test_files.h"
@@ -129,7 +130,6 @@ TEST(Plist, MalformedDocumentsAreRefusedWithALineNumber) {
         "<plist><string>a < b</string></plist>",
         "<plist><integer>12a</integer></plist>",
         "<plist><integer></integer></plist>",
-        "<plist><integer>99999999999999999999</integer></plist>",
         "<plist><real>1.5.2</real></plist>",
         "<plist><widget/></plist>",
         "<plist><string>&nbsp;</string></plist>",
@@ -150,6 +150,26 @@ TEST(Plist, MalformedDocumentsAreRefusedWithALineNumber) {
         EXPECT_FALSE(parsePlist(text, &error)) << text;
         EXPECT_TRUE(error.starts_with("line ")) << text << " -> " << error;
     }
+}
+
+TEST(Plist, IntegersBeyondSixtyFourBitsSaturate) {
+    const struct {
+        const char* text;
+        int64_t value;
+    } cases[] = {
+        {"99999999999999999999", std::numeric_limits<int64_t>::max()},
+        {"-99999999999999999999", std::numeric_limits<int64_t>::min()},
+        {"+9223372036854775808", std::numeric_limits<int64_t>::max()},
+        {"-9223372036854775808", std::numeric_limits<int64_t>::min()},
+    };
+    for (const auto& c : cases) {
+        std::string error;
+        auto root =
+            parsePlist(std::string("<plist><integer>") + c.text + "</integer></plist>", &error);
+        ASSERT_TRUE(root) << c.text << ": " << error;
+        EXPECT_EQ(root->asInt(), c.value) << c.text;
+    }
+    EXPECT_FALSE(parsePlist("<plist><integer>99999999999999999999x</integer></plist>", nullptr));
 }
 
 TEST(Plist, ErrorNamesTheLine) {

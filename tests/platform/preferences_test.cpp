@@ -2,10 +2,13 @@
 
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cstdio>
 #include <filesystem>
+#include <functional>
 #include <limits>
 #include <random>
 
@@ -251,4 +254,118 @@ TEST(Preferences, FlushIsAtomicUnderSigkill) {
         EXPECT_EQ(root->stringFor("payload"), payload(counter)) << "round " << round;
         lastSeen = counter;
     }
+}
+
+// Things a preferences file may have been replaced by: each is set aside at once, as a
+// corrupt file is, without the reader blocking or reading without end.
+TEST(Preferences, AFileThatIsNoRegularFileOrTooLargeIsSetAsideAtOnce) {
+    const std::string valid = plistWith("<key>diffcult</key><integer>9</integer>");
+    struct Case {
+        const char* what;
+        std::function<void(const std::string& path)> make;
+    };
+    const Case cases[] = {
+        {"link to an endless device",
+         [](const std::string& p) { std::filesystem::create_symlink("/dev/zero", p); }},
+        {"FIFO", [](const std::string& p) { ASSERT_EQ(::mkfifo(p.c_str(), 0600), 0); }},
+        {"larger than the limit",
+         [&](const std::string& p) {
+             std::ofstream(p) << valid << std::string(Preferences::kMaxFileBytes, ' ');
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TempDir dir;
+        const std::string path = dir.file("prefs.xml");
+        c.make(path);
+        LogCapture log;
+        Preferences prefs;
+        prefs.open(path);
+        ASSERT_EQ(log.lines.size(), 1u);
+        EXPECT_NE(log.lines[0].find("set aside as " + path + ".corrupt-1"), std::string::npos)
+            << log.lines[0];
+        EXPECT_EQ(prefs.getInteger("diffcult", 15), 15);
+        prefs.setInteger("diffcult", 4);
+        ASSERT_TRUE(prefs.flush());
+        Preferences again;
+        again.open(path);
+        EXPECT_EQ(again.getInteger("diffcult", 15), 4);
+    }
+}
+
+TEST(Preferences, AFileJustWithinTheLimitIsRead) {
+    TempDir dir;
+    std::string text = plistWith("<key>diffcult</key><integer>9</integer>");
+    text.resize(Preferences::kMaxFileBytes, '\n');
+    const std::string path = dir.write("prefs.xml", text);
+    LogCapture log;
+    Preferences prefs;
+    prefs.open(path);
+    EXPECT_EQ(prefs.getInteger("diffcult", 15), 9);
+    EXPECT_TRUE(log.lines.empty());
+}
+
+// An integer no setting can hold costs that one entry its exact value, never the others.
+TEST(Preferences, AnIntegerBeyondAnySettingIsClampedAndTheRestKept) {
+    TempDir dir;
+    LogCapture log;
+    Preferences prefs;
+    prefs.open(dir.write("prefs.xml", plistWith(R"(
+        <key>board</key><integer>5</integer>
+        <key>wtime</key><integer>99999999999999999999999</integer>
+        <key>btime</key><integer>-99999999999999999999999</integer>
+        <key>diffcult</key><integer>3000000000</integer>
+        <key>save</key><string>8/8/8/8/8/8/8/K6k w - - 0 1</string>)")));
+    EXPECT_EQ(prefs.getInteger("board", 3), 5);
+    EXPECT_EQ(prefs.getString("save", ""), "8/8/8/8/8/8/8/K6k w - - 0 1");
+    EXPECT_EQ(prefs.getInteger("wtime", 0), std::numeric_limits<int>::max());
+    EXPECT_EQ(prefs.getInteger("btime", 0), std::numeric_limits<int>::min());
+    EXPECT_EQ(prefs.getInteger("diffcult", 15), std::numeric_limits<int>::max());
+    ASSERT_EQ(log.lines.size(), 3u);
+    EXPECT_NE(log.lines[0].find("\"btime\""), std::string::npos) << log.lines[0];
+    EXPECT_NE(log.lines[1].find("\"diffcult\" holds 3000000000"), std::string::npos)
+        << log.lines[1];
+    EXPECT_FALSE(std::filesystem::exists(prefs.path() + ".corrupt-1"));
+}
+
+namespace {
+
+// Runs `check` as a user without the right to read the test's files: root passes every
+// permission check, so as root it runs in a child that has become "nobody".
+void asUnprivilegedUser(const std::function<bool()>& check) {
+    if (::geteuid() != 0) {
+        EXPECT_TRUE(check());
+        return;
+    }
+    EXPECT_EXIT(
+        {
+            if (::setgid(65534) != 0 || ::setuid(65534) != 0) std::_Exit(2);
+            std::_Exit(check() ? 0 : 1);
+        },
+        testing::ExitedWithCode(0), "");
+}
+
+}  // namespace
+
+TEST(Preferences, AFileUnreadableForLackOfPermissionIsKeptAndNeverOverwritten) {
+    TempDir dir;
+    // Others may write the folder, so only the store's own refusal keeps the file.
+    std::filesystem::permissions(dir.path(), std::filesystem::perms::all);
+    const std::string stored = plistWith("<key>diffcult</key><integer>9</integer>");
+    const std::string path = dir.write("prefs.xml", stored);
+    std::filesystem::permissions(path, std::filesystem::perms::none);
+    asUnprivilegedUser([&] {
+        LogCapture log;
+        Preferences prefs;
+        prefs.open(path);
+        bool ok = prefs.getInteger("diffcult", 15) == 15 && log.lines.size() == 1 &&
+                  log.lines[0].find("unreadable") != std::string::npos;
+        prefs.setInteger("diffcult", 4);
+        ok = ok && !prefs.flush() && log.lines.size() == 2;
+        for (const std::string& line : log.lines) std::fprintf(stderr, "%s\n", line.c_str());
+        return ok;
+    });
+    std::filesystem::permissions(path, std::filesystem::perms::owner_read);
+    EXPECT_EQ(slurp(path), stored);
+    EXPECT_FALSE(std::filesystem::exists(path + ".corrupt-1"));
 }

@@ -31,6 +31,27 @@ TEST(EngineInstall, CopiesExecutableAndReplacesAnOldCopy) {
     EXPECT_FALSE(fs::exists(fs::path(files) / "engine.exe.tmp"));
 }
 
+TEST(EngineInstall, NeverWritesOrMakesExecutableWhatItsTemporaryNameLinksTo) {
+    const fs::path dir = scratchPath("install-link");
+    fs::remove_all(dir);
+    fs::create_directories(dir / "files");
+    std::ofstream(dir / "engine") << "engine";
+    std::ofstream(dir / "victim") << "untouched";
+    fs::permissions(dir / "victim", fs::perms::owner_read | fs::perms::owner_write);
+    fs::create_symlink(dir / "victim", dir / "files" / "engine.exe.tmp");
+    std::string error;
+    ASSERT_TRUE(desktop::installEngine((dir / "engine").string(), (dir / "files").string(), &error))
+        << error;
+    std::ifstream victim(dir / "victim");
+    std::string content;
+    victim >> content;
+    EXPECT_EQ(content, "untouched");
+    EXPECT_NE(access((dir / "victim").c_str(), X_OK), 0);
+    EXPECT_EQ(access((dir / "files" / "engine.exe").c_str(), X_OK), 0);
+    EXPECT_FALSE(fs::exists(fs::symlink_status(dir / "files" / "engine.exe.tmp")));
+    fs::remove_all(dir);
+}
+
 TEST(EngineInstall, MissingEngineSaysSo) {
     std::string error;
     EXPECT_FALSE(

@@ -57,4 +57,29 @@ TEST(Sound, WithoutADeviceEverythingIsSilent) {
     EXPECT_EQ(lines.size(), 1u);
 }
 
+TEST(Sound, DriversAreSdlsOwnWithoutTheSilentOnesAndAlsaOnlyWithADevice) {
+    const std::vector<std::string> compiled = {"pulseaudio", "alsa", "sndio", "pipewire",
+                                               "dsp",        "disk", "dummy"};
+    EXPECT_EQ(platform::sdl::audioDriverList(compiled, true), "pulseaudio,alsa,sndio,pipewire,dsp");
+    EXPECT_EQ(platform::sdl::audioDriverList(compiled, false), "pulseaudio,pipewire,dsp");
+    EXPECT_EQ(platform::sdl::audioDriverList({"alsa", "dummy"}, false), "");
+}
+
+// With a device or without one, the only word about sound is our own log line.
+TEST(Sound, OpeningWithTheDriversOfThisMachineWritesNothingToTheConsole) {
+    unsetenv("SDL_AUDIODRIVER");
+    SDL_ResetHint(SDL_HINT_AUDIODRIVER);
+    std::vector<std::string> lines;
+    platform::setLogSink([&](const std::string& l) { lines.push_back(l); });
+    testing::internal::CaptureStderr();
+    {
+        SdlSound sound;
+        sound.playEffect(kWav);
+    }
+    const std::string console = testing::internal::GetCapturedStderr();
+    platform::setLogSink({});
+    EXPECT_EQ(console, "");
+    EXPECT_LE(lines.size(), 1u);
+}
+
 }  // namespace

@@ -1,9 +1,12 @@
 // The evaluation network: incremental updates agree with a fresh sum, and colours are symmetric.
+#include "uci/nnue.h"
+
 #include <gtest/gtest.h>
 
 #include <cctype>
 #include <cstring>
 #include <random>
+#include <vector>
 
 #include "tests/chess/random_moves.h"
 #include "uci/evaluate.h"
@@ -35,7 +38,34 @@ std::string mirrored(const std::string& fen) {
     return out + " " + side + " - - 0 1";
 }
 
-TEST(Network, BuiltInNetworkLoads) { EXPECT_TRUE(nnue::ready()); }
+TEST(Network, BuiltInNetworkLoads) { EXPECT_EQ(nnue::loadError(), ""); }
+
+TEST(Network, ImagesOfAnotherLayoutAreRefusedWithTheReason) {
+    std::vector<unsigned char> good(nnue::FILE_SIZE);
+    std::memcpy(good.data(), nnue::MAGIC, 4);
+    const int32_t hidden = nnue::HIDDEN;
+    std::memcpy(good.data() + 4, &hidden, 4);
+    EXPECT_EQ(nnue::checkImage(good.data(), good.size()), "");
+
+    std::vector<unsigned char> otherMagic = good, otherHidden = good;
+    otherMagic[3] = '2';
+    otherHidden[4] = 64;
+    struct Case {
+        const char* name;
+        const std::vector<unsigned char>& image;
+        size_t size;
+        const char* reason;
+    } cases[] = {
+        {"no bytes", good, 0, "bytes"},
+        {"one byte short", good, good.size() - 1, "bytes"},
+        {"other magic", otherMagic, good.size(), "QNN1"},
+        {"other hidden size", otherHidden, good.size(), "hidden"},
+    };
+    for (const Case& c : cases) {
+        std::string why = nnue::checkImage(c.image.data(), c.size);
+        EXPECT_NE(why.find(c.reason), std::string::npos) << c.name << ": " << why;
+    }
+}
 
 TEST(Network, IncrementalUpdatesMatchAFreshSum) {
     const char* starts[] = {
