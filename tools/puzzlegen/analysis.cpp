@@ -75,10 +75,14 @@ bool startAnalyser(match::EngineProcess& engine, const std::string& command) {
     return engine.waitFor("readyok", kEngineStartMs);
 }
 
-bool prove(match::EngineProcess& engine, const std::string& fen, int64_t nodes, Analysis& out) {
+bool clearHash(match::EngineProcess& engine) {
     engine.send("ucinewgame");
     engine.send("isready");
-    return engine.waitFor("readyok", kEngineStartMs) && analyse(engine, fen, nodes, out);
+    return engine.waitFor("readyok", kEngineStartMs);
+}
+
+bool prove(match::EngineProcess& engine, const std::string& fen, int64_t nodes, Analysis& out) {
+    return clearHash(engine) && analyse(engine, fen, nodes, out);
 }
 
 }  // namespace puzzlegen

@@ -40,6 +40,9 @@ class AnalysisReader {
 // Starts the engine and sets it up for analysis: one thread, a small hash, MultiPV 2.
 bool startAnalyser(match::EngineProcess& engine, const std::string& command);
 
+// Forgets every earlier search ("ucinewgame"); false when the engine does not answer.
+bool clearHash(match::EngineProcess& engine);
+
 // An analysis from a cleared hash, so that it depends on the position alone.
 bool prove(match::EngineProcess& engine, const std::string& fen, int64_t nodes, Analysis& out);
 

@@ -25,10 +25,13 @@ constexpr int kThemedMateMoves = 4;
 constexpr int kScreenWin = 180;
 constexpr int kScreenGap = 150;
 
+// Another first move mates in n or fewer.
+bool anotherMateAsFast(const Analysis& a, int n) { return a.second.mate > 0 && a.second.mate <= n; }
+
 std::vector<int> mateSets(const Position& pos, const Analysis& a, const Themes& t) {
     const int n = a.best.mate;
     // Unique: no other first move mates as fast, and the line really mates in n.
-    if (a.second.mate > 0 && a.second.mate <= n) return {};
+    if (anotherMateAsFast(a, n)) return {};
     if (!t.mate || t.mateMoves != n) return {};
     if (n == 1 && matingMoveCount(pos) != 1) return {};
     std::vector<int> out;
@@ -76,7 +79,7 @@ std::vector<int> fittingSets(const Position& pos, const Analysis& a, const Theme
 bool stillHolds(int set, int mate, const Analysis& deeper) {
     const PvLine &best = deeper.best, &second = deeper.second;
     if (!best.found() || !second.found()) return false;
-    if (mate > 0) return best.mate == mate && !(second.mate > 0 && second.mate <= mate);
+    if (mate > 0) return best.mate == mate && !anotherMateAsFast(deeper, mate);
     if (best.mate != 0 || second.mate > 0) return false;
     if (set == 28) return best.value() >= kHoldingScore && second.value() <= kLosingScore;
     return best.value() >= kWinningScore && second.value() <= kOtherMoveAtMost &&
@@ -86,8 +89,7 @@ bool stillHolds(int set, int mate, const Analysis& deeper) {
 bool worthProving(const Analysis& quick) {
     if (!quick.best.found() || !quick.second.found()) return false;
     const int best = quick.best.value(), other = quick.second.value();
-    if (quick.best.mate > 0)
-        return !(quick.second.mate > 0 && quick.second.mate <= quick.best.mate);
+    if (quick.best.mate > 0) return !anotherMateAsFast(quick, quick.best.mate);
     if (best >= kScreenWin && other <= best - kScreenGap)
         return other <= kOtherMoveAtMost + kScreenGap;
     return best >= kHoldingScore * 2 && other <= kLosingScore + kScreenGap &&

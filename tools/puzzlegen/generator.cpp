@@ -41,6 +41,9 @@ void onSignal(int) { gStop = true; }
 Outcome examine(match::EngineProcess& engine, const std::string& command,
                 const std::vector<std::string>& fens, const Settings& settings, int64_t job) {
     Outcome o;
+    // Each job starts from a cleared hash, so that its screening does not depend on which
+    // jobs the worker happened to run before.
+    if (!(engine.alive() || startAnalyser(engine, command)) || !clearHash(engine)) return o;
     for (int index = 0; index < int(fens.size()); ++index) {
         const std::string& fen = fens[index];
         if (gStop) return o;
@@ -49,7 +52,6 @@ Outcome examine(match::EngineProcess& engine, const std::string& command,
         MoveList legal;
         generateLegal<GEN_ALL>(pos, legal);
         if (legal.size < 2) continue;
-        if (!engine.alive() && !startAnalyser(engine, command)) return o;
         Analysis quick, full;
         if (!analyse(engine, fen, settings.screenNodes, quick)) {
             engine.stop();
