@@ -4,14 +4,12 @@
 
 #include <gtest/gtest.h>
 
-#include <filesystem>
-
+#include "tests/platform/test_files.h"
 #include "tools/puzzlegen/sets.h"
 
 namespace {
 
 using namespace puzzlegen;
-namespace fs = std::filesystem;
 
 // Distinct legal positions, white or black to move.
 std::string kingsFen(int n, bool blackToMove = false) {
@@ -50,27 +48,19 @@ Outcome outcome(std::vector<Found> f) {
     return o;
 }
 
-fs::path testDir() {
-    return fs::temp_directory_path() /
-           ("puzzlegen_committer_" +
-            std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
-}
-
 class CommitterTest : public ::testing::Test {
   protected:
     void SetUp() override {
-        fs::remove_all(dir);
         std::string error;
         ASSERT_TRUE(progress.open(Settings{}, error)) << error;
     }
-    void TearDown() override { fs::remove_all(dir); }
     int inSet(int set) const {
         int n = 0;
         for (const Puzzle& p : progress.puzzles()) n += p.set == set;
         return n;
     }
-    const fs::path dir = testDir();
-    Progress progress{dir.string()};
+    TempDir temp;
+    Progress progress{temp.file("progress")};
 };
 
 TEST_F(CommitterTest, JobsAreCommittedInOrderAndAnIncompleteJobHoldsTheLineBack) {

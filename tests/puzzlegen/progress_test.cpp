@@ -7,6 +7,8 @@
 #include <filesystem>
 #include <fstream>
 
+#include "tests/platform/test_files.h"
+
 namespace {
 
 using namespace puzzlegen;
@@ -14,14 +16,8 @@ namespace fs = std::filesystem;
 
 class ProgressTest : public ::testing::Test {
   protected:
-    void SetUp() override {
-        dir = fs::temp_directory_path() /
-              ("puzzlegen_progress_" +
-               std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
-        fs::remove_all(dir);
-    }
-    void TearDown() override { fs::remove_all(dir); }
-    fs::path dir;
+    TempDir temp;
+    const fs::path dir = temp.file("progress");
 };
 
 Puzzle puzzle(int set, int64_t game, const std::string& fen) {

@@ -5,7 +5,8 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <fstream>
+
+#include "tests/platform/test_files.h"
 
 namespace {
 
@@ -31,8 +32,8 @@ TEST(Writer, TacticsOrderBySettledDepthThenSolutionLength) {
 }
 
 TEST(Writer, ShortSetsAreRefusedUnlessPartialFilesAreAskedFor) {
-    fs::path dir = fs::temp_directory_path() / "puzzlegen_writer_test";
-    fs::remove_all(dir);
+    TempDir temp;
+    const fs::path dir = temp.path();
     std::vector<Puzzle> p = {{30, 0, "8/8/8/8/8/8/8/K6k w - - 0 1", "a1a2", 0, 3},
                              {30, 0, "8/8/8/8/8/8/8/K5k1 w - - 0 1", "a1a2", 0, 2}};
     std::string error;
@@ -48,7 +49,6 @@ TEST(Writer, ShortSetsAreRefusedUnlessPartialFilesAreAskedFor) {
     EXPECT_EQ(first, "8/8/8/8/8/8/8/K5k1 w - - 0 1");
     EXPECT_EQ(second, "8/8/8/8/8/8/8/K6k w - - 0 1");
     EXPECT_TRUE(fs::exists(dir / "mate1.txt"));
-    fs::remove_all(dir);
 }
 
 }  // namespace

@@ -114,7 +114,7 @@ int runGenerator(const RunOptions& options, const Settings& fresh) {
     std::atomic<int64_t> nextJob{progress.state().games};
     std::atomic<bool> failed{false};
     const int64_t positionsAtStart = progress.state().positions;
-    std::fprintf(stderr, "resuming at game %lld with %zu puzzles, seed %llu, %d workers\n",
+    std::fprintf(stderr, "starting at job %lld with %zu puzzles, seed %llu, %d workers\n",
                  static_cast<long long>(nextJob.load()), progress.puzzles().size(),
                  static_cast<unsigned long long>(settings.seed), options.threads);
 
