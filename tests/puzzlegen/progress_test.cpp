@@ -56,9 +56,11 @@ TEST_F(ProgressTest, LinesOfGamesPastTheStateAreDropped) {
         ASSERT_TRUE(p.open(Settings{}, error));
         ASSERT_TRUE(p.commit({puzzle(2, 0, "8/8/8/8/8/8/8/K6k w - - 0 1")}, {1, 1, 1, 1}));
     }
-    // A run cut off after appending game 1's puzzles but before moving the state on.
+    // A run cut off after appending game 1's puzzles but before moving the state on, and one
+    // cut off in the middle of a line.
     std::ofstream(dir / "puzzles.txt", std::ios::app)
-        << formatPuzzle(puzzle(3, 1, "8/8/8/8/8/8/8/K5k1 w - - 0 1")) << "\n";
+        << formatPuzzle(puzzle(3, 1, "8/8/8/8/8/8/8/K5k1 w - - 0 1")) << "\n"
+        << "4;1;8/8/8/8/8/8/8/K4k2 w";
     Progress p(dir.string());
     ASSERT_TRUE(p.open(Settings{}, error));
     ASSERT_EQ(p.puzzles().size(), 1u);

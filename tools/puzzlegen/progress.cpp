@@ -1,27 +1,16 @@
 #include "tools/puzzlegen/progress.h"
 
-#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+
+#include "platform/files.h"
 
 namespace puzzlegen {
 
 namespace {
 
 namespace fs = std::filesystem;
-
-bool writeFile(const std::string& path, const std::string& text) {
-    std::string tmp = path + ".tmp";
-    {
-        std::ofstream out(tmp, std::ios::binary | std::ios::trunc);
-        out << text;
-        if (!out.flush()) return false;
-    }
-    std::error_code ec;
-    fs::rename(tmp, path, ec);
-    return !ec;
-}
 
 std::map<std::string, std::string> readKeys(const std::string& path) {
     std::map<std::string, std::string> out;
@@ -95,10 +84,7 @@ bool Progress::open(const Settings& fresh, std::string& error) {
     const std::string settingsPath = dir + "/settings.txt";
     if (!fs::exists(settingsPath)) {
         settings_ = fresh;
-        if (!writeFile(settingsPath, settingsText(fresh))) {
-            error = "cannot write " + settingsPath;
-            return false;
-        }
+        if (!platform::writeFileAtomically(settingsPath, settingsText(fresh), &error)) return false;
     } else if (!parseSettings(readKeys(settingsPath), settings_)) {
         error = settingsPath + " is not a settings file of this generator";
         return false;
@@ -114,10 +100,15 @@ bool Progress::open(const Settings& fresh, std::string& error) {
         return false;
     }
     puzzles_.clear();
-    std::ifstream in(dir + "/puzzles.txt");
+    std::ifstream in(dir + "/puzzles.txt", std::ios::binary);
+    std::string text(std::istreambuf_iterator<char>(in), {});
+    // A line without its line feed was cut off by a stop in mid-write: its game is not
+    // committed yet.
+    text.erase(text.rfind('\n') == std::string::npos ? 0 : text.rfind('\n') + 1);
+    std::istringstream lines(text);
     int lineNo = 0;
     std::string kept;
-    for (std::string line; std::getline(in, line);) {
+    for (std::string line; std::getline(lines, line);) {
         ++lineNo;
         Puzzle p;
         if (!parsePuzzle(line, p)) {
@@ -129,11 +120,7 @@ bool Progress::open(const Settings& fresh, std::string& error) {
         kept += line + "\n";
     }
     // Rewrite without the lines of games past the state, so appending stays in order.
-    if (!writeFile(dir + "/puzzles.txt", kept)) {
-        error = "cannot write " + dir + "/puzzles.txt";
-        return false;
-    }
-    return true;
+    return platform::writeFileAtomically(dir + "/puzzles.txt", kept, &error);
 }
 
 bool Progress::commit(const std::vector<Puzzle>& added, const State& next) {
@@ -145,7 +132,8 @@ bool Progress::commit(const std::vector<Puzzle>& added, const State& next) {
     std::ostringstream s;
     s << "games " << next.games << "\npositions " << next.positions << "\nproofs " << next.proofs
       << "\nseconds " << next.seconds << "\n";
-    if (!writeFile(dir + "/state.txt", s.str())) return false;
+    std::string error;
+    if (!platform::writeFileAtomically(dir + "/state.txt", s.str(), &error)) return false;
     puzzles_.insert(puzzles_.end(), added.begin(), added.end());
     state_ = next;
     return true;
