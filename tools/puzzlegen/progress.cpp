@@ -1,5 +1,9 @@
 #include "tools/puzzlegen/progress.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -11,6 +15,21 @@ namespace puzzlegen {
 namespace {
 
 namespace fs = std::filesystem;
+
+// Appends and syncs, so that the state written next never counts lines a power cut lost.
+bool appendDurably(const std::string& path, const std::string& text) {
+    int fd = ::open(path.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0644);
+    if (fd < 0) return false;
+    size_t done = 0;
+    while (done < text.size()) {
+        ssize_t n = ::write(fd, text.data() + done, text.size() - done);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) break;
+        done += size_t(n);
+    }
+    bool ok = done == text.size() && ::fsync(fd) == 0;
+    return ::close(fd) == 0 && ok;
+}
 
 std::map<std::string, std::string> readKeys(const std::string& path) {
     std::map<std::string, std::string> out;
@@ -124,11 +143,9 @@ bool Progress::open(const Settings& fresh, std::string& error) {
 }
 
 bool Progress::commit(const std::vector<Puzzle>& added, const State& next) {
-    if (!added.empty()) {
-        std::ofstream out(dir + "/puzzles.txt", std::ios::app | std::ios::binary);
-        for (const Puzzle& p : added) out << formatPuzzle(p) << "\n";
-        if (!out.flush()) return false;
-    }
+    std::string lines;
+    for (const Puzzle& p : added) lines += formatPuzzle(p) + "\n";
+    if (!lines.empty() && !appendDurably(dir + "/puzzles.txt", lines)) return false;
     std::ostringstream s;
     s << "games " << next.games << "\npositions " << next.positions << "\nproofs " << next.proofs
       << "\nseconds " << next.seconds << "\n";
