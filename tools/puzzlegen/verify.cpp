@@ -33,6 +33,10 @@ std::string firstMove(const std::string& solution) {
     return m;
 }
 
+std::string scoreText(const PvLine& line) {
+    return line.mate ? "mate " + std::to_string(line.mate) : "cp " + std::to_string(line.cp);
+}
+
 }  // namespace
 
 int verifySample(const VerifyOptions& options) {
@@ -71,8 +75,11 @@ int verifySample(const VerifyOptions& options) {
             ++tally[p.set].checked;
             tally[p.set].held += holds;
             if (!holds)
-                std::printf("set %d does not hold: %s;%s\n", p.set, p.fen.c_str(),
-                            p.solution.c_str());
+                std::printf("set %d does not hold: %s;%s (deeper: %s %s, then %s %s)\n", p.set,
+                            p.fen.c_str(), p.solution.c_str(), deeper.best.pv[0].c_str(),
+                            scoreText(deeper.best).c_str(),
+                            deeper.second.found() ? deeper.second.pv[0].c_str() : "-",
+                            scoreText(deeper.second).c_str());
         }
     };
     std::vector<std::thread> threads;
