@@ -5,7 +5,6 @@
 #include <iostream>
 #include <map>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "tools/puzzlegen/checker.h"
