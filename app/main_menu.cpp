@@ -2,7 +2,12 @@
 
 #include "app/empty_screen.h"
 #include "engine/engine_helper.h"
+#include "game/game_scene.h"
+#include "info/info.h"
 #include "platform/director.h"
+#include "puzzles/chess_board.h"
+#include "puzzles/quest.h"
+#include "settings/setting.h"
 
 using namespace platform;
 
@@ -61,11 +66,15 @@ void Main::open(ScenePtr scene) {
 
 // The screens behind the entries are added as they are built; until then each entry
 // opens an empty screen that the back key leaves.
-void Main::complayCallBack(MenuItem*) { open(EmptyScreen::scene()); }
-void Main::chooseCallBack(MenuItem*) { open(EmptyScreen::scene()); }
+void Main::complayCallBack(MenuItem*) { open(GameScene::scene()); }
+void Main::chooseCallBack(MenuItem*) { open(Quest::scene(0)); }
 void Main::editplayCallBack(MenuItem*) { open(EmptyScreen::scene()); }
-void Main::settingCallBack(MenuItem*) { open(EmptyScreen::scene()); }
-void Main::infoCallBack(MenuItem*) { open(EmptyScreen::scene()); }
+void Main::settingCallBack(MenuItem*) {
+    ChessBoard settingsOnly;
+    settingsOnly.mode = 0;
+    open(Setting::scene(settingsOnly));
+}
+void Main::infoCallBack(MenuItem*) { open(Info::scene()); }
 
 void Main::keyBackClicked() {
     EngineHelper::GetInstance()->shutdown();

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "game/board_view.h"
 #include "platform/geometry.h"
 #include "platform/scene.h"
 #include "platform/sprite.h"
@@ -23,9 +24,8 @@ class BoardLayer : public platform::Layer {
     void nudge(float t);
 
   private:
-    platform::Vec2 squareCentre(int file, int rank) const;
-
     float square_ = 0;
+    boardview::SquarePoints points_;
     platform::SpritePtr mover_;
 };
 

@@ -1,22 +1,13 @@
 #include <gtest/gtest.h>
 
 #include "app/chess_app.h"
-#include "app/empty_screen.h"
 #include "app/loading_scene.h"
 #include "app/main_menu.h"
 #include "app_fixture.h"
+#include "game/game_scene.h"
+#include "puzzles/quest.h"
 
 using namespace platform;
-
-namespace {
-template <class T>
-T* screenOf(Scene* scene) {
-    if (!scene) return nullptr;
-    for (auto& c : scene->children())
-        if (auto* t = dynamic_cast<T*>(c.get())) return t;
-    return nullptr;
-}
-}  // namespace
 
 TEST_F(AppTest, MainMenuLayoutOnA480x800Window) {
     Director::shared().runWithScene(Main::scene());
@@ -54,10 +45,10 @@ TEST_F(AppTest, MainMenuIconsDoNothingAndEntriesLeadOn) {
     tapAndFrame({96, 520});
     EXPECT_EQ(Director::shared().runningScene(), before);
     EXPECT_TRUE(sound.calls.empty());
-    tapAndFrame({150, 520});  // the "Play" text
+    tapAndFrame({150, 440});  // the "Puzzles" text
     EXPECT_NE(Director::shared().runningScene(), before);
     EXPECT_EQ(sound.count("effect button.wav"), 1);
-    EXPECT_NE(screenOf<EmptyScreen>(Director::shared().runningScene()), nullptr);
+    EXPECT_NE(screenOf<Quest>(Director::shared().runningScene()), nullptr);
     // The back key returns to the menu.
     Director::shared().handleBackKey();
     Director::shared().tick(0.016f);
@@ -82,10 +73,10 @@ TEST_F(AppTest, TheAppsEndFromAnyScreenFlushesAndQuitsTheEngine) {
         app.didFinishLaunching();
         step(1.6f);
         tapAndFrame({150, 520});
-        ASSERT_NE(screenOf<EmptyScreen>(Director::shared().runningScene()), nullptr);
+        ASSERT_NE(screenOf<GameScene>(Director::shared().runningScene()), nullptr);
         Preferences::shared().setInteger("diffcult", 7);
     }
-    EXPECT_EQ(engineInput(), "quit\n");
+    EXPECT_EQ(engineInput(), "stop\nquit\n");  // the game screen's "stop" as it opens
     Preferences stored;
     stored.open(Preferences::shared().path());
     EXPECT_EQ(stored.getInteger("diffcult", 15), 7);

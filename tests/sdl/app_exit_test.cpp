@@ -141,8 +141,9 @@ const WayOut kWaysOut[] = {
      "quit\n"},
     {"QuitInTheScript", "wait 2\nquit\n", false, false, "read\nnoterm\npause 60000", "quit\n"},
     {"EndOfTheScript", "wait 2\n", false, false, "read\nnoterm\npause 60000", "quit\n"},
+    // The game screen says "stop" as it opens.
     {"SigtermOffscreen", "wait 2\ntap 110 312\nshot ready.png\nwait 60\n", false, true,
-     "read\nnoterm\npause 60000", "quit\n"},
+     "read\nnoterm\nread\npause 60000", "quit\n"},
     // A window of the dummy driver comes and goes at start, so this engine hears "stop"s
     // too; it reads to the end of its input.
     {"WindowClosedOnAnotherScreen", "wait 2\ntap 110 312\nshot ready.png\nwait 60\n", true, true,

@@ -1,0 +1,84 @@
+// The two clocks of a game against the engine, the end of a game and its result panel,
+// and the repetition draw.
+#include "app/prefs.h"
+#include "game/clock.h"
+#include "game/game_scene.h"
+#include "platform/label.h"
+#include "platform/menu.h"
+
+using namespace platform;
+
+namespace {
+constexpr char kWhiteClock[] = "wsteps";
+constexpr char kBlackClock[] = "bsteps";
+constexpr float kTick = 1.0f;
+}  // namespace
+
+void GameScene::tickClock(int& seconds, int tag, void (*store)(int)) {
+    ++seconds;
+    if (auto* label = dynamic_cast<Label*>(getChildByTag(tag)))
+        label->setString(game::clockText(seconds));
+    store(seconds);
+    prefs::flush();
+}
+
+void GameScene::wsteps(float) { tickClock(whiteTime, kWhiteClockTag, prefs::setWhiteTime); }
+void GameScene::bsteps(float) { tickClock(blackTime, kBlackClockTag, prefs::setBlackTime); }
+
+void GameScene::runClockOfSideToMove() {
+    stopClocks();
+    if (whiteToMove)
+        schedule(
+            kWhiteClock, [this](float dt) { wsteps(dt); }, kTick);
+    else
+        schedule(
+            kBlackClock, [this](float dt) { bsteps(dt); }, kTick);
+}
+
+void GameScene::stopClocks() {
+    unschedule(kWhiteClock);
+    unschedule(kBlackClock);
+}
+
+bool GameScene::checkDraw() const { return game::isRepetition(engineMoves); }
+
+void GameScene::gameResult(int code) {
+    const float W = winSize.width, H = winSize.height, s = imageScale, r = resScale;
+    playEffect("win.wav");
+    reloadTexts();
+    auto panel = drawImage("tsk.png", {{0.5f * W, 0.6f * H}, {0, 0}}, true);
+    Node* picture = panel.get();
+    addChild(panel, 2, kResultTag);
+    picture->setScale(1.2f * s);
+    const Size P = picture->contentSize();
+
+    std::string message;
+    if (code == 0)
+        message = text("draw");
+    else
+        message = text(playerWhite ? "white" : "black") + " " + text(code == 1 ? "win" : "lose");
+    auto label = drawLabels(message, "Verdana", {0.5f * P.width, 0.75f * P.height}, r * 0.5f / s);
+    label->setColor({0, 0, 0});
+    picture->addChild(label, 1);
+
+    auto menu = Menu::create();
+    menu->setPosition({0, 0});
+    menu->addChild(makePanelButton(text("back"), {0.3f * P.width, 0.3f * P.height},
+                                   [this](MenuItem* m) { backCallBack(m); }));
+    menu->addChild(makePanelButton(text("restart"), {0.7f * P.width, 0.3f * P.height},
+                                   [this](MenuItem* m) { restartCallBack(m); }));
+    picture->addChild(menu, 1);
+
+    if (stepMenu) stepMenu->setEnabled(false);
+    unscheduleAllTimers();
+    unregisterTouch();
+    engineBusy = false;
+
+    if (setup.mode == 2) {
+        prefs::setPuzzleFinished(setup.puzzleNo, setup.puzzleSet, true);
+        prefs::flush();
+        prefs::setPuzzlesDone(curPuzzleSet, prefs::puzzlesDone(curPuzzleSet) + 1);
+    }
+    prefs::setSavedMoveList("");
+    prefs::setStartColor(2);
+}

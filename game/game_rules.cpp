@@ -1,0 +1,71 @@
+// Move targets of a picked-up piece, with their markers, and the check tests.
+#include "game/game_scene.h"
+#include "game/rules.h"
+#include "platform/preferences.h"
+
+using namespace platform;
+using game::Square;
+
+namespace {
+constexpr int kWhiteCode = 107;
+constexpr int kBlackCode = 108;
+}  // namespace
+
+void GameScene::removeMarkers() {
+    while (getChildByTag(kMarkerTag)) removeChildByTag(kMarkerTag);
+}
+
+void GameScene::showMove(int file, int rank, char letter) {
+    removeMarkers();
+    for (auto& row : targetMarks)
+        for (int& mark : row) mark = 0;
+    const int code = letter >= 'A' && letter <= 'Z' ? kWhiteCode : kBlackCode;
+    switch (letter) {
+        case 'R':
+        case 'r':
+            MoveX(file, rank, code);
+            return;
+        case 'B':
+        case 'b':
+            MoveY(file, rank, code);
+            return;
+        case 'Q':
+        case 'q':
+            MoveX(file, rank, code);
+            MoveY(file, rank, code);
+            return;
+        default:
+            for (Square sq :
+                 game::pieceTargets(board, {file, rank}, setup.enPassant, castlingRights()))
+                drawChoose(squarePos.at(sq), sq.file, sq.rank);
+    }
+}
+
+void GameScene::MoveX(int file, int rank, int colourCode) {
+    for (Square sq : game::rookRays(board, {file, rank}, colourCode == kWhiteCode))
+        drawChoose(squarePos.at(sq), sq.file, sq.rank);
+}
+
+void GameScene::MoveY(int file, int rank, int colourCode) {
+    for (Square sq : game::bishopRays(board, {file, rank}, colourCode == kWhiteCode))
+        drawChoose(squarePos.at(sq), sq.file, sq.rank);
+}
+
+void GameScene::drawChoose(Vec2 point, int file, int rank) {
+    if (showMarks) addChild(drawImage("tips.png", {point, {0, 0}}, true), 2, kMarkerTag);
+    targetMarks[file][rank] = 1;
+}
+
+bool GameScene::checkW() { return reportCheck(true); }
+bool GameScene::checkB() { return reportCheck(false); }
+
+bool GameScene::reportCheck(bool whiteKing) {
+    auto king = game::findKing(board, whiteKing);
+    if (!king) return false;
+    auto attacker = game::firstAttacker(board, *king, !whiteKing);
+    if (!attacker) return false;
+    reloadTexts();
+    setStatus(text(whiteKing ? "black" : "white") + text("check"));
+    drawLine(squarePos.at(*king), squarePos.at(*attacker));
+    return true;
+}

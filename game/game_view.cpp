@@ -1,0 +1,299 @@
+// The picture of the game screen: background, board, buttons and move list, the board's
+// coordinates and half turn, new images after the settings, and taking moves back.
+#include <cstdio>
+
+#include "app/prefs.h"
+#include "engine/engine_helper.h"
+#include "game/game_scene.h"
+#include "platform/label.h"
+#include "platform/menu.h"
+#include "platform/scroll_view.h"
+#include "puzzles/puzzle_sets.h"
+
+using namespace platform;
+using game::Square;
+
+namespace {
+Color3B kBlack{0, 0, 0};
+}  // namespace
+
+void GameScene::addBg() {
+    const float W = winSize.width, H = winSize.height, s = imageScale, r = resScale;
+    addChild(LayerColor::create({134, 115, 102, 255}), 0);
+    boardStyle = prefs::boardStyle();
+
+    addChild(drawImage("topbar.png", {{W / 2, H - 30 * s * r}, {W, 60 * s * r}}, false), 0);
+    std::string title;
+    if (setup.mode == 1) {
+        title = text("gametitle1");
+    } else if (setup.mode == 3) {
+        title = text("gametitle8");
+    } else {
+        char buf[256];
+        std::snprintf(buf, sizeof buf, "   %s No. %d", text(puzzle::titleKey(curPuzzleSet)).c_str(),
+                      curPuzzleNo);
+        title = buf;
+    }
+    auto titleLabel = drawLabels(title, "Verdana", {W / 2, H - 30 * s * r}, r * 0.4f);
+    titleLabel->setColor(kBlack);
+    addChild(titleLabel, 1);
+
+    squarePos = boardview::SquarePoints(winSize, boardview::squareEdge(boardStyle, s));
+    for (int rank = 1; rank <= 8; ++rank)
+        for (int file = 1; file <= 8; ++file) {
+            const bool light = boardview::isLight(file, rank);
+            addChild(drawImage(boardview::squareFrame(light, boardStyle),
+                               {squarePos.at(file, rank), {0, 0}}, true),
+                     0, (light ? kLightSquareTag : kDarkSquareTag) + pieceTag({file, rank}));
+        }
+    const float a1 = squarePos.at(1, 1).y, edge = squarePos.at(1, 2).y - a1;
+    const float toolbarY = a1 - 1.5f * edge;
+    moveListHeight = a1 - 2 * edge;
+    addChild(drawImage("bkgrnd1.png", {{W / 2, toolbarY}, {W, 35 * s * r}}, false), 0);
+
+    for (int tag : {kHighlightFromTag, kHighlightToTag})
+        addChild(drawImage("choosed.png", {{-W, 0}, {0, 0}}, true), 1, tag);
+
+    auto menu = Menu::create();
+    menu->setPosition({0, 0});
+    const float big = 35 * s * r, small = 30 * s * r;
+    menu->addChild(drawMenuItemSprite(
+        "ic_home.png", "ic_home.png", [this](MenuItem* m) { backCallBack(m); },
+        {{0.15f * W, 0.95f * H}, {big, big}}, true));
+    menu->addChild(drawMenuItemSprite(
+        "new_game.png", "new_game.png", [this](MenuItem* m) { restartCallBack(m); },
+        {{0.9f * W, toolbarY}, {small, small}}, true));
+    menu->addChild(drawMenuItemSprite(
+        "setting.png", "setting_press.png", [this](MenuItem* m) { settingCallBack(m); },
+        {{0.9f * W, 0.95f * H}, {big, big}}, true));
+    addChild(menu, 1);
+
+    auto steps = Menu::create();
+    steps->setPosition({0, 0});
+    stepMenu = steps.get();
+    struct Button {
+        const char* image;
+        float x, editedX;
+        void (GameScene::*handler)(MenuItem*);
+    };
+    const Button buttons[] = {
+        {"ic_back.png", 0.1f, 0.1f, &GameScene::backStepCallBack},
+        {"ic_forward.png", 0.3f, 0.26f, &GameScene::nextStepCallBack},
+        {"ic_flip.png", 0.5f, 0.42f, &GameScene::flipCallBack},
+        {"ic_hint.png", 0.7f, 0.58f, &GameScene::autoMoveCallBack},
+        {"ic_nm.png", -1, 0.74f, &GameScene::moveColorChange},
+    };
+    for (const Button& b : buttons) {
+        const float x = setup.mode == 3 ? b.editedX : b.x;
+        if (x < 0) continue;
+        auto item = drawMenuItemSprite(
+            b.image, b.image, [this, h = b.handler](MenuItem* m) { (this->*h)(m); },
+            {{x * W, toolbarY}, {small, small}}, true);
+        if (b.handler == &GameScene::backStepCallBack) {
+            item->setTag(kUndoTag);
+            item->setEnabled(false);
+        }
+        steps->addChild(item);
+    }
+    addChild(steps, 1);
+
+    if (setup.mode == 1) addColourPanel();
+
+    auto label = Label::create("   ", "Zapfino", r * 12 * s, {W, 0}, TextAlign::Left);
+    label->setString(moveListText);
+    label->setAnchorPoint({0, 1});
+    moveListLabel = label.get();
+    auto view = ScrollView::create({W, moveListHeight}, label);
+    view->setDirection(ScrollDirection::Vertical);
+    view->setPosition({0, 0});
+    moveListView = view.get();
+    addChild(view, 2, kMoveListTag);
+    showMoveList();
+}
+
+void GameScene::addColourPanel() {
+    const float W = winSize.width, H = winSize.height, s = imageScale, r = resScale;
+    auto grey = LayerColor::create({185, 185, 185, 100});
+    grey->setVisible(false);
+    auto picture = drawImage("tsk.png", {{0.5f * W, 0.6f * H}, {0, 0}}, true);
+    picture->setScale(1.2f * s);
+    const Size P = picture->contentSize();
+    auto title = drawLabels(text("choosecolor"), "Verdana", {0.5f * P.width, 0.75f * P.height},
+                            r * 0.5f / s);
+    title->setColor(kBlack);
+    picture->addChild(title, 1);
+    auto menu = Menu::create();
+    menu->setPosition({0, 0});
+    struct Choice {
+        const char* key;
+        float x;
+        void (GameScene::*handler)(MenuItem*);
+    };
+    for (const Choice& c : {Choice{"white", 0.3f, &GameScene::whiteStartCallBack},
+                            Choice{"black", 0.7f, &GameScene::blackStartCallBack}})
+        menu->addChild(makePanelButton(text(c.key), {c.x * P.width, 0.3f * P.height},
+                                       [this, h = c.handler](MenuItem* m) { (this->*h)(m); }));
+    picture->addChild(menu, 1);
+    grey->addChild(picture, 2, kColourPictureTag);
+    addChild(grey, 2, kColourPanelTag);
+}
+
+MenuItemPtr GameScene::makePanelButton(const std::string& caption, Vec2 at, MenuCallback cb) {
+    const float s = imageScale, r = resScale;
+    auto item = drawMenuItemSprite("button2.png", "button1.png", std::move(cb), {at, {0, 0}}, true);
+    const Size b = item->contentSize();
+    auto label = drawLabels(caption, "Verdana", {0.5f * b.width, 0.5f * b.height}, r * 0.4f / s);
+    label->setColor(kBlack);
+    item->addChild(label, 1);
+    item->setScale(0.8f);
+    return item;
+}
+
+void GameScene::drawCoordinates(bool whiteBelow) {
+    // The gaps are the high-definition class's 50 and 55 points in every class, so that
+    // the labels stay on screen on the smallest window.
+    const float s = imageScale, r = resScale;
+    const float rankGap = 25 * s * r, fileGap = 27.5f * s * r;
+    const Vec2 corner = whiteBelow ? squarePos.at(1, 1) : squarePos.at(8, 8);
+    for (int i = 1; i <= 8; ++i) {
+        char rank[4], file[4];
+        std::snprintf(rank, sizeof rank, "%d", i);
+        std::snprintf(file, sizeof file, "%c", 64 + i);
+        const Vec2 rankAt = whiteBelow ? squarePos.at(1, i) : squarePos.at(8, i);
+        const Vec2 fileAt = whiteBelow ? squarePos.at(i, 1) : squarePos.at(i, 8);
+        addChild(drawLabels(rank, "Verdana", {corner.x - rankGap, rankAt.y}, r * 0.3f), 0,
+                 kCoordinateTag);
+        addChild(drawLabels(file, "Verdana", {fileAt.x, corner.y - fileGap}, r * 0.3f), 0,
+                 kCoordinateTag);
+    }
+}
+
+void GameScene::addLetter() { drawCoordinates(playerWhite); }
+
+void GameScene::flip() {
+    if (engineBusy) return;
+    squarePos.flip();
+    updatePosition();
+    whiteAtBottom = !whiteAtBottom;
+    while (getChildByTag(kCoordinateTag)) removeChildByTag(kCoordinateTag);
+    hideHighlights();
+    drawCoordinates(whiteAtBottom);
+}
+
+void GameScene::updatePosition() {
+    for (int file = 1; file <= 8; ++file)
+        for (int rank = 1; rank <= 8; ++rank)
+            if (board[file][rank])
+                if (Node* sprite = getChildByTag(pieceTag({file, rank})))
+                    sprite->setPosition(squarePos.at(file, rank));
+}
+
+// The overlay parks itself and shows this layer again before it calls this.
+void GameScene::reload() {
+    setKeypadEnabled(true);
+    registerTouch(0, true);
+
+    pieceStyle = prefs::pieceStyle();
+    boardStyle = prefs::boardStyle();
+    for (int file = 1; file <= 8; ++file)
+        for (int rank = 1; rank <= 8; ++rank) {
+            const int tag = pieceTag({file, rank});
+            if (getChildByTag(tag)) {
+                removeChildByTag(tag);
+                addPieceSprite(board[file][rank], {file, rank});
+            }
+            for (bool light : {false, true}) {
+                const int squareTag = (light ? kLightSquareTag : kDarkSquareTag) + tag;
+                if (!getChildByTag(squareTag)) continue;
+                removeChildByTag(squareTag);
+                addChild(drawImage(boardview::squareFrame(light, boardStyle),
+                                   {squarePos.at(file, rank), {0, 0}}, true),
+                         0, squareTag);
+            }
+        }
+    if (setup.mode == 1) runClockOfSideToMove();
+}
+
+void GameScene::moveStringSave(const std::string& record) {
+    const Square from = *game::parseSquare(record.substr(1, 2));
+    const Square to = *game::parseSquare(record.substr(3, 2));
+    const char piece = record[0], captured = record[5], mark = record[6];
+    Node* sprite = getChildByTag(pieceTag(to));
+    board[to.file][to.rank] = 0;
+    board[from.file][from.rank] = piece;
+    if (sprite) {
+        sprite->setTag(pieceTag(from));
+        sprite->setPosition(squarePos.at(from));
+    }
+    if (captured != ' ') {
+        board[to.file][to.rank] = captured;
+        addPieceSprite(captured, to);
+    }
+    if ((piece == 'K' || piece == 'k') &&
+        (mark == 'K' || mark == 'Q' || mark == 'k' || mark == 'q')) {
+        const bool kingSide = mark == 'K' || mark == 'k';
+        const Square rookHome{kingSide ? 8 : 1, from.rank}, rookNow{kingSide ? 6 : 4, from.rank};
+        if (Node* rook = getChildByTag(pieceTag(rookNow))) {
+            rook->setTag(pieceTag(rookHome));
+            rook->setPosition(squarePos.at(rookHome));
+        }
+        board[rookHome.file][rookHome.rank] = board[rookNow.file][rookNow.rank];
+        board[rookNow.file][rookNow.rank] = 0;
+    }
+    const bool pawn = piece == 'P' || piece == 'p';
+    if (pawn && mark != ' ' && mark != 'g' && mark != 'G') {
+        removeChildByTag(pieceTag(from));
+        addPieceSprite(piece, from);
+    }
+    if (mark == 'G' || mark == 'g') {
+        const Square victim{to.file, from.rank};
+        board[victim.file][victim.rank] = mark == 'G' ? 'p' : 'P';
+        addPieceSprite(board[victim.file][victim.rank], victim);
+    }
+    if (!positionHistory.empty()) {
+        const PositionFields& before = positionHistory.back();
+        setCastlingRights(before.castling);
+        setup.noCastling = before.noCastling;
+        setup.enPassant = before.enPassant;
+        positionHistory.pop_back();
+    }
+}
+
+void GameScene::backStepCallBack(MenuItem*) {
+    playEffect("button.wav");
+    if (engineBusy || plyCount == 1 || engineMoves.empty() || moveRecords.size() < 2) return;
+    if (!ponderMove.empty()) {
+        engineMoves.pop_back();
+        ponderMove.clear();
+    }
+    for (int i = 0; i < 2 && !engineMoves.empty(); ++i) {
+        --plyCount;
+        redoEngineMoves.insert(redoEngineMoves.begin(), engineMoves.back());
+        engineMoves.pop_back();
+        moveStringSave(moveRecords.back());
+        moveRecords.pop_back();
+        updateMoveStr();
+    }
+    --moveNumber;
+    storeGame(storedFen());
+    pieceSelected = false;
+    removeMarkers();
+    engine->setCmd("stop");
+    if (plyCount == 0)
+        if (auto* undo = dynamic_cast<MenuItem*>(stepMenu->getChildByTag(kUndoTag)))
+            undo->setEnabled(false);
+}
+
+void GameScene::nextStepCallBack(MenuItem*) {
+    playEffect("button.wav");
+    if (engineBusy || redoEngineMoves.empty()) return;
+    for (int i = 0; i < 2 && !redoEngineMoves.empty(); ++i) {
+        const std::string move = redoEngineMoves.front();
+        redoEngineMoves.erase(redoEngineMoves.begin());
+        moveString(move);
+        engineMoves.push_back(move);
+    }
+    pieceSelected = false;
+    removeMarkers();
+    engine->setCmd("stop");
+}

@@ -1,0 +1,332 @@
+#include "app/main_menu.h"
+#include "game_fixture.h"
+
+TEST_F(GameScreenTest, FirstLaunchResumesTheStartPositionAsWhite) {
+    GameScene* g = openGame();
+    ASSERT_NE(g, nullptr);
+    int sprites = 0;
+    for (int f = 1; f <= 8; ++f)
+        for (int r : {1, 2, 7, 8}) sprites += g->getChildByTag(f * 10 + r) != nullptr;
+    EXPECT_EQ(sprites, 32);
+    EXPECT_EQ(count(GameScene::kCoordinateTag), 16);
+    EXPECT_TRUE(g->playerWhite && g->whiteToMove && g->whiteAtBottom);
+    EXPECT_EQ(frameAt("e1"), "wk_1.png");
+    EXPECT_EQ(frameAt("e8"), "k_1.png");
+    EXPECT_EQ(labelText(GameScene::kStatusTag), "White to move");
+    EXPECT_EQ(labelText(GameScene::kWhiteClockTag), "0:01");
+    EXPECT_EQ(labelText(GameScene::kBlackClockTag), "0:01");
+    EXPECT_EQ(Preferences::shared().getInteger("wtime", 0), 1);
+    EXPECT_EQ(g->toFen(), "rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR b KQkq - 0 1");
+    EXPECT_EQ(sound.count("effect game_start.mp3"), 1);
+    // Only white's clock runs.
+    step(1.0f);
+    EXPECT_EQ(labelText(GameScene::kWhiteClockTag), "0:02");
+    EXPECT_EQ(labelText(GameScene::kBlackClockTag), "0:01");
+}
+
+TEST_F(GameScreenTest, TapAPawnThenItsTargetPlaysTheMoveAndAsksTheEngine) {
+    Preferences::shared().setBool("tips", true);
+    GameScene* g = openGame();
+    tapSquare("e2");
+    EXPECT_TRUE(g->pieceSelected);
+    EXPECT_EQ(count(GameScene::kMarkerTag), 2);
+    EXPECT_EQ(g->targetMarks[5][3] + g->targetMarks[5][4], 2);
+    // An unmarked empty square only takes the markers away.
+    tapSquare("a5");
+    EXPECT_EQ(count(GameScene::kMarkerTag), 0);
+    EXPECT_TRUE(g->pieceSelected);
+    tapSquare("e4");
+    EXPECT_EQ(letter("e4"), 'P');
+    EXPECT_EQ(letter("e2"), 0);
+    EXPECT_EQ(frameAt("e4"), "wp_1.png");
+    EXPECT_EQ(g->getChildByTag(52), nullptr);
+    EXPECT_EQ(g->moveListText, " 1.e4");
+    EXPECT_EQ(g->engineMoves, (std::vector<std::string>{"e2e4"}));
+    EXPECT_TRUE(g->engineBusy);
+    EXPECT_EQ(labelText(GameScene::kStatusTag), "Black is thinking");
+    EXPECT_EQ(sentOnce("go depth"),
+              std::string("stop\nposition fen ") + kStart + " moves e2e4\nd\ngo depth 15\n");
+    // The board is frozen while the engine thinks.
+    tapSquare("d2");
+    EXPECT_FALSE(g->pieceSelected);
+}
+
+TEST_F(GameScreenTest, DragCarriesThePieceAndDropsItOnATarget) {
+    GameScene* g = openGame();
+    auto& td = Director::shared().touchDispatcher();
+    td.touchBegan(1, at("g1"));
+    td.touchMoved(1, at("g2"));
+    Node* knight = g->getChildByTag(71);
+    ASSERT_NE(knight, nullptr);
+    EXPECT_EQ(knight->position(), (at("g2") + Vec2{0, 20 * g->imageScale * g->resScale}));
+    EXPECT_FLOAT_EQ(knight->scale(), g->imageScale + 0.3f);
+    EXPECT_TRUE(g->getChildByTag(GameScene::kHighlightToTag)->isVisible());
+    td.touchMoved(1, at("f3"));
+    td.touchEnded(1, at("f3"));
+    EXPECT_EQ(letter("f3"), 'N');
+    EXPECT_EQ(frameAt("f3"), "wn_1.png");
+    EXPECT_EQ(g->moveListText, " 1.Nf3");
+}
+
+TEST_F(GameScreenTest, DragOffAndBackKeepsThePiecePickedAndUnmoved) {
+    GameScene* g = openGame();
+    auto& td = Director::shared().touchDispatcher();
+    td.touchBegan(1, at("b1"));
+    td.touchMoved(1, at("b3"));
+    td.touchMoved(1, at("b1"));
+    td.touchEnded(1, at("b1"));
+    step(0.6f);
+    EXPECT_TRUE(g->pieceSelected);
+    EXPECT_EQ(letter("b1"), 'N');
+    EXPECT_EQ(frameAt("b1"), "wn_1.png");
+    EXPECT_TRUE(g->engineMoves.empty());
+    // Dropped off its targets, a piece slides back.
+    td.touchBegan(1, at("b1"));
+    td.touchMoved(1, at("b4"));
+    td.touchEnded(1, at("b4"));
+    step(0.6f);
+    EXPECT_EQ(frameAt("b1"), "wn_1.png");
+}
+
+TEST_F(GameScreenTest, AMoveThatLeavesTheKingAttackedLeavesNoTrace) {
+    // The knight on d2 is pinned by the bishop on a5.
+    const std::string fen = "4k3/8/8/b7/8/8/3N4/4K3 w - - 0 1";
+    Preferences::shared().setString("save", fen);
+    GameScene* g = openGame();
+    tapSquare("d2");
+    tapSquare("f3");
+    EXPECT_EQ(letter("d2"), 'N');
+    EXPECT_EQ(letter("f3"), 0);
+    EXPECT_EQ(frameAt("d2"), "wn_1.png");
+    EXPECT_EQ(g->getChildByTag(63), nullptr);
+    EXPECT_TRUE(g->moveRecords.empty());
+    EXPECT_EQ(g->moveListText, "");
+    EXPECT_TRUE(g->whiteToMove);
+    EXPECT_FALSE(g->engineBusy);
+    EXPECT_EQ(g->plyCount, 0);
+    EXPECT_EQ(stored("save"), fen);
+    // The highlights show the king and its attacker.
+    EXPECT_EQ(g->getChildByTag(GameScene::kHighlightFromTag)->position(), at("e1"));
+    EXPECT_EQ(g->getChildByTag(GameScene::kHighlightToTag)->position(), at("a5"));
+    // The king itself may still move.
+    tapSquare("e1");
+    tapSquare("f1");
+    EXPECT_EQ(letter("f1"), 'K');
+}
+
+TEST_F(GameScreenTest, PromotionPanelWaitsForTheChoiceAndIgnoresTheBoard) {
+    Preferences::shared().setString("save", "r3k3/1P6/8/8/8/8/8/4K3 w - - 0 1");
+    GameScene* g = openGame();
+    tapSquare("b7");
+    tapSquare("a8");
+    EXPECT_EQ(count(GameScene::kPromotionTag), 2);
+    EXPECT_EQ(letter("b7"), 'P');
+    tapSquare("e1");
+    EXPECT_FALSE(g->pieceSelected);
+    // The knight is the fourth item, at 0.71 W.
+    tap({0.71f * 480, 0.6f * 800});
+    EXPECT_EQ(count(GameScene::kPromotionTag), 0);
+    EXPECT_EQ(letter("a8"), 'N');
+    EXPECT_EQ(letter("b7"), 0);
+    EXPECT_EQ(frameAt("a8"), "wn_1.png");
+    EXPECT_EQ(g->moveRecords, (std::vector<std::string>{"Pb7a8rN "}));
+    EXPECT_EQ(g->moveListText, " 1.bxa8=N");
+    EXPECT_EQ(g->engineMoves, (std::vector<std::string>{"b7a8n"}));
+}
+
+TEST_F(GameScreenTest, EngineRepliesThenUndoAndRedoAPair) {
+    const std::string answer =
+        "say \\nCheckers:\\nLegal moves: e1e2\\nbestmove e8g8 ponder f1e2\\n";
+    Preferences::shared().setString("save", "r3k2r/8/8/8/4p3/8/3P4/R3K2R w KQkq - 0 1");
+    GameScene* g = openGame("read\nread\nread\nread\n" + answer);
+    tapSquare("d2");
+    tapSquare("d4");
+    EXPECT_EQ(g->setup.enPassant, "d3");
+    awaitEngine();
+    ASSERT_FALSE(g->engineBusy);
+    EXPECT_EQ(letter("g8"), 'k');
+    EXPECT_EQ(letter("f8"), 'r');
+    EXPECT_EQ(g->moveListText, " 1.d4 0-0");
+    EXPECT_EQ(g->ponderMove, "f1e2");
+    EXPECT_EQ(g->engineMoves, (std::vector<std::string>{"d2d4", "e8g8", "f1e2"}));
+    EXPECT_FALSE(g->setup.castleBlackKing);
+    EXPECT_EQ(g->setup.enPassant, "-");
+    const std::string afterPair = stored("save");
+    EXPECT_EQ(afterPair, "r4rk1/8/8/8/3Pp3/8/8/R3K2R w KQ - 0 2");
+
+    tap(g->stepMenu->getChildByTag(GameScene::kUndoTag)->position());
+    EXPECT_EQ(letter("d2"), 'P');
+    EXPECT_EQ(letter("e8"), 'k');
+    EXPECT_EQ(letter("h8"), 'r');
+    EXPECT_EQ(frameAt("h8"), "r_1.png");
+    EXPECT_TRUE(g->setup.castleBlackKing);
+    EXPECT_EQ(g->moveListText, "");
+    EXPECT_EQ(g->redoEngineMoves, (std::vector<std::string>{"d2d4", "e8g8"}));
+    EXPECT_EQ(stored("save"), "r3k2r/8/8/8/4p3/8/3P4/R3K2R w KQkq - 0 1");
+    EXPECT_FALSE(
+        dynamic_cast<MenuItem*>(g->stepMenu->getChildByTag(GameScene::kUndoTag))->isEnabled());
+
+    // Redo is the second button of the row, at 0.3 W.
+    tap({0.3f * 480, g->stepMenu->getChildByTag(GameScene::kUndoTag)->position().y});
+    EXPECT_EQ(letter("g8"), 'k');
+    EXPECT_EQ(letter("d4"), 'P');
+    EXPECT_EQ(g->moveListText, " 1.d4 0-0");
+    EXPECT_EQ(stored("save"), afterPair);
+}
+
+TEST_F(GameScreenTest, AStoredGameWithBlackToMoveResumesFlippedWithTheUserAsBlack) {
+    Preferences::shared().setString("save",
+                                    "rnbqkbnr/pppppppp/8/8/4P3/8/PPPP1PPP/RNBQKBNR b KQkq - 0 1");
+    Preferences::shared().setString("showsave", " 1.e4");
+    Preferences::shared().setInteger("wtime", 7);
+    Preferences::shared().setInteger("btime", 59);
+    GameScene* g = openGame();
+    EXPECT_FALSE(g->playerWhite);
+    EXPECT_FALSE(g->whiteAtBottom);
+    EXPECT_FALSE(g->whiteToMove);
+    EXPECT_EQ(g->moveListText, " 1.e4");
+    EXPECT_EQ(labelText(GameScene::kWhiteClockTag), "0:08");
+    EXPECT_EQ(labelText(GameScene::kBlackClockTag), "1:00");
+    // Rank 8 at the bottom: a1's point is now where h8's is for white.
+    EXPECT_LT(at("h8").y, at("h1").y);
+    EXPECT_GT(at("h8").x, 0);
+    EXPECT_LT(at("h8").x, at("a8").x);
+    // Flip twice restores every point and label.
+    const auto before = g->squarePos;
+    std::vector<Vec2> labels;
+    for (auto& c : g->children())
+        if (c->tag() == GameScene::kCoordinateTag) labels.push_back(c->position());
+    g->flip();
+    g->flip();
+    std::vector<Vec2> again;
+    for (auto& c : g->children())
+        if (c->tag() == GameScene::kCoordinateTag) again.push_back(c->position());
+    EXPECT_EQ(labels, again);
+    for (int f = 1; f <= 8; ++f)
+        for (int r = 1; r <= 8; ++r) EXPECT_EQ(g->squarePos.at(f, r), before.at(f, r));
+}
+
+TEST_F(GameScreenTest, ARejectedStoredGameStartsANewOne) {
+    Preferences::shared().setString("save", "rnbqkbnr/pppppppp/8 w KQkq - 0 1");
+    Preferences::shared().setString("showsave", " 1.e4 e5");
+    GameScene* g = openGame();
+    EXPECT_EQ(letter("e1"), 'K');
+    EXPECT_EQ(g->moveListText, "");
+    EXPECT_TRUE(g->playerWhite);
+}
+
+TEST_F(GameScreenTest, MainMenuFirstEntryOpensTheGame) {
+    Director::shared().runWithScene(Main::scene());
+    tapAndFrame({150, 520});
+    EXPECT_NE(game(), nullptr);
+    EXPECT_EQ(sound.count("effect button.wav"), 1);
+    // Home leads back.
+    Director::shared().handleBackKey();
+    Director::shared().tick(1.f / 60);
+    EXPECT_EQ(game(), nullptr);
+}
+
+TEST_F(GameScreenTest, TheSettingsOverlayCoversTheGameAndItsCloseReskinsTheBoard) {
+    GameScene* g = openGame();
+    Node* overlay = Director::shared().runningScene()->getChildByTag(GameScene::kSettingTag);
+    ASSERT_NE(overlay, nullptr);
+    EXPECT_EQ(overlay->position(), GameScene::kParkedAt);
+    Director::shared().handleMenuKey();
+    EXPECT_EQ(overlay->position(), (Vec2{0, 0}));
+    EXPECT_FALSE(g->isVisible());
+    // The clocks stand while the overlay shows; the game's buttons take no touch.
+    const std::string clock = labelText(GameScene::kWhiteClockTag);
+    step(2);
+    EXPECT_EQ(labelText(GameScene::kWhiteClockTag), clock);
+    // Two swipes to the left on the board row (set 3 to 5), one on the piece row (1 to 2),
+    // then the overlay's home button.
+    auto swipe = [](float y) {
+        auto& td = Director::shared().touchDispatcher();
+        td.touchBegan(1, {300, y});
+        td.touchMoved(1, {100, y});
+        td.touchEnded(1, {100, y});
+        step(0.5f);
+    };
+    swipe(578);
+    swipe(578);
+    swipe(483.5f);
+    tap({0.15f * 480, 0.95f * 800});
+    Director::shared().tick(1.f / 60);
+    ASSERT_EQ(game(), g);
+    EXPECT_EQ(overlay->position(), GameScene::kParkedAt);
+    EXPECT_TRUE(g->isVisible());
+    EXPECT_EQ(g->pieceStyle, 2);
+    auto* king = dynamic_cast<Sprite*>(g->getChildByTag(51));
+    ASSERT_NE(king, nullptr);
+    EXPECT_EQ(king->frame().rect.x, SpriteFrameCache::shared().frame("wk_2.png")->rect.x);
+    auto* square = dynamic_cast<Sprite*>(g->getChildByTag(GameScene::kDarkSquareTag + 11));
+    ASSERT_NE(square, nullptr);
+    EXPECT_EQ(square->frame().rect.x, SpriteFrameCache::shared().frame("boardb_5.png")->rect.x);
+    step(1);
+    EXPECT_NE(labelText(GameScene::kWhiteClockTag), clock);
+    // The board takes touches again.
+    tapSquare("e2");
+    EXPECT_TRUE(g->pieceSelected);
+}
+
+TEST_F(GameScreenTest, PuzzlesAndEditedPositionsHaveTheSettingsOverlayToo) {
+    ChessBoard record;
+    record.mode = 3;
+    record.fen = "4k3/8/8/8/8/8/8/4K3 w - - 0 1";
+    record.colour = "white";
+    EngineHelper::GetInstance()->init();
+    Director::shared().runWithScene(GameScene::scene(record));
+    Director::shared().tick(1.f / 60);
+    auto* overlay = dynamic_cast<Setting*>(
+        Director::shared().runningScene()->getChildByTag(GameScene::kSettingTag));
+    ASSERT_NE(overlay, nullptr);
+    EXPECT_EQ(overlay->setup.mode, 3);
+    EXPECT_TRUE(overlay->isParked());
+    Director::shared().handleMenuKey();
+    EXPECT_EQ(overlay->position(), (Vec2{0, 0}));
+    Director::shared().handleBackKey();
+    EXPECT_TRUE(overlay->isParked());
+    EXPECT_TRUE(game()->isVisible());
+}
+
+TEST_F(GameScreenTest, NewGamePanelClosesOnATouchOutsideAndStartsTheChosenColour) {
+    Preferences::shared().setInteger("wtime", 30);
+    GameScene* g = openGame();
+    tapSquare("e2");
+    tapSquare("e4");
+    g->unschedule("stepsAns");  // the engine's turn is not this test's business
+    g->engineBusy = false;
+    Node* newGame = nullptr;
+    for (auto& c : g->children())
+        if (auto* menu = dynamic_cast<Menu*>(c.get()); menu && menu != g->stepMenu)
+            newGame = menu->children()[1].get();
+    ASSERT_NE(newGame, nullptr);
+    tap(newGame->position());
+    EXPECT_TRUE(g->colourPanelOpen);
+    EXPECT_TRUE(g->getChildByTag(GameScene::kColourPanelTag)->isVisible());
+    EXPECT_EQ(stored("save"), kStart);
+    // The clocks stand while the panel shows; a touch outside it closes it.
+    const std::string clock = labelText(GameScene::kBlackClockTag);
+    step(2);
+    EXPECT_EQ(labelText(GameScene::kBlackClockTag), clock);
+    tapSquare("a1");
+    EXPECT_FALSE(g->colourPanelOpen);
+    EXPECT_FALSE(g->pieceSelected);
+    step(1.1f);
+    EXPECT_NE(labelText(GameScene::kBlackClockTag), clock);
+
+    tap(newGame->position());
+    Node* picture =
+        g->getChildByTag(GameScene::kColourPanelTag)->getChildByTag(GameScene::kColourPictureTag);
+    Node* buttons = picture->children().back().get();
+    tap(buttons->convertToWorldSpace(buttons->children()[1]->position()));  // "Black"
+    Director::shared().tick(1.f / 60);
+    GameScene* fresh = game();
+    ASSERT_NE(fresh, g);
+    EXPECT_FALSE(fresh->playerWhite);
+    EXPECT_FALSE(fresh->whiteAtBottom);
+    EXPECT_TRUE(fresh->engineBusy);  // the engine opens
+    EXPECT_EQ(labelText(GameScene::kWhiteClockTag), "0:00");
+    EXPECT_EQ(fresh->moveListText, "");
+    EXPECT_EQ(Preferences::shared().getInteger("startcolor", -1), 0);
+}
