@@ -2,7 +2,8 @@
 # Makes the puzzle sets with build/bin/puzzlegen; its progress lives in tools/puzzlegen/progress
 # (commit it), so a stopped run resumes where it stopped.
 #   scripts/make-puzzles.sh [--threads N] [--minutes N]   play and prove (default 5 workers)
-#   scripts/make-puzzles.sh --write DIR                   the 21 set files, once every set is full
+#   scripts/make-puzzles.sh --write [DIR]                 the 21 stored set files (default
+#                                                         resources/common), once every set is full
 #   scripts/make-puzzles.sh --verify [--sample N] [--nodes N] [--threads N]
 #                                                         re-prove a sample of each set, deeper
 set -euo pipefail
@@ -17,7 +18,7 @@ progress=tools/puzzlegen/progress
 
 case "${1:-}" in
     --write)
-        exec build/bin/puzzlegen write --progress "$progress" --out "${2:?--write needs a folder}"
+        exec build/bin/puzzlegen write --progress "$progress" --out "${2:-resources/common}"
         ;;
     --verify)
         shift

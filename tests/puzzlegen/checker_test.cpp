@@ -6,7 +6,10 @@
 
 #include <filesystem>
 
+#include "tests/platform/test_files.h"
 #include "tools/puzzlegen/sets.h"
+#include "tools/puzzles/legal_position.h"
+#include "tools/puzzles/puzzle_tool.h"
 
 namespace {
 
@@ -21,19 +24,43 @@ bool mentions(const std::vector<std::string>& faults, const std::string& text) {
     return false;
 }
 
+// The plain fixture of a set ("plain%d.txt", FEN lines) stored as its puzzle file in dir.
+void storeFixture(const TempDir& dir, int set) {
+    std::string plain = slurp(kFixtures + "/plain" + std::to_string(set) + ".txt");
+    puzzletool::Scrambled stored = puzzletool::scrambleFile(plain, puzzletool::whyNotLegal);
+    ASSERT_TRUE(stored.problems.empty());
+    dir.write("mate" + std::to_string(set) + ".txt", stored.text);
+}
+
 std::vector<SetLines> fixtureSets() {
+    TempDir dir;
+    storeFixture(dir, 1);
+    storeFixture(dir, 21);
     std::vector<SetLines> sets(2);
-    EXPECT_TRUE(readSetFile(kFixtures, 1, sets[0]));
-    EXPECT_TRUE(readSetFile(kFixtures, 21, sets[1]));
+    EXPECT_TRUE(readSetFile(dir.path(), 1, sets[0]));
+    EXPECT_TRUE(readSetFile(dir.path(), 21, sets[1]));
     return sets;
 }
 
-TEST(Checker, TheFixtureSetsPass) {
+TEST(Checker, TheFixtureSetsReadBackFromTheirStoredFilesAndPass) {
     std::vector<SetLines> sets = fixtureSets();
-    EXPECT_EQ(sets[0].fens.size(), 4u);
+    ASSERT_EQ(sets[0].fens.size(), 4u);
+    EXPECT_EQ(sets[0].fens[0], "6k1/5ppp/8/8/8/8/8/R5K1 w - - 0 1");
     EXPECT_TRUE(checkSets(sets, {{1, 4}, {21, 3}}).empty());
     SetLines none;
     EXPECT_FALSE(readSetFile(kFixtures, 99, none));
+}
+
+TEST(Checker, ADamagedStoredLineIsAFault) {
+    TempDir dir;
+    storeFixture(dir, 21);
+    std::string text = slurp(dir.file("mate21.txt"));
+    text[3] ^= 1;  // a byte of the first puzzle's position
+    dir.write("mate21.txt", text);
+    SetLines set;
+    ASSERT_TRUE(readSetFile(dir.path(), 21, set));
+    EXPECT_TRUE(
+        mentions(checkSets({set}, {{21, 3}}), "set 21, puzzle 1: not a stored puzzle line"));
 }
 
 TEST(Checker, EveryKindOfFaultIsNamedWithItsPlace) {
@@ -46,7 +73,7 @@ TEST(Checker, EveryKindOfFaultIsNamedWithItsPlace) {
         {21, "8/8/8/8/8/8/8/K7 w - - 0 1", "set 21, puzzle 4: "},  // one king
         {21, "4k3/8/8/8/8/8/4R3/4K3 b - - 0 1", ""},               // legal: black in check moves
         {21, "4k3/8/8/8/8/8/4R3/4K3 w - - 0 1", "the side not to move is in check"},
-        {21, "4k3/8/8/8/8/8/8/4K2R w KQ - 0 1", "castling rights"},
+        {21, "4k3/8/8/8/8/8/8/4K2R w KQ - 0 1", "the rules library reads it as"},
         {21, "q3k3/8/8/3N4/8/8/8/4K3 w - - 5 30", "the same position as set 21, puzzle 1"},
         {21, "6k1/5ppp/8/8/8/8/8/R5K1 w - - 0 1", "the same position as set 1, puzzle 1"},
         {1, "6k1/5ppp/8/8/8/8/8/RR4K1 w - - 0 1", "set 1, puzzle 5: not a mate in one"},
@@ -98,7 +125,7 @@ TEST(Checker, TheAppsPuzzleFilesPass) {
                         "not finished";
     std::vector<SetLines> sets;
     std::map<int, int> counts;
-    for (const SetRule& r : allSets()) {
+    for (const puzzle::SetInfo& r : allSets()) {
         counts[r.set] = r.count;
         SetLines s;
         if (readSetFile(kResources + "/common", r.set, s)) sets.push_back(s);

@@ -88,7 +88,7 @@ TEST_F(CommitterTest, APositionIsPlacedOnceAndAFullSetTakesNoMore) {
     EXPECT_EQ(inSet(21), 1);
 
     // Set 30 holds 100: once full, a quiet win goes on to its next set.
-    const int quiet = findSet(30)->count;
+    const int quiet = puzzle::setCount(30);
     for (int i = 0; i < quiet; ++i)
         ASSERT_TRUE(c.submit(
             2 + i, outcome({found(kingsFen(100 + i, i % 2), {30}, 10, 0, chess::Color(i % 2))})));
@@ -110,7 +110,7 @@ TEST_F(CommitterTest, APuzzleOfTwoThemesGoesWhereTheSetIsLessFilled) {
 
 TEST_F(CommitterTest, OneSideToMoveFillsAboutHalfASet) {
     Committer c(progress);
-    const int count = findSet(30)->count;
+    const int count = puzzle::setCount(30);
     for (int i = 0; i < count; ++i)
         ASSERT_TRUE(c.submit(i, outcome({found(kingsFen(100 + i), {30}, 10)})));
     EXPECT_EQ(inSet(30), sideCap(count));

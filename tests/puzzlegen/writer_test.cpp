@@ -1,5 +1,5 @@
-// The set files: easier puzzles first by the documented measure, and no file written while a
-// set is short unless asked for.
+// The set files: easier puzzles first by the documented measure, stored as the app reads
+// them, and no file written while a set is short unless asked for.
 #include "tools/puzzlegen/writer.h"
 
 #include <gtest/gtest.h>
@@ -7,6 +7,7 @@
 #include <filesystem>
 
 #include "tests/platform/test_files.h"
+#include "tools/puzzlegen/checker.h"
 
 namespace {
 
@@ -42,13 +43,11 @@ TEST(Writer, ShortSetsAreRefusedUnlessPartialFilesAreAskedFor) {
     EXPECT_FALSE(fs::exists(dir / "mate30.txt"));
     error.clear();
     EXPECT_TRUE(writeSetFiles(p, dir.string(), true, error));
-    std::ifstream in(dir / "mate30.txt");
-    std::string first, second;
-    std::getline(in, first);
-    std::getline(in, second);
-    EXPECT_EQ(first, "8/8/8/8/8/8/8/K5k1 w - - 0 1");
-    EXPECT_EQ(second, "8/8/8/8/8/8/8/K6k w - - 0 1");
-    EXPECT_TRUE(fs::exists(dir / "mate1.txt"));
+    SetLines stored;
+    ASSERT_TRUE(readSetFile(dir.string(), 30, stored));
+    EXPECT_EQ(stored.fens, (std::vector<std::string>{"8/8/8/8/8/8/8/K5k1 w - - 0 1",
+                                                     "8/8/8/8/8/8/8/K6k w - - 0 1"}));
+    EXPECT_FALSE(fs::exists(dir / "mate1.txt"));  // no puzzles yet, no file
 }
 
 }  // namespace

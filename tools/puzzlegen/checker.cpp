@@ -4,8 +4,11 @@
 #include <set>
 
 #include "chess/movegen.h"
+#include "puzzles/puzzle_sets.h"
 #include "tools/puzzlegen/progress.h"
 #include "tools/puzzlegen/themes.h"
+#include "tools/puzzles/legal_position.h"
+#include "tools/puzzles/puzzle_tool.h"
 
 namespace puzzlegen {
 
@@ -20,11 +23,9 @@ constexpr int kSplitMinimum = 20;
 }  // namespace
 
 std::string whyNotPuzzlePosition(const std::string& fen) {
+    if (std::string why = puzzletool::whyNotLegal(fen); !why.empty()) return why;
     Position pos;
-    std::string error;
-    if (!pos.setFen(fen, &error)) return error;
-    if (positionKey(pos.fen()) != positionKey(fen))
-        return "castling rights or en passant square the pieces do not allow";
+    pos.setFen(fen);
     MoveList list;
     generateLegal<GEN_ALL>(pos, list);
     if (!list.size) return "the side to move has no move";
@@ -49,6 +50,10 @@ std::vector<std::string> checkSets(const std::vector<SetLines>& sets,
         for (size_t i = 0; i < s.fens.size(); ++i) {
             const std::string where = name + ", puzzle " + std::to_string(i + 1);
             const std::string& fen = s.fens[i];
+            if (fen.empty()) {
+                faults.push_back(where + ": not a stored puzzle line (marker or checksum)");
+                continue;
+            }
             std::string why = whyNotPuzzlePosition(fen);
             if (!why.empty()) {
                 faults.push_back(where + ": " + why);
@@ -73,11 +78,12 @@ std::vector<std::string> checkSets(const std::vector<SetLines>& sets,
 }
 
 bool readSetFile(const std::string& dir, int set, SetLines& out) {
-    std::ifstream in(dir + "/mate" + std::to_string(set) + ".txt", std::ios::binary);
+    std::ifstream in(dir + "/" + puzzle::fileName(set), std::ios::binary);
     if (!in) return false;
     out.set = set;
     out.fens.clear();
-    for (std::string line; std::getline(in, line);) out.fens.push_back(line);
+    for (std::string line; std::getline(in, line);)
+        out.fens.push_back(puzzletool::fenOfStoredLine(line).value_or(""));
     return true;
 }
 

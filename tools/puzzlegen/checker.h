@@ -10,7 +10,7 @@ namespace puzzlegen {
 
 struct SetLines {
     int set = 0;
-    std::vector<std::string> fens;  // line n holds puzzle n
+    std::vector<std::string> fens;  // line n holds puzzle n; empty for a damaged line
 };
 
 // Every fault found, one line each ("set 2, puzzle 17: ..."); empty when all is well.
@@ -18,10 +18,12 @@ struct SetLines {
 std::vector<std::string> checkSets(const std::vector<SetLines>& sets,
                                    const std::map<int, int>& expectedCounts);
 
-// Why a FEN is no position a puzzle may start from, or empty when it is one.
+// Why a FEN is no position a puzzle may start from, or empty when it is one: a legal
+// position as the puzzle files take it, with a move to play.
 std::string whyNotPuzzlePosition(const std::string& fen);
 
-// The FEN lines of "mate%d.txt" in dir; false when the file cannot be read.
+// The positions of the stored (scrambled) "mate%d.txt" in dir; false when the file cannot
+// be read.
 bool readSetFile(const std::string& dir, int set, SetLines& out);
 
 }  // namespace puzzlegen

@@ -22,7 +22,7 @@ Committer::Committer(Progress& progress)
       nextJob(progress.state().games),
       baseSeconds(progress.state().seconds),
       started(std::chrono::steady_clock::now()) {
-    for (const SetRule& r : allSets()) filled[r.set] = 0;
+    for (const puzzle::SetInfo& r : allSets()) filled[r.set] = 0;
     for (const Puzzle& p : progress.puzzles()) place(p);
 }
 
@@ -43,9 +43,8 @@ bool Committer::submit(int64_t job, Outcome outcome) {
             std::stable_sort(f.sets.begin(), f.sets.end(),
                              [&](int a, int b) { return share(a) < share(b); });
             for (int set : f.sets) {
-                const SetRule* rule = findSet(set);
-                if (!rule || filled[set] >= rule->count ||
-                    sides[set][f.side] >= sideCap(rule->count) ||
+                const int count = puzzle::setCount(set);
+                if (filled[set] >= count || sides[set][f.side] >= sideCap(count) ||
                     (mate && mateSetsTaken.count(set)))
                     continue;
                 if (mate)
@@ -73,13 +72,13 @@ bool Committer::submit(int64_t job, Outcome outcome) {
 
 bool Committer::full(int set) const {
     std::lock_guard<std::mutex> g(lock);
-    const SetRule* rule = findSet(set);
-    return rule && filled.at(set) >= rule->count;
+    auto it = filled.find(set);
+    return it == filled.end() || it->second >= puzzle::setCount(set);
 }
 
 bool Committer::allFull() const {
     std::lock_guard<std::mutex> g(lock);
-    for (const SetRule& r : allSets())
+    for (const puzzle::SetInfo& r : allSets())
         if (filled.at(r.set) < r.count) return false;
     return true;
 }
@@ -91,7 +90,7 @@ std::string Committer::status(int64_t positionsAtStart) const {
     int fullSets = 0;
     double left = 0;  // seconds until the slowest set is full; negative when unknown
     std::string sets;
-    for (const SetRule& r : allSets()) {
+    for (const puzzle::SetInfo& r : allSets()) {
         int n = filled.at(r.set);
         fullSets += n >= r.count;
         char item[24];
@@ -114,9 +113,8 @@ std::string Committer::status(int64_t positionsAtStart) const {
 }
 
 double Committer::share(int set) const {
-    const SetRule* rule = findSet(set);
     auto it = filled.find(set);
-    return rule && it != filled.end() ? double(it->second) / rule->count : 1.0;
+    return it != filled.end() ? double(it->second) / puzzle::setCount(set) : 1.0;
 }
 
 void Committer::place(const Puzzle& p) {

@@ -111,7 +111,7 @@ int cmdCheck(const std::map<std::string, std::string>& a) {
     const std::string dir = get(a, "dir");
     std::vector<SetLines> sets;
     std::map<int, int> counts;
-    for (const SetRule& r : allSets()) {
+    for (const puzzle::SetInfo& r : allSets()) {
         counts[r.set] = r.count;
         SetLines s;
         if (readSetFile(dir, r.set, s)) sets.push_back(s);

@@ -92,7 +92,7 @@ int verifySample(const VerifyOptions& options) {
     bool met = true;
     std::printf("set  kind    held/sampled  share  (%lld nodes)\n",
                 static_cast<long long>(options.nodes));
-    for (const SetRule& r : allSets()) {
+    for (const puzzle::SetInfo& r : allSets()) {
         const Tally& t = tally[r.set];
         if (!t.checked) continue;
         double share = double(t.held) / t.checked;

@@ -7,7 +7,10 @@
 #include <sstream>
 #include <tuple>
 
+#include "puzzles/puzzle_sets.h"
 #include "tools/puzzlegen/sets.h"
+#include "tools/puzzles/legal_position.h"
+#include "tools/puzzles/puzzle_tool.h"
 
 namespace puzzlegen {
 
@@ -34,7 +37,7 @@ bool writeSetFiles(const std::vector<Puzzle>& puzzles, const std::string& dir, b
                    std::string& error) {
     std::map<int, std::vector<Puzzle>> bySet;
     for (const Puzzle& p : puzzles) bySet[p.set].push_back(p);
-    for (const SetRule& r : allSets()) {
+    for (const puzzle::SetInfo& r : allSets()) {
         int have = int(bySet[r.set].size());
         if (have < r.count)
             error += "set " + std::to_string(r.set) + " holds " + std::to_string(have) + " of " +
@@ -43,11 +46,19 @@ bool writeSetFiles(const std::vector<Puzzle>& puzzles, const std::string& dir, b
     if (!error.empty() && !partial) return false;
     std::error_code ec;
     std::filesystem::create_directories(dir, ec);
-    for (const SetRule& r : allSets()) {
+    for (const puzzle::SetInfo& r : allSets()) {
         std::vector<Puzzle>& set = bySet[r.set];
+        if (set.empty()) continue;  // a partial write of a set not begun
         orderByDifficulty(set);
-        std::ofstream out(dir + "/mate" + std::to_string(r.set) + ".txt", std::ios::binary);
-        for (const Puzzle& p : set) out << p.fen << "\n";
+        std::string plain;
+        for (const Puzzle& p : set) plain += p.fen + "\n";
+        puzzletool::Scrambled stored = puzzletool::scrambleFile(plain, puzzletool::whyNotLegal);
+        for (const puzzletool::Problem& problem : stored.problems)
+            error += "set " + std::to_string(r.set) + ", line " + std::to_string(problem.line) +
+                     ": " + problem.what + "\n";
+        if (!stored.problems.empty()) return false;
+        std::ofstream out(dir + "/" + puzzle::fileName(r.set), std::ios::binary);
+        out << stored.text;
         if (!out.flush()) {
             error += "cannot write the files of " + dir + "\n";
             return false;

@@ -1,5 +1,5 @@
-// From accepted puzzles to the set files: each set ordered from easier to harder, one FEN a
-// line in "mate%d.txt".
+// From accepted puzzles to the set files: each set ordered from easier to harder, one
+// position a line in "mate%d.txt", stored in the puzzle files' scrambled form.
 #pragma once
 
 #include <string>
@@ -14,8 +14,8 @@ namespace puzzlegen {
 // length. Ties keep the order of the position's text, so the order never depends on the run.
 void orderByDifficulty(std::vector<Puzzle>& puzzles);
 
-// The ordered FEN lines of each set; false, with the sets short of their count in error,
-// unless every set is full or `partial` is set.
+// Writes every set's file; false, with the reasons in error, when a set is short of its
+// count (unless `partial`, which writes the sets begun) or a position would not store.
 bool writeSetFiles(const std::vector<Puzzle>& puzzles, const std::string& dir, bool partial,
                    std::string& error);
 
