@@ -56,6 +56,7 @@ void GameScene::addBg() {
 
     auto menu = Menu::create();
     menu->setPosition({0, 0});
+    navMenu = menu.get();
     const float big = 35 * s * r, small = 30 * s * r;
     menu->addChild(drawMenuItemSprite(
         "ic_home.png", "ic_home.png", [this](MenuItem* m) { backCallBack(m); },
@@ -150,10 +151,8 @@ MenuItemPtr GameScene::makePanelButton(const std::string& caption, Vec2 at, Menu
 }
 
 void GameScene::drawCoordinates(bool whiteBelow) {
-    // The gaps are the high-definition class's 50 and 55 points in every class, so that
-    // the labels stay on screen on the smallest window.
-    const float s = imageScale, r = resScale;
-    const float rankGap = 25 * s * r, fileGap = 27.5f * s * r;
+    const float r = resScale;
+    const boardview::CoordinateGaps gap = boardview::coordinateGaps(imageScale, r);
     const Vec2 corner = whiteBelow ? squarePos.at(1, 1) : squarePos.at(8, 8);
     for (int i = 1; i <= 8; ++i) {
         char rank[4], file[4];
@@ -161,9 +160,9 @@ void GameScene::drawCoordinates(bool whiteBelow) {
         std::snprintf(file, sizeof file, "%c", 64 + i);
         const Vec2 rankAt = whiteBelow ? squarePos.at(1, i) : squarePos.at(8, i);
         const Vec2 fileAt = whiteBelow ? squarePos.at(i, 1) : squarePos.at(i, 8);
-        addChild(drawLabels(rank, "Verdana", {corner.x - rankGap, rankAt.y}, r * 0.3f), 0,
+        addChild(drawLabels(rank, "Verdana", {corner.x - gap.rank, rankAt.y}, r * 0.3f), 0,
                  kCoordinateTag);
-        addChild(drawLabels(file, "Verdana", {fileAt.x, corner.y - fileGap}, r * 0.3f), 0,
+        addChild(drawLabels(file, "Verdana", {fileAt.x, corner.y - gap.file}, r * 0.3f), 0,
                  kCoordinateTag);
     }
 }
