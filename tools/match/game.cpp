@@ -247,6 +247,7 @@ GameResult playGame(Player& white, Player& black, const std::string& fen, const 
             << "\"]\n";
     pgn << "\n" << sanText << g.result << " {" << g.reason << "}\n\n";
     g.pgn = pgn.str();
+    g.moves = moves;
     return g;
 }
 

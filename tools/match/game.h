@@ -53,6 +53,7 @@ struct GameResult {
     std::string pgn;
     AnswerChecks checks[2];  // white's answers, black's
     std::string faults;      // one line per fault: the position and what the engine said
+    std::string moves;       // the moves played in coordinate form, each after a space
 };
 
 GameResult playGame(Player& white, Player& black, const std::string& fen, const Control& control,

@@ -1,0 +1,33 @@
+#!/usr/bin/env bash
+# Makes the puzzle sets with build/bin/puzzlegen; its progress lives in tools/puzzlegen/progress
+# (commit it), so a stopped run resumes where it stopped.
+#   scripts/make-puzzles.sh [--threads N] [--minutes N]   play and prove (default 5 workers)
+#   scripts/make-puzzles.sh --write [DIR]                 the 21 stored set files (default
+#                                                         resources/common), once every set is full
+#   scripts/make-puzzles.sh --verify [--sample N] [--nodes N] [--threads N]
+#                                                         re-prove a sample of each set, deeper
+set -euo pipefail
+cd "$(dirname "$0")/.."
+scripts/install-deps.sh --tools
+cmake -S . -B build -DCMAKE_BUILD_TYPE=Release >/dev/null
+cmake --build build -j 4 --target puzzlegen engine.exe >/dev/null
+
+# Debian installs stockfish under /usr/games, which is not always on PATH.
+stockfish=$(command -v stockfish || echo /usr/games/stockfish)
+progress=tools/puzzlegen/progress
+
+case "${1:-}" in
+    --write)
+        exec build/bin/puzzlegen write --progress "$progress" --out "${2:-resources/common}"
+        ;;
+    --verify)
+        shift
+        exec build/bin/puzzlegen verify --progress "$progress" --stockfish "$stockfish" "$@"
+        ;;
+    *)
+        args=("$@")
+        [[ " ${args[*]} " == *" --threads "* ]] || args+=(--threads 5)
+        exec build/bin/puzzlegen run --progress "$progress" --openings bench/engine/openings.fen \
+            --engine build/bin/engine.exe --stockfish "$stockfish" "${args[@]}"
+        ;;
+esac

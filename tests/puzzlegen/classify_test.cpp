@@ -1,0 +1,127 @@
+// Which sets a proven position goes to: mates by length and pattern, tactics by theme, and
+// nothing when another first move does as well.
+#include "tools/puzzlegen/classify.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using namespace puzzlegen;
+
+const char* const kStart = "rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq - 0 1";
+const char* const kBackRank = "6k1/5ppp/8/8/8/8/8/R5K1 w - - 0 1";
+const char* const kTwoMates = "6k1/5ppp/8/8/8/8/8/RR4K1 w - - 0 1";
+
+struct Score {
+    int mate = 0, cp = 0;
+};
+
+Analysis analysis(Score best, Score second) {
+    Analysis a;
+    a.best.mate = best.mate;
+    a.best.cp = best.cp;
+    a.best.pv = {"a1a8"};
+    a.second.mate = second.mate;
+    a.second.cp = second.cp;
+    a.second.pv = {"a1a2"};
+    return a;
+}
+
+Themes mating(int moves) {
+    Themes t;
+    t.mate = true;
+    t.mateMoves = moves;
+    return t;
+}
+
+Themes winning(int gain) {
+    Themes t;
+    t.materialGain = gain;
+    return t;
+}
+
+struct SetCase {
+    const char* name;
+    const char* fen;
+    Score best, second;
+    Themes themes;
+    std::vector<int> sets;
+};
+
+std::vector<SetCase> cases() {
+    Themes backRank = mating(1);
+    backRank.backRankMate = true;
+    Themes knightSac = mating(3);
+    knightSac.knightMate = knightSac.sacrifice = true;
+    Themes longThemed = mating(6);
+    longThemed.knightMate = true;
+    Themes endgameMate = mating(5);
+    endgameMate.basicEndgame = true;
+    Themes fork = winning(600);
+    fork.fork = fork.hangingPiece = true;
+    Themes quiet = winning(0);
+    quiet.quietMove = true;
+    Themes smallFork = winning(100);
+    smallFork.fork = true;
+    Themes sacrifice = winning(150);
+    sacrifice.sacrifice = true;
+    return {
+        {"a back-rank mate in one", kBackRank, {1, 0}, {0, 0}, backRank, {12, 1}},
+        {"two mating moves", kTwoMates, {1, 0}, {1, 0}, mating(1), {}},
+        {"a mate in one the rules do not see", kStart, {1, 0}, {0, 0}, mating(1), {}},
+        {"mate in 2, the next move mates in 3", kStart, {2, 0}, {3, 0}, mating(2), {2}},
+        {"mate in 3, another move as fast", kStart, {3, 0}, {3, 0}, mating(3), {}},
+        {"a line that does not mate in its length", kStart, {3, 0}, {0, 0}, mating(4), {}},
+        {"mate in 4", kStart, {4, 0}, {0, 200}, mating(4), {11}},
+        {"knight mate after a sacrifice", kStart, {3, 0}, {0, 0}, knightSac, {14, 13, 3}},
+        {"a long mate keeps no pattern", kStart, {6, 0}, {0, 0}, longThemed, {15}},
+        {"a lone-king ending", kStart, {5, 0}, {0, 0}, endgameMate, {17}},
+        {"a fork winning the queen", kStart, {0, 700}, {0, 50}, fork, {21, 24, 4}},
+        {"a fork that nets too little", kStart, {0, 400}, {0, 50}, smallFork, {}},
+        {"a quiet winning move", kStart, {0, 400}, {0, 0}, quiet, {30}},
+        {"a sacrifice that wins", kStart, {0, 500}, {0, 0}, sacrifice, {29}},
+        {"another move wins too", kStart, {0, 700}, {0, 500}, fork, {}},
+        {"the gap is too small", kStart, {0, 400}, {0, 200}, fork, {}},
+        {"the only move that holds", kStart, {0, 0}, {0, -400}, winning(0), {28}},
+        {"the best move loses too", kStart, {0, -200}, {0, -600}, winning(0), {}},
+        {"the side to move is mated", kStart, {-2, 0}, {-1, 0}, winning(0), {}},
+        {"a tactic where another move mates", kStart, {0, 900}, {4, 0}, fork, {}},
+    };
+}
+
+TEST(Classify, EachPositionGoesToTheSetsItFitsInOrder) {
+    for (const SetCase& c : cases()) {
+        chess::Position pos;
+        ASSERT_TRUE(pos.setFen(c.fen));
+        EXPECT_EQ(fittingSets(pos, analysis(c.best, c.second), c.themes), c.sets) << c.name;
+    }
+}
+
+TEST(Classify, OneLegalMoveIsNoPuzzle) {
+    chess::Position pos;
+    Analysis a = analysis({0, 900}, {0, 0});
+    a.second.pv.clear();
+    EXPECT_TRUE(fittingSets(pos, a, winning(900)).empty());
+}
+
+TEST(Classify, ADeeperSearchHoldsWhenItKeepsTheMateLengthOrTheWinningGap) {
+    EXPECT_TRUE(stillHolds(2, 2, analysis({2, 0}, {0, 300})));
+    EXPECT_FALSE(stillHolds(3, 3, analysis({2, 0}, {0, 0})));  // a shorter mate: no mate in 3
+    EXPECT_FALSE(stillHolds(2, 2, analysis({2, 0}, {2, 0})));
+    EXPECT_TRUE(stillHolds(4, 0, analysis({0, 500}, {0, 100})));
+    EXPECT_FALSE(stillHolds(4, 0, analysis({0, 300}, {0, 100})));
+    EXPECT_TRUE(stillHolds(28, 0, analysis({0, -50}, {0, -500})));
+    EXPECT_FALSE(stillHolds(28, 0, analysis({0, -50}, {0, -100})));
+}
+
+TEST(Classify, TheScreenPassesClearCutPositionsOnly) {
+    EXPECT_TRUE(worthProving(analysis({2, 0}, {0, 0})));
+    EXPECT_FALSE(worthProving(analysis({2, 0}, {1, 0})));
+    EXPECT_TRUE(worthProving(analysis({0, 400}, {0, 0})));
+    EXPECT_FALSE(worthProving(analysis({0, 400}, {0, 350})));
+    EXPECT_FALSE(worthProving(analysis({0, 2000}, {0, 1500})));  // won whatever is played
+    EXPECT_TRUE(worthProving(analysis({0, 0}, {0, -500})));
+    EXPECT_FALSE(worthProving(analysis({0, 20}, {0, 0})));
+}
+
+}  // namespace

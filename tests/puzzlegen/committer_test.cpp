@@ -1,0 +1,146 @@
+// Placing found puzzles: job order whatever the finishing order, one position once, the
+// first set with room, and no puzzle repeated by the next moves of its game.
+#include "tools/puzzlegen/committer.h"
+
+#include <gtest/gtest.h>
+
+#include "tests/platform/test_files.h"
+#include "tools/puzzlegen/sets.h"
+
+namespace {
+
+using namespace puzzlegen;
+
+// Distinct legal positions, white or black to move.
+std::string kingsFen(int n, bool blackToMove = false) {
+    int wk = n % 64, bk = (wk + 16 + n / 64) % 64;
+    std::string board[8];
+    for (int rank = 0; rank < 8; ++rank) {
+        int empty = 0;
+        for (int file = 0; file < 8; ++file) {
+            int sq = rank * 8 + file;
+            char c = sq == wk ? 'K' : sq == bk ? 'k' : 0;
+            if (!c) {
+                ++empty;
+                continue;
+            }
+            if (empty) board[rank] += char('0' + empty);
+            empty = 0;
+            board[rank] += c;
+        }
+        if (empty) board[rank] += char('0' + empty);
+    }
+    std::string fen;
+    for (int rank = 7; rank >= 0; --rank) fen += board[rank] + (rank ? "/" : "");
+    return fen + (blackToMove ? " b - - 0 1" : " w - - 0 1");
+}
+
+Found found(const std::string& fen, std::vector<int> sets, int index, int mate = 0,
+            chess::Color side = chess::WHITE) {
+    return {{0, 0, fen, "a1a2", mate, 1}, std::move(sets), side, index};
+}
+
+Outcome outcome(std::vector<Found> f) {
+    Outcome o;
+    o.complete = true;
+    o.positions = 10;
+    o.found = std::move(f);
+    return o;
+}
+
+class CommitterTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        std::string error;
+        ASSERT_TRUE(progress.open(Settings{}, error)) << error;
+    }
+    int inSet(int set) const {
+        int n = 0;
+        for (const Puzzle& p : progress.puzzles()) n += p.set == set;
+        return n;
+    }
+    TempDir temp;
+    Progress progress{temp.file("progress")};
+};
+
+TEST_F(CommitterTest, JobsAreCommittedInOrderAndAnIncompleteJobHoldsTheLineBack) {
+    Committer c(progress);
+    ASSERT_TRUE(c.submit(1, outcome({found(kingsFen(1), {4}, 10)})));
+    EXPECT_EQ(progress.state().games, 0);  // job 0 is still under way
+    ASSERT_TRUE(c.submit(0, Outcome{}));   // stopped half-way: never committed
+    EXPECT_EQ(progress.state().games, 0);
+    ASSERT_TRUE(c.submit(0, outcome({found(kingsFen(0), {4}, 10)})));
+    EXPECT_EQ(progress.state().games, 2);
+    EXPECT_EQ(progress.state().positions, 20);
+    ASSERT_EQ(progress.puzzles().size(), 2u);
+    EXPECT_EQ(progress.puzzles()[0].fen, kingsFen(0));
+    EXPECT_EQ(progress.puzzles()[0].game, 0);
+}
+
+TEST_F(CommitterTest, APositionIsPlacedOnceAndAFullSetTakesNoMore) {
+    Committer c(progress);
+    // The same position again, with other move counters, in a later job.
+    std::string again = kingsFen(5);
+    again.replace(again.size() - 3, 3, "7 9");
+    ASSERT_TRUE(c.submit(0, outcome({found(kingsFen(5), {21, 4}, 4)})));
+    ASSERT_TRUE(c.submit(1, outcome({found(again, {22, 4}, 4)})));
+    EXPECT_EQ(progress.puzzles().size(), 1u);
+    EXPECT_EQ(inSet(21), 1);
+
+    // Set 30 holds 100: once full, a quiet win goes on to its next set.
+    const int quiet = puzzle::setCount(30);
+    for (int i = 0; i < quiet; ++i)
+        ASSERT_TRUE(c.submit(
+            2 + i, outcome({found(kingsFen(100 + i, i % 2), {30}, 10, 0, chess::Color(i % 2))})));
+    EXPECT_TRUE(c.full(30));
+    ASSERT_TRUE(c.submit(2 + quiet, outcome({found(kingsFen(400), {30, 4}, 10)})));
+    EXPECT_EQ(inSet(30), quiet);
+    EXPECT_EQ(inSet(4), 1);
+    EXPECT_FALSE(c.allFull());
+}
+
+TEST_F(CommitterTest, APuzzleOfTwoThemesGoesWhereTheSetIsLessFilled) {
+    Committer c(progress);
+    ASSERT_TRUE(c.submit(0, outcome({found(kingsFen(1), {21, 4}, 10)})));
+    ASSERT_TRUE(c.submit(1, outcome({found(kingsFen(2), {21, 4}, 10)})));
+    // 1 of 1001 forks against 0 of 3000: the second goes to the larger, emptier set.
+    EXPECT_EQ(inSet(21), 1);
+    EXPECT_EQ(inSet(4), 1);
+}
+
+TEST_F(CommitterTest, OneSideToMoveFillsAboutHalfASet) {
+    Committer c(progress);
+    const int count = puzzle::setCount(30);
+    for (int i = 0; i < count; ++i)
+        ASSERT_TRUE(c.submit(i, outcome({found(kingsFen(100 + i), {30}, 10)})));
+    EXPECT_EQ(inSet(30), sideCap(count));
+    EXPECT_LT(sideCap(count), count * 6 / 10);
+}
+
+TEST_F(CommitterTest, AGameGivesEachMateSetOnePuzzleAndSpacesItsTactics) {
+    Committer c(progress);
+    ASSERT_TRUE(c.submit(0, outcome({
+                                found(kingsFen(1), {2}, 30, 2),
+                                found(kingsFen(2), {1}, 32, 1),
+                                found(kingsFen(3), {2}, 34, 2),  // a second mate in 2
+                                found(kingsFen(4), {4}, 10),
+                                found(kingsFen(5), {4}, 12),  // the same tactic 2 plies on
+                                found(kingsFen(6), {4}, 14),
+                            })));
+    EXPECT_EQ(inSet(2), 1);
+    EXPECT_EQ(inSet(1), 1);
+    EXPECT_EQ(inSet(4), 2);
+    // A resumed committer knows what is placed already.
+    Committer resumed(progress);
+    ASSERT_TRUE(resumed.submit(1, outcome({found(kingsFen(4), {4}, 10)})));
+    EXPECT_EQ(inSet(4), 2);
+}
+
+TEST_F(CommitterTest, TheStatusLineNamesEverySet) {
+    Committer c(progress);
+    std::string s = c.status(0);
+    EXPECT_NE(s.find("sets full 0/21"), std::string::npos) << s;
+    EXPECT_NE(s.find(" 30:0"), std::string::npos) << s;
+}
+
+}  // namespace

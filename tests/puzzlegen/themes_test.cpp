@@ -1,0 +1,93 @@
+// The theme rules on small hand-made positions: each line finds the themes it shows and no
+// pattern it lacks.
+#include "tools/puzzlegen/themes.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using namespace puzzlegen;
+
+struct ThemeCase {
+    const char* fen;
+    const char* line;
+    std::vector<std::string> themes;
+};
+
+const ThemeCase kCases[] = {
+    // A rook mates on the back rank, the king shut in by its pawns.
+    {"6k1/5ppp/8/8/8/8/8/R5K1 w - - 0 1", "a1a8", {"mate", "backRankMate", "endgame"}},
+    // The same with h7 gone: the king walks out, no mate.
+    {"6k1/5pp1/7p/8/8/8/8/R5K1 w - - 0 1", "a1a8", {"endgame"}},
+    // The king's own rook and pawns leave it no square: smothered.
+    {"6rk/6pp/8/6N1/8/8/8/6K1 w - - 0 1", "g5f7", {"mate", "knightMate", "endgame"}},
+    // A pawn steps up and mates, its king guarding it.
+    {"7k/5K1p/6P1/8/8/8/8/8 w - - 0 1", "g6g7", {"mate", "pawnMate", "endgame"}},
+    // The knight checks the king and hits the queen; the queen falls.
+    {"q3k3/8/8/3N4/8/8/8/4K3 w - - 0 1", "d5c7 e8d7 c7a8", {"fork", "endgame"}},
+    // The knight pinned to its king cannot run from the pawn.
+    {"4k3/8/4n3/8/3P4/8/8/4RK2 w - - 0 1", "d4d5 e8d8 d5e6", {"pin", "quietMove", "endgame"}},
+    // Taking a defended knight with the rook gives the exchange.
+    {"4k3/4n3/8/8/8/8/5P2/4RK2 w - - 0 1", "e1e7 e8e7", {"sacrifice", "pin", "endgame"}},
+    // The check along the fifth rank wins the queen behind the king.
+    {"8/8/8/3k3q/8/8/8/R3K3 w - - 0 1", "a1a5 d5e4 a5h5", {"skewer", "endgame"}},
+    // The knight steps off the file and the rook behind it checks.
+    {"4k3/8/8/8/4N3/8/8/4R1K1 w - - 0 1", "e4d6 e8d8 d6f7", {"discoveredAttack", "endgame"}},
+    {"8/5P1k/8/8/8/8/8/6K1 w - - 0 1", "f7f8q", {"promotion", "endgame"}},
+    // A knight no one guards is taken.
+    {"4k3/8/8/3n4/8/8/8/3RK3 w - - 0 1", "d1d5", {"hangingPiece", "endgame"}},
+    // The queen goes where a pawn takes it.
+    {"3k4/8/8/3p4/8/8/8/4Q1K1 w - - 0 1", "e1e4", {"sacrifice", "quietMove", "endgame"}},
+    // King and queen against the king, a quiet queen move.
+    {"7k/8/8/8/8/8/8/KQ6 w - - 0 1", "b1b7", {"basicEndgame", "quietMove", "endgame"}},
+    // Black to move: the same back-rank mate mirrored.
+    {"r5k1/8/8/8/8/8/5PPP/6K1 b - - 0 1", "a8a1", {"mate", "backRankMate", "endgame"}},
+    // A full board is no ending; a quiet opening move is just quiet.
+    {"rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq - 0 1", "g1f3", {"quietMove"}},
+};
+
+TEST(Themes, HandMadePositionsShowTheirThemesOnly) {
+    for (const ThemeCase& c : kCases) {
+        chess::Position pos;
+        ASSERT_TRUE(pos.setFen(c.fen)) << c.fen;
+        std::vector<chess::Move> line;
+        ASSERT_TRUE(parseLine(pos, c.line, line)) << c.fen;
+        EXPECT_EQ(themeNames(findThemes(pos, line)), c.themes) << c.fen << " " << c.line;
+    }
+}
+
+TEST(Themes, MateCountsTheSolversMovesAndMaterialGainIsNet) {
+    chess::Position pos;
+    ASSERT_TRUE(pos.setFen("q3k3/8/8/3N4/8/8/8/4K3 w - - 0 1"));
+    std::vector<chess::Move> line;
+    ASSERT_TRUE(parseLine(pos, "d5c7 e8d7 c7a8", line));
+    Themes t = findThemes(pos, line);
+    EXPECT_EQ(t.materialGain, chess::PIECE_VALUE[chess::QUEEN]);
+    EXPECT_FALSE(t.mate);
+    EXPECT_EQ(t.mateMoves, 0);
+
+    ASSERT_TRUE(pos.setFen("6k1/5ppp/8/8/8/8/8/R5K1 w - - 0 1"));
+    line.clear();
+    ASSERT_TRUE(parseLine(pos, "a1a8", line));
+    EXPECT_EQ(findThemes(pos, line).mateMoves, 1);
+}
+
+TEST(Themes, AnIllegalMoveStopsTheLineAndAnEmptyLineFindsNothing) {
+    chess::Position pos;
+    std::vector<chess::Move> line;
+    EXPECT_FALSE(parseLine(pos, "e2e4 e2e4", line));
+    EXPECT_EQ(line.size(), 1u);
+    EXPECT_TRUE(themeNames(findThemes(pos, {})).empty());
+}
+
+TEST(Themes, MatingMovesAreCountedByTheRules) {
+    chess::Position pos;
+    ASSERT_TRUE(pos.setFen("6k1/5ppp/8/8/8/8/8/R5K1 w - - 0 1"));
+    EXPECT_EQ(matingMoveCount(pos), 1);
+    ASSERT_TRUE(pos.setFen("6k1/5ppp/8/8/8/8/8/RR4K1 w - - 0 1"));  // either rook mates
+    EXPECT_EQ(matingMoveCount(pos), 2);
+    ASSERT_TRUE(pos.setFen("rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq - 0 1"));
+    EXPECT_EQ(matingMoveCount(pos), 0);
+}
+
+}  // namespace

@@ -1,0 +1,29 @@
+// Checks of finished puzzle sets by the rules alone, with no engine: counts, legal
+// positions, no position twice, set 1 mate in one, both sides to move.
+#pragma once
+
+#include <map>
+#include <string>
+#include <vector>
+
+namespace puzzlegen {
+
+struct SetLines {
+    int set = 0;
+    std::vector<std::string> fens;  // line n holds puzzle n; empty for a damaged line
+};
+
+// Every fault found, one line each ("set 2, puzzle 17: ..."); empty when all is well.
+// expectedCounts gives each set's count; a set listed there but missing counts as empty.
+std::vector<std::string> checkSets(const std::vector<SetLines>& sets,
+                                   const std::map<int, int>& expectedCounts);
+
+// Why a FEN is no position a puzzle may start from, or empty when it is one: a legal
+// position as the puzzle files take it, with a move to play.
+std::string whyNotPuzzlePosition(const std::string& fen);
+
+// The positions of the stored (scrambled) "mate%d.txt" in dir; false when the file cannot
+// be read.
+bool readSetFile(const std::string& dir, int set, SetLines& out);
+
+}  // namespace puzzlegen

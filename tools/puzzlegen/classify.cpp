@@ -1,0 +1,99 @@
+#include "tools/puzzlegen/classify.h"
+
+#include "chess/movegen.h"
+
+namespace puzzlegen {
+
+using namespace chess;
+
+namespace {
+
+// A winning first move: at least kWinningScore for the solver and kWinningGap (a minor
+// piece) more than any other move; a position every move wins by more than
+// kOtherMoveAtMost makes no puzzle.
+constexpr int kWinningScore = 250;
+constexpr int kWinningGap = 300;
+constexpr int kOtherMoveAtMost = 400;
+// Material a winning line must net: a minor piece, give or take a pawn's fraction.
+constexpr int kMinorPieceGain = 280;
+// A defence: the best move holds at least kHoldingScore, every other loses kLosingScore.
+constexpr int kHoldingScore = -80;
+constexpr int kLosingScore = -300;
+// Themed mates are short; longer ones go to the long mates.
+constexpr int kThemedMateMoves = 4;
+// The screening search passes on anything that looks this clear-cut.
+constexpr int kScreenWin = 180;
+constexpr int kScreenGap = 150;
+
+// Another first move mates in n or fewer.
+bool anotherMateAsFast(const Analysis& a, int n) { return a.second.mate > 0 && a.second.mate <= n; }
+
+std::vector<int> mateSets(const Position& pos, const Analysis& a, const Themes& t) {
+    const int n = a.best.mate;
+    // Unique: no other first move mates as fast, and the line really mates in n.
+    if (anotherMateAsFast(a, n)) return {};
+    if (!t.mate || t.mateMoves != n) return {};
+    if (n == 1 && matingMoveCount(pos) != 1) return {};
+    std::vector<int> out;
+    if (t.basicEndgame) out.push_back(17);
+    if (n <= kThemedMateMoves) {
+        if (t.pawnMate) out.push_back(16);
+        if (t.knightMate) out.push_back(14);
+        if (t.backRankMate) out.push_back(12);
+        if (t.sacrifice) out.push_back(13);
+    }
+    if (t.basicEndgame) return out;  // the lone-king endings belong to their own set only
+    static constexpr int kByLength[] = {0, 1, 2, 3, 11};
+    out.push_back(n < 5 ? kByLength[n] : 15);
+    return out;
+}
+
+std::vector<int> tacticSets(const Analysis& a, const Themes& t) {
+    std::vector<int> out;
+    const int best = a.best.value(), other = a.second.value();
+    if (best >= kHoldingScore && best < kWinningScore && other <= kLosingScore) return {28};
+    if (best < kWinningScore || other > kOtherMoveAtMost || best - other < kWinningGap) return {};
+    const bool wins = t.materialGain >= kMinorPieceGain;
+    if (t.quietMove) out.push_back(30);
+    if (t.promotion) out.push_back(27);
+    if (wins && t.pin) out.push_back(22);
+    if (wins && t.discoveredAttack) out.push_back(25);
+    if (wins && t.skewer) out.push_back(23);
+    if (t.sacrifice && t.materialGain > 0) out.push_back(29);
+    if (wins && t.fork) out.push_back(21);
+    if (wins && t.hangingPiece) out.push_back(24);
+    if (t.endgame) out.push_back(26);
+    if (wins) out.push_back(4);
+    return out;
+}
+
+}  // namespace
+
+std::vector<int> fittingSets(const Position& pos, const Analysis& a, const Themes& t) {
+    if (!a.best.found() || !a.second.found()) return {};
+    if (a.best.mate > 0) return mateSets(pos, a, t);
+    if (a.best.mate < 0 || a.second.mate > 0) return {};
+    return tacticSets(a, t);
+}
+
+bool stillHolds(int set, int mate, const Analysis& deeper) {
+    const PvLine &best = deeper.best, &second = deeper.second;
+    if (!best.found() || !second.found()) return false;
+    if (mate > 0) return best.mate == mate && !anotherMateAsFast(deeper, mate);
+    if (best.mate != 0 || second.mate > 0) return false;
+    if (set == 28) return best.value() >= kHoldingScore && second.value() <= kLosingScore;
+    return best.value() >= kWinningScore && second.value() <= kOtherMoveAtMost &&
+           best.value() - second.value() >= kWinningGap;
+}
+
+bool worthProving(const Analysis& quick) {
+    if (!quick.best.found() || !quick.second.found()) return false;
+    const int best = quick.best.value(), other = quick.second.value();
+    if (quick.best.mate > 0) return !anotherMateAsFast(quick, quick.best.mate);
+    if (best >= kScreenWin && other <= best - kScreenGap)
+        return other <= kOtherMoveAtMost + kScreenGap;
+    return best >= kHoldingScore * 2 && other <= kLosingScore + kScreenGap &&
+           best - other >= kScreenGap * 2;
+}
+
+}  // namespace puzzlegen

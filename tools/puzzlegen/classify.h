@@ -1,0 +1,24 @@
+// Which sets a proven position belongs in, from the engine's two best lines and the themes
+// of the best one.
+#pragma once
+
+#include <vector>
+
+#include "chess/position.h"
+#include "tools/puzzlegen/analysis.h"
+#include "tools/puzzlegen/themes.h"
+
+namespace puzzlegen {
+
+// The sets the position fits, the one that should take it first; empty when it is no
+// puzzle (no unique winning, mating or saving first move).
+std::vector<int> fittingSets(const chess::Position& pos, const Analysis& a, const Themes& t);
+
+// Whether a deeper search still proves a puzzle of the set: the same mate length (mate > 0)
+// or the same kind of unique winning or saving first move, and no other first move as good.
+bool stillHolds(int set, int mate, const Analysis& deeper);
+
+// Whether a screening search shows something worth the full search.
+bool worthProving(const Analysis& quick);
+
+}  // namespace puzzlegen

@@ -1,0 +1,134 @@
+#include "tools/puzzlegen/committer.h"
+
+#include <algorithm>
+#include <cstdio>
+
+#include "chess/position.h"
+#include "tools/puzzlegen/sets.h"
+
+namespace puzzlegen {
+
+namespace {
+
+// Tactics of one game closer than this many plies are one puzzle seen twice.
+constexpr int kTacticGap = 4;
+
+}  // namespace
+
+int sideCap(int count) { return (count + 1) / 2 + count / 20; }
+
+Committer::Committer(Progress& progress)
+    : progress(progress),
+      nextJob(progress.state().games),
+      baseSeconds(progress.state().seconds),
+      started(std::chrono::steady_clock::now()) {
+    for (const puzzle::SetInfo& r : allSets()) filled[r.set] = 0;
+    for (const Puzzle& p : progress.puzzles()) place(p);
+}
+
+bool Committer::submit(int64_t job, Outcome outcome) {
+    std::lock_guard<std::mutex> g(lock);
+    pending[job] = std::move(outcome);
+    for (auto it = pending.find(nextJob); it != pending.end() && it->second.complete;
+         it = pending.find(nextJob)) {
+        std::vector<Puzzle> added;
+        std::set<int> mateSetsTaken;
+        int lastTactic = -kTacticGap;
+        for (Found& f : it->second.found) {
+            if (seen.count(positionKey(f.puzzle.fen))) continue;
+            const bool mate = f.puzzle.mate > 0;
+            if (!mate && f.index - lastTactic < kTacticGap) continue;
+            // The set least filled for its size takes it, so that a puzzle of two themes goes
+            // where puzzles are scarcer; ties keep the order of the classification.
+            std::stable_sort(f.sets.begin(), f.sets.end(),
+                             [&](int a, int b) { return share(a) < share(b); });
+            for (int set : f.sets) {
+                const int count = puzzle::setCount(set);
+                if (filled[set] >= count || sides[set][f.side] >= sideCap(count) ||
+                    (mate && mateSetsTaken.count(set)))
+                    continue;
+                if (mate)
+                    mateSetsTaken.insert(set);
+                else
+                    lastTactic = f.index;
+                f.puzzle.set = set;
+                place(f.puzzle);
+                added.push_back(f.puzzle);
+                ++acceptedThisRun[set];
+                break;
+            }
+        }
+        State s = progress.state();
+        ++s.games;
+        s.positions += it->second.positions;
+        s.proofs += it->second.proofs;
+        s.seconds = baseSeconds + elapsedSeconds();
+        pending.erase(it);
+        ++nextJob;
+        if (!progress.commit(added, s)) return false;
+    }
+    return true;
+}
+
+bool Committer::full(int set) const {
+    std::lock_guard<std::mutex> g(lock);
+    auto it = filled.find(set);
+    return it == filled.end() || it->second >= puzzle::setCount(set);
+}
+
+bool Committer::allFull() const {
+    std::lock_guard<std::mutex> g(lock);
+    for (const puzzle::SetInfo& r : allSets())
+        if (filled.at(r.set) < r.count) return false;
+    return true;
+}
+
+std::string Committer::status(int64_t positionsAtStart) const {
+    std::lock_guard<std::mutex> g(lock);
+    const State& s = progress.state();
+    const double secs = std::max<double>(1, elapsedSeconds());
+    int fullSets = 0;
+    double left = 0;  // seconds until the slowest set is full; negative when unknown
+    std::string sets;
+    for (const puzzle::SetInfo& r : allSets()) {
+        int n = filled.at(r.set);
+        fullSets += n >= r.count;
+        char item[24];
+        std::snprintf(item, sizeof item, " %d:%d", r.set, n);
+        sets += item;
+        if (n >= r.count) continue;
+        auto a = acceptedThisRun.find(r.set);
+        double rate = a == acceptedThisRun.end() ? 0 : a->second / secs;
+        left = rate > 0 && left >= 0 ? std::max(left, (r.count - n) / rate) : -1;
+    }
+    char line[256];
+    std::snprintf(line, sizeof line,
+                  "games %lld | positions %lld (%.1f/s) | proofs %lld | sets full %d/%zu | "
+                  "time left %s |",
+                  static_cast<long long>(s.games), static_cast<long long>(s.positions),
+                  (s.positions - positionsAtStart) / secs, static_cast<long long>(s.proofs),
+                  fullSets, allSets().size(),
+                  left < 0 ? "unknown" : (std::to_string(int(left / 60)) + " min").c_str());
+    return line + sets;
+}
+
+double Committer::share(int set) const {
+    auto it = filled.find(set);
+    return it != filled.end() ? double(it->second) / puzzle::setCount(set) : 1.0;
+}
+
+void Committer::place(const Puzzle& p) {
+    seen.insert(positionKey(p.fen));
+    ++filled[p.set];
+    chess::Position pos;
+    pos.setFen(p.fen);
+    ++sides[p.set][pos.sideToMove()];
+}
+
+int64_t Committer::elapsedSeconds() const {
+    return std::chrono::duration_cast<std::chrono::seconds>(std::chrono::steady_clock::now() -
+                                                            started)
+        .count();
+}
+
+}  // namespace puzzlegen

@@ -1,0 +1,69 @@
+// Places what the workers found into the sets and commits it to the progress folder, job by
+// job in job order, whatever order the workers finish in. Thread-safe.
+#pragma once
+
+#include <array>
+#include <chrono>
+#include <cstdint>
+#include <map>
+#include <mutex>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "chess/types.h"
+#include "tools/puzzlegen/progress.h"
+
+namespace puzzlegen {
+
+// A proven position, before the committer chooses its set.
+struct Found {
+    Puzzle puzzle;          // puzzle.set is filled in when placed
+    std::vector<int> sets;  // the sets it fits, the one to try first
+    chess::Color side;
+    int index;  // position in its job, in game order
+};
+
+struct Outcome {
+    bool complete = false;  // an incomplete job (stopped, engine failure) is never committed
+    int64_t positions = 0, proofs = 0;
+    std::vector<Found> found;
+};
+
+class Committer {
+  public:
+    // progress must outlive the committer.
+    explicit Committer(Progress& progress);
+
+    // Takes the outcome of a job and commits every complete job next in line. A position is
+    // placed in the least filled of its sets with room for its side to move, unless it is
+    // already in a set; a game gives each mate set one puzzle and its tactics stand a few
+    // plies apart.
+    // False on a write error.
+    bool submit(int64_t job, Outcome outcome);
+
+    bool full(int set) const;
+    bool allFull() const;
+    // One line: games, positions per second, sets full, time left, each set's fill.
+    std::string status(int64_t positionsAtStart) const;
+
+  private:
+    void place(const Puzzle& p);
+    double share(int set) const;  // the part of the set filled
+    int64_t elapsedSeconds() const;
+
+    Progress& progress;
+    mutable std::mutex lock;
+    std::map<int64_t, Outcome> pending;
+    std::set<std::string> seen;
+    std::map<int, int> filled, acceptedThisRun;
+    std::map<int, std::array<int, 2>> sides;
+    int64_t nextJob = 0;
+    int64_t baseSeconds = 0;
+    std::chrono::steady_clock::time_point started;
+};
+
+// How many puzzles of one side to move a set of `count` takes: about half, with some slack.
+int sideCap(int count);
+
+}  // namespace puzzlegen

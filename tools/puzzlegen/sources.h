@@ -1,0 +1,37 @@
+// Where candidate positions come from: games between engines of a range of strengths from
+// varied openings, and random lone-king endings. Job n of a seed always makes the same ones.
+#pragma once
+
+#include <cstdint>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "tools/match/game.h"
+#include "tools/puzzlegen/progress.h"
+
+namespace puzzlegen {
+
+struct Engines {
+    std::string stockfish, ours;
+};
+
+// The players of one worker: a process per engine and colour, kept from game to game.
+class GamePlayers {
+  public:
+    explicit GamePlayers(const Engines& engines);
+    // The positions of one game after its first plies (FEN with counters), in game order.
+    std::vector<std::string> play(std::mt19937_64& rng, const std::vector<std::string>& openings,
+                                  const Settings& settings);
+
+  private:
+    match::Player players[2][2];  // [engine][colour]
+};
+
+// Random legal K+Q, K+R or K+B+B against a lone king, the strong side to move.
+std::vector<std::string> loneKingPositions(std::mt19937_64& rng, int count);
+
+// The generator of job n of a run: the same seed and n give the same numbers.
+std::mt19937_64 jobRandom(uint64_t seed, int64_t job);
+
+}  // namespace puzzlegen

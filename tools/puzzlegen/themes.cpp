@@ -1,0 +1,255 @@
+#include "tools/puzzlegen/themes.h"
+
+#include <sstream>
+
+#include "chess/movegen.h"
+
+namespace puzzlegen {
+
+using namespace chess;
+
+namespace {
+
+// A first move that loses this much in the exchange on its square gives material up (the
+// exchange, a piece for a pawn, ...).
+constexpr int kSacrificeLoss = 150;
+// A capture that nets at least this much takes a piece left hanging.
+constexpr int kHangingGain = 300;
+// An ending: at most this many knights, bishops, rooks and queens on the board.
+constexpr int kEndgamePieces = 5;
+// The solver's moves looked at for a promotion.
+constexpr int kPromotionPlies = 7;
+
+int material(const Position& pos, Color c) {
+    int sum = 0;
+    for (PieceType t : {PAWN, KNIGHT, BISHOP, ROOK, QUEEN})
+        sum += popcount(pos.pieces(c, t)) * PIECE_VALUE[t];
+    return sum;
+}
+
+int balance(const Position& pos, Color us) { return material(pos, us) - material(pos, ~us); }
+
+bool isSlider(PieceType t) { return t == BISHOP || t == ROOK || t == QUEEN; }
+
+// A target worth attacking with a piece of the given value: the king, something worth more,
+// or something no one defends.
+Bitboard targetsOf(const Position& pos, Color them, Bitboard attacked, int attackerValue) {
+    Bitboard out = 0;
+    for (Bitboard b = attacked & pos.pieces(them); b;) {
+        int sq = popLsb(b);
+        PieceType t = typeOf(pos.pieceOn(sq));
+        bool defended = pos.attackersTo(sq, pos.pieces()) & pos.pieces(them);
+        if (t == KING || PIECE_VALUE[t] > attackerValue || !defended) out |= bb(sq);
+    }
+    return out;
+}
+
+// Pieces of colour them that stand alone between a slider of the other side and their king
+// or a piece worth more than they are.
+Bitboard pinnedPieces(const Position& pos, Color them) {
+    Bitboard out = 0, occ = pos.pieces();
+    Color us = ~them;
+    Bitboard straight = pos.pieces(us, ROOK) | pos.pieces(us, QUEEN);
+    Bitboard diagonal = pos.pieces(us, BISHOP) | pos.pieces(us, QUEEN);
+    for (Bitboard v = pos.pieces(them) & ~pos.pieces(PAWN); v;) {
+        int vsq = popLsb(v);
+        int victimValue = PIECE_VALUE[typeOf(pos.pieceOn(vsq))];
+        Bitboard sliders = (rookAttacks(vsq, 0) & straight) | (bishopAttacks(vsq, 0) & diagonal);
+        while (sliders) {
+            int s = popLsb(sliders);
+            Bitboard between = BetweenBB[s][vsq] & occ;
+            if (popcount(between) != 1 || !(between & pos.pieces(them))) continue;
+            if (PIECE_VALUE[typeOf(pos.pieceOn(lsb(between)))] < victimValue) out |= between;
+        }
+    }
+    return out;
+}
+
+// After the solver's move to `to`: two or more targets hit at once by the piece that moved.
+Bitboard forkTargets(const Position& pos, int to) {
+    Piece p = pos.pieceOn(to);
+    Color us = colorOf(p);
+    Bitboard attacked =
+        typeOf(p) == PAWN ? PawnAttacks[us][to] : attacksBB(typeOf(p), to, pos.pieces());
+    Bitboard targets = targetsOf(pos, ~us, attacked, PIECE_VALUE[typeOf(p)]);
+    return moreThanOne(targets) ? targets : 0;
+}
+
+// After the solver's slider moved to `to`: squares of pieces behind a more valuable piece it
+// attacks (or behind the king it checks).
+Bitboard skewered(const Position& pos, int to) {
+    Piece p = pos.pieceOn(to);
+    if (!isSlider(typeOf(p))) return 0;
+    Color them = ~colorOf(p);
+    Bitboard occ = pos.pieces(), out = 0;
+    Bitboard direct = attacksBB(typeOf(p), to, occ);
+    for (Bitboard front = direct & pos.pieces(them); front;) {
+        int v = popLsb(front);
+        Bitboard behind =
+            attacksBB(typeOf(p), to, occ ^ bb(v)) & ~direct & LineBB[to][v] & pos.pieces(them);
+        if (!behind) continue;
+        PieceType vt = typeOf(pos.pieceOn(v)), bt = typeOf(pos.pieceOn(lsb(behind)));
+        if (vt == KING || PIECE_VALUE[vt] > PIECE_VALUE[bt]) out |= behind;
+    }
+    return out;
+}
+
+// The solver's sliders other than the piece that moved from `from` attack a target through
+// the square it left.
+bool unmasks(const Position& after, Color us, int from, int to) {
+    Bitboard occ = after.pieces();
+    for (Bitboard s =
+             (after.pieces(us, BISHOP) | after.pieces(us, ROOK) | after.pieces(us, QUEEN)) &
+             ~bb(to);
+         s;) {
+        int sq = popLsb(s);
+        PieceType t = typeOf(after.pieceOn(sq));
+        Bitboard hit = attacksBB(t, sq, occ) & after.pieces(~us);
+        Bitboard targets = targetsOf(after, ~us, hit, PIECE_VALUE[t]);
+        for (Bitboard b = targets; b;) {
+            int target = popLsb(b);
+            if (BetweenBB[sq][target] & bb(from)) return true;
+        }
+    }
+    return false;
+}
+
+bool isBasicEndgame(const Position& pos) {
+    Color us = pos.sideToMove();
+    if (pos.pieces(~us) != pos.pieces(~us, KING) || pos.pieces(PAWN)) return false;
+    Bitboard ours = pos.pieces(us) & ~pos.pieces(us, KING);
+    int n = popcount(ours);
+    if (n == 1) return ours & (pos.pieces(QUEEN) | pos.pieces(ROOK));
+    return n == 2 && ours == pos.pieces(us, BISHOP) && bool(ours & 0x55AA55AA55AA55AAULL) &&
+           bool(ours & ~0x55AA55AA55AA55AAULL);
+}
+
+// The mated king on its first rank, checked along that rank, shut in by its own side: the
+// squares in front of it are its own pieces, at most one of them covered by the mater instead.
+bool isBackRankMate(const Position& mated) {
+    Color them = mated.sideToMove();
+    int k = mated.kingSquare(them);
+    if (relativeRank(them, k) != 0) return false;
+    for (Bitboard c = mated.checkers(); c;) {
+        int sq = popLsb(c);
+        PieceType t = typeOf(mated.pieceOn(sq));
+        if ((t != ROOK && t != QUEEN) || rankOf(sq) != rankOf(k)) return false;
+    }
+    Bitboard front = KingAttacks[k] & ~rankBB(rankOf(k));
+    Bitboard blocked = front & mated.pieces(them);
+    Bitboard covered = 0;
+    for (Bitboard b = front & ~blocked; b;) {
+        int sq = popLsb(b);
+        if (mated.attacked(sq, ~them, mated.pieces())) covered |= bb(sq);
+    }
+    return blocked && (blocked | covered) == front && popcount(covered) <= 1;
+}
+
+}  // namespace
+
+Themes findThemes(const Position& start, const std::vector<Move>& line) {
+    Themes t;
+    if (line.empty()) return t;
+    const Color us = start.sideToMove();
+    Position pos = start;
+    const Move first = line[0];
+    t.sacrifice = !pos.seeGe(first, 1 - kSacrificeLoss);
+    t.hangingPiece = pos.isCapture(first) && pos.seeGe(first, kHangingGain);
+    t.endgame = popcount(pos.pieces() & ~pos.pieces(PAWN) & ~pos.pieces(KING)) <= kEndgamePieces;
+    t.basicEndgame = isBasicEndgame(pos);
+    t.quietMove = !pos.isTactical(first);
+    Bitboard exploitedPins = pinnedPieces(pos, ~us);  // pinned pieces the line may win
+    Bitboard attackTargets = 0;  // squares a fork or skewer of the solver's move hit
+    PieceType lastMover = NO_TYPE;
+    for (size_t ply = 0; ply < line.size(); ++ply) {
+        Move m = line[ply];
+        bool ours = pos.sideToMove() == us;
+        PieceType mover = typeOf(pos.movedPiece(m));
+        if (ours) {
+            int to = toSq(m);
+            if (attackTargets & bb(to) && pos.isCapture(m)) t.fork = true;
+            if (exploitedPins & bb(to) && pos.isCapture(m)) t.pin = true;
+            if (kindOf(m) == PROMOTION && int(ply) < kPromotionPlies) t.promotion = true;
+        }
+        pos.makeMove(m);
+        if (ply == 0) t.quietMove &= !pos.inCheck();
+        if (ours && ply <= 2) {
+            int to = toSq(m);
+            // A fork counts when a later move of ours takes one of its targets.
+            attackTargets = forkTargets(pos, to);
+            Bitboard skewers = skewered(pos, to);
+            exploitedPins |= pinnedPieces(pos, ~us);
+            if (ply == 0) t.discoveredAttack = unmasks(pos, us, fromSq(m), to);
+            // The skewer wins what stood behind once the front piece has moved away.
+            if (skewers && ply + 2 < line.size()) {
+                Position next = pos;
+                next.makeMove(line[ply + 1]);
+                Move take = line[ply + 2];
+                if (next.isCapture(take) && (skewers & bb(toSq(take)))) t.skewer = true;
+            }
+        }
+        lastMover = mover;
+    }
+    MoveList replies;
+    generateLegal<GEN_ALL>(pos, replies);
+    t.mate = replies.size == 0 && pos.inCheck() && pos.sideToMove() != us;
+    if (t.mate) {
+        t.mateMoves = int(line.size() + 1) / 2;
+        t.knightMate = pos.checkers() & pos.pieces(KNIGHT);
+        t.pawnMate = lastMover == PAWN;
+        t.backRankMate = isBackRankMate(pos);
+    }
+    t.materialGain = balance(pos, us) - balance(start, us);
+    return t;
+}
+
+int matingMoveCount(const Position& start) {
+    Position pos = start;
+    MoveList list, replies;
+    generateLegal<GEN_ALL>(pos, list);
+    int n = 0;
+    for (Move m : list) {
+        pos.makeMove(m);
+        replies.size = 0;
+        generateLegal<GEN_ALL>(pos, replies);
+        n += replies.size == 0 && pos.inCheck();
+        pos.unmakeMove(m);
+    }
+    return n;
+}
+
+std::vector<std::string> themeNames(const Themes& t) {
+    std::vector<std::string> out;
+    auto add = [&](bool on, const char* name) {
+        if (on) out.push_back(name);
+    };
+    add(t.mate, "mate");
+    add(t.backRankMate, "backRankMate");
+    add(t.knightMate, "knightMate");
+    add(t.pawnMate, "pawnMate");
+    add(t.basicEndgame, "basicEndgame");
+    add(t.sacrifice, "sacrifice");
+    add(t.fork, "fork");
+    add(t.pin, "pin");
+    add(t.skewer, "skewer");
+    add(t.hangingPiece, "hangingPiece");
+    add(t.discoveredAttack, "discoveredAttack");
+    add(t.promotion, "promotion");
+    add(t.quietMove, "quietMove");
+    add(t.endgame, "endgame");
+    return out;
+}
+
+bool parseLine(const Position& start, const std::string& text, std::vector<Move>& line) {
+    Position pos = start;
+    std::istringstream in(text);
+    for (std::string word; in >> word;) {
+        Move m = pos.parseMove(word);
+        if (m == MOVE_NONE) return false;
+        line.push_back(m);
+        pos.makeMove(m);
+    }
+    return true;
+}
+
+}  // namespace puzzlegen

@@ -1,0 +1,35 @@
+// What a puzzle's solution line does, decided by the rules alone: the mate's pattern, the
+// tactic that wins material, and how much the line wins.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "chess/position.h"
+
+namespace puzzlegen {
+
+struct Themes {
+    bool mate = false;  // the line ends in checkmate
+    int mateMoves = 0;  // the solver's moves in a mating line
+    bool backRankMate = false, knightMate = false, pawnMate = false, basicEndgame = false;
+    bool sacrifice = false;  // the first move gives up at least the exchange
+    bool fork = false, pin = false, skewer = false, hangingPiece = false;
+    bool discoveredAttack = false, promotion = false, quietMove = false, endgame = false;
+    int materialGain = 0;  // centipawns the solver is up at the end of the line, less at the start
+};
+
+// A line of legal moves from start; an empty line finds nothing.
+Themes findThemes(const chess::Position& start, const std::vector<chess::Move>& line);
+
+// How many legal moves mate at once.
+int matingMoveCount(const chess::Position& pos);
+
+// The names of the themes found, in a fixed order ("mate", "backRankMate", ...).
+std::vector<std::string> themeNames(const Themes& t);
+
+// The moves of "e2e4 e7e5 ..." from pos; false (line unchanged past the first fault) when
+// one of them is not legal where it stands.
+bool parseLine(const chess::Position& pos, const std::string& text, std::vector<chess::Move>& line);
+
+}  // namespace puzzlegen

@@ -1,0 +1,107 @@
+#include "tools/puzzlegen/verify.h"
+
+#include <algorithm>
+#include <atomic>
+#include <cstdio>
+#include <map>
+#include <mutex>
+#include <random>
+#include <sstream>
+#include <thread>
+#include <vector>
+
+#include "tools/puzzlegen/analysis.h"
+#include "tools/puzzlegen/classify.h"
+#include "tools/puzzlegen/progress.h"
+#include "tools/puzzlegen/sets.h"
+
+namespace puzzlegen {
+
+namespace {
+
+// The share of a set's sampled tactics that must hold.
+constexpr double kTacticsTarget = 0.98;
+
+struct Tally {
+    int checked = 0, held = 0;
+};
+
+std::string firstMove(const std::string& solution) {
+    std::istringstream in(solution);
+    std::string m;
+    in >> m;
+    return m;
+}
+
+std::string scoreText(const PvLine& line) {
+    return line.mate ? "mate " + std::to_string(line.mate) : "cp " + std::to_string(line.cp);
+}
+
+}  // namespace
+
+int verifySample(const VerifyOptions& options) {
+    Progress progress(options.progressDir);
+    std::string error;
+    if (!progress.open(Settings{}, error)) {
+        std::fprintf(stderr, "%s\n", error.c_str());
+        return 1;
+    }
+    std::map<int, std::vector<Puzzle>> bySet;
+    for (const Puzzle& p : progress.puzzles()) bySet[p.set].push_back(p);
+    std::vector<Puzzle> sample;
+    std::mt19937_64 rng(options.seed);
+    for (auto& [set, puzzles] : bySet) {
+        std::shuffle(puzzles.begin(), puzzles.end(), rng);
+        sample.insert(sample.end(), puzzles.begin(),
+                      puzzles.begin() + std::min<size_t>(puzzles.size(), options.perSet));
+    }
+    std::mutex lock;
+    std::map<int, Tally> tally;
+    std::atomic<size_t> next{0};
+    std::atomic<bool> failed{false};
+    auto worker = [&]() {
+        match::EngineProcess engine;
+        for (size_t i = next++; i < sample.size() && !failed; i = next++) {
+            const Puzzle& p = sample[i];
+            Analysis deeper;
+            if (!(engine.alive() || startAnalyser(engine, options.stockfish)) ||
+                !prove(engine, p.fen, options.nodes, deeper)) {
+                failed = true;
+                return;
+            }
+            bool holds =
+                stillHolds(p.set, p.mate, deeper) && deeper.best.pv[0] == firstMove(p.solution);
+            std::lock_guard<std::mutex> g(lock);
+            ++tally[p.set].checked;
+            tally[p.set].held += holds;
+            if (!holds)
+                std::printf("set %d does not hold: %s;%s (deeper: %s %s, then %s %s)\n", p.set,
+                            p.fen.c_str(), p.solution.c_str(), deeper.best.pv[0].c_str(),
+                            scoreText(deeper.best).c_str(),
+                            deeper.second.found() ? deeper.second.pv[0].c_str() : "-",
+                            scoreText(deeper.second).c_str());
+        }
+    };
+    std::vector<std::thread> threads;
+    for (int i = 0; i < options.threads; ++i) threads.emplace_back(worker);
+    for (auto& t : threads) t.join();
+    if (failed) {
+        std::fprintf(stderr, "the engine %s does not answer\n", options.stockfish.c_str());
+        return 1;
+    }
+    bool met = true;
+    std::printf("set  kind    held/sampled  share  (%lld nodes)\n",
+                static_cast<long long>(options.nodes));
+    for (const puzzle::SetInfo& r : allSets()) {
+        const Tally& t = tally[r.set];
+        if (!t.checked) continue;
+        double share = double(t.held) / t.checked;
+        bool mates = !bySet[r.set].empty() && bySet[r.set][0].mate > 0;
+        met &= mates ? t.held == t.checked : share >= kTacticsTarget;
+        std::printf("%3d  %-6s  %5d/%-6d  %5.1f%%\n", r.set, mates ? "mate" : "tactic", t.held,
+                    t.checked, share * 100);
+    }
+    return met ? 0 : 1;
+}
+
+}  // namespace puzzlegen

@@ -1,0 +1,22 @@
+// The deeper check of generated puzzles: a random sample of every set searched again by the
+// strong engine with a larger budget.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+namespace puzzlegen {
+
+struct VerifyOptions {
+    std::string progressDir, stockfish;
+    int perSet = 50;
+    int64_t nodes = 4000000;
+    int threads = 1;
+    uint64_t seed = 1;
+};
+
+// Prints, for each set, how many sampled puzzles still hold; returns the exit status (1 when
+// a mate puzzle fails or fewer than 98 % of a set's tactics hold).
+int verifySample(const VerifyOptions& options);
+
+}  // namespace puzzlegen
