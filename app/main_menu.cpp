@@ -3,7 +3,10 @@
 #include "app/empty_screen.h"
 #include "engine/engine_helper.h"
 #include "game/game_scene.h"
+#include "info/info.h"
 #include "platform/director.h"
+#include "puzzles/chess_board.h"
+#include "settings/setting.h"
 
 using namespace platform;
 
@@ -65,8 +68,12 @@ void Main::open(ScenePtr scene) {
 void Main::complayCallBack(MenuItem*) { open(GameScene::scene()); }
 void Main::chooseCallBack(MenuItem*) { open(EmptyScreen::scene()); }
 void Main::editplayCallBack(MenuItem*) { open(EmptyScreen::scene()); }
-void Main::settingCallBack(MenuItem*) { open(EmptyScreen::scene()); }
-void Main::infoCallBack(MenuItem*) { open(EmptyScreen::scene()); }
+void Main::settingCallBack(MenuItem*) {
+    ChessBoard settingsOnly;
+    settingsOnly.mode = 0;
+    open(Setting::scene(settingsOnly));
+}
+void Main::infoCallBack(MenuItem*) { open(Info::scene()); }
 
 void Main::keyBackClicked() {
     EngineHelper::GetInstance()->shutdown();

@@ -8,6 +8,7 @@
 #include "game/board_view.h"
 #include "game/position.h"
 #include "puzzles/chess_board.h"
+#include "settings/setting.h"
 
 class EngineHelper;
 
@@ -20,10 +21,10 @@ class ScrollView;
 // rules (game_rules.cpp), moves and notation (game_moves.cpp), touch and promotion
 // (game_input.cpp), view and history (game_view.cpp), set-up and navigation
 // (game_setup.cpp), engine turns (game_engine.cpp), clocks and results (game_clock.cpp).
-class GameScene : public CSLayer {
+class GameScene : public CSLayer, public SettingHost {
   public:
     // Node tags of the game layer and its scene.
-    static constexpr int kLayerTag = 1;
+    static constexpr int kLayerTag = Setting::kGameLayerTag;
     static constexpr int kMoveListTag = 100;
     static constexpr int kHighlightFromTag = 101;
     static constexpr int kMarkerTag = 102;
@@ -35,13 +36,13 @@ class GameScene : public CSLayer {
     static constexpr int kStatusTag = 111;
     static constexpr int kWhiteClockTag = 112;
     static constexpr int kCoordinateTag = 113;
-    static constexpr int kSettingTag = 115;
+    static constexpr int kSettingTag = Setting::kOverlayTag;
     static constexpr int kResultTag = 118;
     static constexpr int kBlackClockTag = 119;
     static constexpr int kDarkSquareTag = 1000;   // + file * 10 + rank
     static constexpr int kLightSquareTag = 2000;  // + file * 10 + rank
     // Where the settings overlay waits while the game shows.
-    static constexpr platform::Vec2 kParkedAt{3000, 3000};
+    static constexpr platform::Vec2 kParkedAt = Setting::kParked;
     static int pieceTag(game::Square sq) { return sq.file * 10 + sq.rank; }
 
     // A game against the engine, resumed or new by "startcolor".
@@ -84,7 +85,7 @@ class GameScene : public CSLayer {
     void addLetter();
     void flip();
     void updatePosition();
-    void reload();
+    void reload() override;
     void moveStringSave(const std::string& record);
     void backStepCallBack(platform::MenuItem* sender);
     void nextStepCallBack(platform::MenuItem* sender);

@@ -5,7 +5,6 @@
 #include "app/prefs.h"
 #include "engine/engine_helper.h"
 #include "game/game_scene.h"
-#include "game/setting_overlay.h"
 #include "platform/director.h"
 #include "platform/log.h"
 
@@ -16,6 +15,7 @@ ScenePtr GameScene::scene(ChessBoard board) {
     auto layer = std::make_shared<GameScene>();
     layer->GameInit(std::move(board));
     scene->addChild(layer, 0, kLayerTag);
+    layer->addSettingOverlay();
     return scene;
 }
 
@@ -201,26 +201,23 @@ void GameScene::flipCallBack(MenuItem*) {
 void GameScene::keyBackClicked() { backCallBack(nullptr); }
 void GameScene::keyMenuClicked() { settingCallBack(nullptr); }
 
+// Built from a copy of this game's record, the overlay waits parked with its touch and
+// keys off.
 void GameScene::addSettingOverlay() {
-    auto overlay = std::make_shared<SettingOverlay>();
-    if (!overlay->init()) return;
-    overlay->setPosition(kParkedAt);
-    overlay->setKeypadEnabled(false);
-    overlay->unregisterTouch();
+    auto overlay = Setting::create(setup);
+    if (!overlay) return;
     if (Node* scene = parent()) scene->addChild(overlay, 1, kSettingTag);
 }
 
 void GameScene::settingCallBack(MenuItem*) {
     playEffect("button.wav");
     if (engineBusy) return;
-    Node* overlay = parent() ? parent()->getChildByTag(kSettingTag) : nullptr;
+    auto* overlay =
+        parent() ? dynamic_cast<Setting*>(parent()->getChildByTag(kSettingTag)) : nullptr;
     if (!overlay) return;
     stopClocks();
-    overlay->setKeypadEnabled(true);
     unregisterTouch();
-    overlay->registerTouch(0, true);
     setKeypadEnabled(false);
-    // Hidden, the game's buttons take no touches through the overlay.
-    setVisible(false);
-    overlay->setPosition({0, 0});
+    // Over the game, which it hides until it hands back through reload().
+    overlay->present();
 }

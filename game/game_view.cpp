@@ -196,14 +196,8 @@ void GameScene::updatePosition() {
                     sprite->setPosition(squarePos.at(file, rank));
 }
 
+// The overlay parks itself and shows this layer again before it calls this.
 void GameScene::reload() {
-    if (Node* scene = parent())
-        if (Node* overlay = scene->getChildByTag(kSettingTag)) {
-            if (auto* layer = dynamic_cast<Layer*>(overlay)) layer->setTouchEnabled(false);
-            overlay->unregisterTouch();
-            overlay->setKeypadEnabled(false);
-        }
-    setVisible(true);
     setKeypadEnabled(true);
     registerTouch(0, true);
 

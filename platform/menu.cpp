@@ -64,6 +64,7 @@ MenuItemLabel::MenuItemLabel(std::shared_ptr<Label> label, MenuCallback cb)
     label_->setAnchorPoint({0, 0});
     label_->setPosition({0, 0});
     setContentSize(label_->boundingBox().size);  // the label may come scaled
+    Node::setColor(label_->color());
     addChild(label_);
 }
 
@@ -89,8 +90,21 @@ void MenuItemLabel::unselected() {
 
 void MenuItemLabel::setEnabled(bool e) {
     MenuItem::setEnabled(e);
-    label_->setColor(e ? Color3B{255, 255, 255} : Color3B{126, 126, 126});
+    showColor();
 }
+
+// The item's own colour is the label's enabled colour; the item itself draws nothing.
+void MenuItemLabel::setColor(Color3B c) {
+    Node::setColor(c);
+    showColor();
+}
+
+void MenuItemLabel::setDisabledColor(Color3B c) {
+    disabledColor_ = c;
+    showColor();
+}
+
+void MenuItemLabel::showColor() { label_->setColor(isEnabled() ? color() : disabledColor_); }
 
 MenuItemToggle::MenuItemToggle(std::vector<MenuItemPtr> items, MenuCallback cb)
     : MenuItem(std::move(cb)), items_(std::move(items)) {

@@ -54,7 +54,8 @@ class MenuItemSprite : public MenuItem {
     NodePtr normal_, selected_, disabled_;
 };
 
-// A text item; pressed it grows a little, disabled it turns grey.
+// A text item; pressed it grows a little. Its label shows the item's colour while
+// enabled and the disabled colour (grey unless set) while disabled.
 class MenuItemLabel : public MenuItem {
   public:
     MenuItemLabel(std::shared_ptr<Label> label, MenuCallback cb);
@@ -66,10 +67,14 @@ class MenuItemLabel : public MenuItem {
     void selected() override;
     void unselected() override;
     void setEnabled(bool e) override;
+    void setColor(Color3B c) override;
+    void setDisabledColor(Color3B c);
 
   private:
+    void showColor();
     std::shared_ptr<Label> label_;
     Vec2 baseScale_{1, 1};
+    Color3B disabledColor_{126, 126, 126};
 };
 
 // Cycles through its items; each activation advances the index, then calls back.

@@ -9,13 +9,24 @@
 #include "../platform/test_files.h"
 #include "../platform/virtual_time.h"
 #include "app/cs_layer.h"
+#include "app/resource_class.h"
 #include "engine/engine_helper.h"
 #include "platform/director.h"
 #include "platform/paths.h"
 #include "platform/preferences.h"
+#include "platform/resources.h"
 #include "platform/sound.h"
 #include "platform/sprite.h"
 #include "recording_sound.h"
+
+// The first child of a scene that is a T.
+template <class T>
+T* screenOf(platform::Scene* scene) {
+    if (!scene) return nullptr;
+    for (auto& c : scene->children())
+        if (auto* t = dynamic_cast<T*>(c.get())) return t;
+    return nullptr;
+}
 
 // The app on a window of a given size with its own resource folders (a small sheet
 // and both text tables), fresh preferences, a recording sound engine, and the fake
@@ -34,6 +45,8 @@ class AppTest : public ::testing::Test {
         const char* sheet = R"(<plist version="1.0"><dict><key>frames</key><dict>
             <key>boardw_1.png</key><dict><key>frame</key><string>{{0,0},{38,38}}</string></dict>
             <key>wide.png</key><dict><key>frame</key><string>{{0,40},{100,50}}</string></dict>
+            <key>ic_home.png</key><dict><key>frame</key><string>{{0,90},{40,40}}</string></dict>
+            <key>e.png</key><dict><key>frame</key><string>{{40,90},{30,30}}</string></dict>
             </dict><key>metadata</key><dict><key>textureFileName</key><string>s.png</string>
             </dict></dict></plist>)";
         struct Class {
@@ -80,6 +93,23 @@ class AppTest : public ::testing::Test {
         EngineHelper::GetInstance()->setFilesDir(dir.file("nowhere"));
         EngineHelper::GetInstance()->init();
         unsetenv("FAKE_ENGINE_ECHO");
+    }
+
+    // Loads the sheet of the window's class, as the loading screen does.
+    void loadSheet() {
+        const std::string& root = platform::paths().resourceDir;
+        ResourceClass rc = chooseResourceClass(platform::Director::shared().winSize());
+        platform::Resources::shared().setSearchPaths({root + "/" + rc.folder, root + "/common"});
+        platform::SpriteFrameCache::shared().addSpriteFramesWithFile("chess1" + rc.suffix +
+                                                                     ".plist");
+    }
+    // The app's own images, sheets and text tables in place of the small ones, for
+    // screens whose layout hangs on image sizes.
+    void useShippedResources() {
+        platform::Paths paths;
+        paths.resourceDir = CHESS_RESOURCE_DIR;
+        platform::setPaths(paths);
+        loadSheet();
     }
 
     // A tap, then one frame so that a scene change it makes takes effect.

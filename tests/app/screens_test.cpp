@@ -9,16 +9,6 @@
 
 using namespace platform;
 
-namespace {
-template <class T>
-T* screenOf(Scene* scene) {
-    if (!scene) return nullptr;
-    for (auto& c : scene->children())
-        if (auto* t = dynamic_cast<T*>(c.get())) return t;
-    return nullptr;
-}
-}  // namespace
-
 TEST_F(AppTest, MainMenuLayoutOnA480x800Window) {
     Director::shared().runWithScene(Main::scene());
     auto* menu = screenOf<Main>(Director::shared().runningScene());

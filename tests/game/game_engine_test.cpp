@@ -101,13 +101,17 @@ TEST_F(GameScreenTest, ASilentEngineIsStoppedThenRestartedAndAskedAgain) {
     step(0.7f);
     setLogSink({});
     EXPECT_EQ(std::count(logged.begin(), logged.end(), "engine broken"), 1);
+    EXPECT_EQ(stops(), 6);  // polls 16 to 20 each send one
     EXPECT_NE(Director::shared().runningScene()->getChildByTag(kMessageBoxTag), nullptr);
     EXPECT_TRUE(g->engineBusy);
     EXPECT_EQ(g->thinkPolls, 0);
-    // The new engine is asked for the same turn.
-    EXPECT_EQ(sentOnce(kStartLine + " e2e4\nd\ngo depth 15\n" + kStartLine),
-              "stop\n" + kStartLine + " e2e4\nd\ngo depth 15\nstop\nstop\nstop\nstop\nstop\n" +
-                  kStartLine + " e2e4\nd\ngo depth 15\n");
+    // The new engine is asked for the same turn. The old one is killed at the restart, so
+    // the last stops it was sent may never reach its record: the log above counts them.
+    const std::string turn = kStartLine + " e2e4\nd\ngo depth 15\n";
+    const std::string sent = sentOnce(turn, 2);
+    EXPECT_TRUE(sent.starts_with("stop\n" + turn + "stop\n")) << sent;
+    EXPECT_TRUE(sent.ends_with("stop\n" + turn)) << sent;
+    EXPECT_NE(sent.find(turn), sent.rfind(turn)) << sent;  // asked once by each engine
 }
 
 TEST_F(GameScreenTest, AMoveFromAnEmptySquareGivesTheEngineTheBoardsPosition) {

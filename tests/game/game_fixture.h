@@ -83,10 +83,17 @@ class GameScreenTest : public AppTest {
         }
     }
     std::string stored(const char* key) { return Preferences::shared().getString(key, "?"); }
-    // What the engine has read, once it holds `expected` (or after a second).
-    std::string sentOnce(const std::string& expected) {
+    // What the engines have read, once it holds `expected` `times` times (or after a second).
+    std::string sentOnce(const std::string& expected, int times = 1) {
+        auto count = [&](const std::string& sent) {
+            int n = 0;
+            for (auto at = sent.find(expected); at != std::string::npos;
+                 at = sent.find(expected, at + 1))
+                ++n;
+            return n;
+        };
         std::string sent;
-        for (int i = 0; i < 100 && sent.find(expected) == std::string::npos; ++i) {
+        for (int i = 0; i < 100 && count(sent) < times; ++i) {
             usleep(10000);
             sent = slurp(dir.file("echo.txt"));
         }

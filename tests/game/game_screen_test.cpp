@@ -238,9 +238,19 @@ TEST_F(GameScreenTest, TheSettingsOverlayCoversTheGameAndItsCloseReskinsTheBoard
     const std::string clock = labelText(GameScene::kWhiteClockTag);
     step(2);
     EXPECT_EQ(labelText(GameScene::kWhiteClockTag), clock);
-    Preferences::shared().setInteger("chess", 2);
-    Preferences::shared().setInteger("board", 5);
-    tap({0.15f * 480, 0.95f * 800});  // where the home button is
+    // Two swipes to the left on the board row (set 3 to 5), one on the piece row (1 to 2),
+    // then the overlay's home button.
+    auto swipe = [](float y) {
+        auto& td = Director::shared().touchDispatcher();
+        td.touchBegan(1, {300, y});
+        td.touchMoved(1, {100, y});
+        td.touchEnded(1, {100, y});
+        step(0.5f);
+    };
+    swipe(578);
+    swipe(578);
+    swipe(483.5f);
+    tap({0.15f * 480, 0.95f * 800});
     Director::shared().tick(1.f / 60);
     ASSERT_EQ(game(), g);
     EXPECT_EQ(overlay->position(), GameScene::kParkedAt);
@@ -257,6 +267,26 @@ TEST_F(GameScreenTest, TheSettingsOverlayCoversTheGameAndItsCloseReskinsTheBoard
     // The board takes touches again.
     tapSquare("e2");
     EXPECT_TRUE(g->pieceSelected);
+}
+
+TEST_F(GameScreenTest, PuzzlesAndEditedPositionsHaveTheSettingsOverlayToo) {
+    ChessBoard record;
+    record.mode = 3;
+    record.fen = "4k3/8/8/8/8/8/8/4K3 w - - 0 1";
+    record.colour = "white";
+    EngineHelper::GetInstance()->init();
+    Director::shared().runWithScene(GameScene::scene(record));
+    Director::shared().tick(1.f / 60);
+    auto* overlay = dynamic_cast<Setting*>(
+        Director::shared().runningScene()->getChildByTag(GameScene::kSettingTag));
+    ASSERT_NE(overlay, nullptr);
+    EXPECT_EQ(overlay->setup.mode, 3);
+    EXPECT_TRUE(overlay->isParked());
+    Director::shared().handleMenuKey();
+    EXPECT_EQ(overlay->position(), (Vec2{0, 0}));
+    Director::shared().handleBackKey();
+    EXPECT_TRUE(overlay->isParked());
+    EXPECT_TRUE(game()->isVisible());
 }
 
 TEST_F(GameScreenTest, NewGamePanelClosesOnATouchOutsideAndStartsTheChosenColour) {

@@ -124,3 +124,21 @@ TEST_F(DirectorTest, MenuTakesTouchesOnItsItemsBeforeTheLayer) {
     EXPECT_EQ(toggled, 3);
     EXPECT_EQ(log.size(), 2u);
 }
+
+TEST_F(DirectorTest, LabelItemShowsItsColourWhileEnabledAndTheDisabledOneOtherwise) {
+    auto label = Label::create("EN", "Verdana", 40);
+    auto item = MenuItemLabel::create(label, {});
+    EXPECT_EQ(label->color(), (Color3B{255, 255, 255}));
+    item->setEnabled(false);
+    EXPECT_EQ(label->color(), (Color3B{126, 126, 126}));
+
+    item->setColor({200, 200, 200});
+    item->setDisabledColor({0, 0, 0});
+    EXPECT_EQ(label->color(), (Color3B{0, 0, 0}));
+    item->setEnabled(true);
+    EXPECT_EQ(label->color(), (Color3B{200, 200, 200}));
+    // The label starts in its own colour.
+    auto red = Label::create("CH", "Verdana", 40);
+    red->setColor({255, 0, 0});
+    EXPECT_EQ(MenuItemLabel::create(red, {})->color(), (Color3B{255, 0, 0}));
+}

@@ -1,0 +1,93 @@
+#pragma once
+
+#include <memory>
+
+#include "app/cs_layer.h"
+#include "platform/slider.h"
+#include "puzzles/chess_board.h"
+
+// What the settings overlay hands control back to when it closes: the game layer, the
+// child of the overlay's scene with tag Setting::kGameLayerTag.
+class SettingHost {
+  public:
+    virtual ~SettingHost() = default;
+    // Redraws the board and pieces with the stored image sets and takes the touch and
+    // key input back.
+    virtual void reload() = 0;
+};
+
+// The settings: strength slider, board and piece carousels, sound, music and tips
+// switches, language. Every change is stored at once. With a mode 0 record it is a
+// screen of its own that returns to the main menu; with any other it is the game
+// screen's overlay: built parked off screen, shown by present(), parked again when it
+// closes, keeping what it shows between visits.
+class Setting : public CSLayer {
+  public:
+    static platform::ScenePtr scene(const ChessBoard& setup);
+    static std::shared_ptr<Setting> create(const ChessBoard& setup);
+    bool init(const ChessBoard& setup);
+    void addBg();
+    void opinionShow();
+
+    void valueChanged(platform::Slider* sender);
+    void tipsChanged(platform::MenuItem* sender);
+    void languageChanged(platform::MenuItem* sender);
+    void chooseCallBack(platform::MenuItem* sender);
+    void keyBackClicked() override;
+
+    // Swipes on the board and piece rows.
+    bool touchBegan(platform::Touch& t) override;
+    void touchEnded(platform::Touch& t) override;
+
+    // The overlay: present() moves it over the game with touch and keys on and hides
+    // the game layer under it; closing shows the game layer again before its reload.
+    // park() moves the overlay to kParked with touch and keys off.
+    void present();
+    void park();
+    bool isParked() const { return position().y == kParked.y; }
+
+    static constexpr int kBoardRowTag = 2;
+    static constexpr int kPieceRowTag = 1;
+    static constexpr int kChineseTag = 1;  // the "language" value of each item
+    static constexpr int kEnglishTag = 0;
+    static constexpr int kGameLayerTag = 1;
+    static constexpr int kOverlayTag = 115;  // the overlay in the game's scene
+    static constexpr platform::Vec2 kParked{3000, 3000};
+    static constexpr float kStepSeconds = 0.5f;
+
+    int boardStyle = 3;
+    int pieceStyle = 1;
+    int searchDepth = 15;
+    ChessBoard setup;
+    std::shared_ptr<platform::Menu> settingsMenu;
+    platform::LabelPtr percentLabel;
+    std::shared_ptr<platform::Layer> boardCarousel, pieceCarousel;
+    platform::Vec2 swipeStart;
+    bool swipeOnBoardRow = false;
+
+  private:
+    // A style row: its carousel of previews (tagged with their set numbers), the set it
+    // shows and how many sets there are.
+    struct Carousel {
+        platform::Layer* layer;
+        int* current;
+        int sets;
+    };
+    Carousel boardRow();
+    Carousel pieceRow();
+
+    float rowY(int row) const;
+    // Adds a row's box; returns its left edge.
+    float setbox(int row, int tag);
+    void addTitle(int row, const char* key, float boxLeft);
+    void addSlider();
+    void addCarousel(const Carousel& row, const char* frameFormat, int rowNumber);
+    void addSwitch(int row, bool on, platform::MenuCallback handler);
+    void addLanguages();
+    void addHome();
+    // Steps a row to the set `to` in kStepSeconds; a step already running ends where
+    // this one starts.
+    void stepTo(const Carousel& row, int to);
+    void leave();
+    platform::Node* gameLayer() const;
+};
