@@ -35,14 +35,14 @@ const std::vector<std::string>& allKeys() {
             k.push_back(format("tactics%d_intro", i));
         }
         for (const char* s :
-             {"white",    "black",        "moves",          "check",          "wthink",
-              "bthink",   "tip_thinking", "puzzle_missing", "choosecolor",    "win",
-              "lose",     "draw",         "next",           "restart",        "back",
-              "init",     "clear",        "start",          "side_to_move",   "whiteM",
-              "blackM",   "castling",     "passant",        "whiteP",         "blackP",
-              "b_noking", "w_noking",     "b_toomanypiece", "w_toomanypiece", "differ",
-              "board",    "piece",        "voice",          "music",          "tips",
-              "language", "info",         "devinfo"})
+             {"white",     "black",        "moves",          "check",          "wthink",
+              "bthink",    "tip_thinking", "puzzle_missing", "choosecolor",    "win",
+              "lose",      "draw",         "next",           "restart",        "back",
+              "init",      "clear",        "start",          "side_to_move",   "whiteM",
+              "blackM",    "castling",     "passant",        "whiteP",         "blackP",
+              "b_noking",  "w_noking",     "b_toomanypiece", "w_toomanypiece", "b_incheck",
+              "w_incheck", "differ",       "board",          "piece",          "voice",
+              "music",     "tips",         "language",       "info",           "devinfo"})
             k.push_back(s);
         return k;
     }();

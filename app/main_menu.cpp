@@ -1,11 +1,12 @@
 #include "app/main_menu.h"
 
-#include "app/empty_screen.h"
+#include "editor/edit_board.h"
 #include "engine/engine_helper.h"
 #include "game/game_scene.h"
 #include "info/info.h"
 #include "platform/director.h"
 #include "puzzles/chess_board.h"
+#include "puzzles/quest.h"
 #include "settings/setting.h"
 
 using namespace platform;
@@ -63,11 +64,9 @@ void Main::open(ScenePtr scene) {
     Director::shared().replaceScene(std::move(scene));
 }
 
-// The screens behind the entries are added as they are built; until then each entry
-// opens an empty screen that the back key leaves.
 void Main::complayCallBack(MenuItem*) { open(GameScene::scene()); }
-void Main::chooseCallBack(MenuItem*) { open(EmptyScreen::scene()); }
-void Main::editplayCallBack(MenuItem*) { open(EmptyScreen::scene()); }
+void Main::chooseCallBack(MenuItem*) { open(Quest::scene(0)); }
+void Main::editplayCallBack(MenuItem*) { open(EditBoard::scene()); }
 void Main::settingCallBack(MenuItem*) {
     ChessBoard settingsOnly;
     settingsOnly.mode = 0;

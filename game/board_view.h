@@ -22,6 +22,16 @@ inline bool isLight(int file, int rank) { return (file + rank) % 2 == 1; }
 // scale; 0 when the frame is not loaded.
 float squareEdge(int boardSet, float imageScale);
 
+// How far the coordinates stand from the centres of the edge squares: the rank digits
+// beside the a-file, the file letters below rank 1. The high-definition class's 50 and 55
+// points in every class, so that the labels stay on screen on the smallest window.
+struct CoordinateGaps {
+    float rank = 0, file = 0;
+};
+inline CoordinateGaps coordinateGaps(float imageScale, float resScale) {
+    return {25 * imageScale * resScale, 27.5f * imageScale * resScale};
+}
+
 // Centre points of the 64 squares [file][rank]. In the normal orientation rank 1 is at
 // the bottom and rank 8 is centred one square below 0.9 of the window height.
 class SquarePoints {

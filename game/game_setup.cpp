@@ -3,6 +3,7 @@
 #include "app/keys.h"
 #include "app/main_menu.h"
 #include "app/prefs.h"
+#include "editor/edit_board.h"
 #include "engine/engine_helper.h"
 #include "game/game_scene.h"
 #include "platform/director.h"
@@ -191,6 +192,9 @@ void GameScene::restartCallBack(MenuItem*) {
         removeChildByTag(kResultTag);
         comStart();
         stopClocks();
+    } else if (setup.mode == 3) {
+        engine->setCmd("stop");
+        Director::shared().replaceScene(EditBoard::scene());
     }
 }
 

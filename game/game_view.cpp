@@ -8,18 +8,13 @@
 #include "platform/label.h"
 #include "platform/menu.h"
 #include "platform/scroll_view.h"
+#include "puzzles/puzzle_sets.h"
 
 using namespace platform;
 using game::Square;
 
 namespace {
 Color3B kBlack{0, 0, 0};
-
-std::string titleKey(const char* fmt, int n) {
-    char key[32];
-    std::snprintf(key, sizeof key, fmt, n);
-    return key;
-}
 }  // namespace
 
 void GameScene::addBg() {
@@ -34,12 +29,9 @@ void GameScene::addBg() {
     } else if (setup.mode == 3) {
         title = text("gametitle8");
     } else {
-        const int n = curPuzzleSet;
-        const std::string key = n <= 9    ? titleKey("gametitle%d", n + 1)
-                                : n <= 19 ? titleKey("messtitle%d", n - 10)
-                                          : titleKey("tactics%d", n - 20);
         char buf[256];
-        std::snprintf(buf, sizeof buf, "   %s No. %d", text(key).c_str(), curPuzzleNo);
+        std::snprintf(buf, sizeof buf, "   %s No. %d", text(puzzle::titleKey(curPuzzleSet)).c_str(),
+                      curPuzzleNo);
         title = buf;
     }
     auto titleLabel = drawLabels(title, "Verdana", {W / 2, H - 30 * s * r}, r * 0.4f);
@@ -158,10 +150,8 @@ MenuItemPtr GameScene::makePanelButton(const std::string& caption, Vec2 at, Menu
 }
 
 void GameScene::drawCoordinates(bool whiteBelow) {
-    // The gaps are the high-definition class's 50 and 55 points in every class, so that
-    // the labels stay on screen on the smallest window.
-    const float s = imageScale, r = resScale;
-    const float rankGap = 25 * s * r, fileGap = 27.5f * s * r;
+    const float r = resScale;
+    const boardview::CoordinateGaps gap = boardview::coordinateGaps(imageScale, r);
     const Vec2 corner = whiteBelow ? squarePos.at(1, 1) : squarePos.at(8, 8);
     for (int i = 1; i <= 8; ++i) {
         char rank[4], file[4];
@@ -169,9 +159,9 @@ void GameScene::drawCoordinates(bool whiteBelow) {
         std::snprintf(file, sizeof file, "%c", 64 + i);
         const Vec2 rankAt = whiteBelow ? squarePos.at(1, i) : squarePos.at(8, i);
         const Vec2 fileAt = whiteBelow ? squarePos.at(i, 1) : squarePos.at(i, 8);
-        addChild(drawLabels(rank, "Verdana", {corner.x - rankGap, rankAt.y}, r * 0.3f), 0,
+        addChild(drawLabels(rank, "Verdana", {corner.x - gap.rank, rankAt.y}, r * 0.3f), 0,
                  kCoordinateTag);
-        addChild(drawLabels(file, "Verdana", {fileAt.x, corner.y - fileGap}, r * 0.3f), 0,
+        addChild(drawLabels(file, "Verdana", {fileAt.x, corner.y - gap.file}, r * 0.3f), 0,
                  kCoordinateTag);
     }
 }

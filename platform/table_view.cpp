@@ -21,6 +21,7 @@ void TableView::setVerticalFillOrder(FillOrder o) {
     if (o == order_) return;
     order_ = o;
     reloadData();
+    setContentOffset(o == FillOrder::TopDown ? minContainerOffset() : Vec2{0, 0});
 }
 
 void TableView::reloadData() {
@@ -108,16 +109,20 @@ void TableView::didScroll() {
     ScrollView::didScroll();
 }
 
+TableViewCell* TableView::cellAtPoint(Vec2 world) const {
+    Vec2 p = container()->convertToNodeSpace(world);
+    if (order_ == FillOrder::TopDown)
+        p.y -= source_->cellSizeForTable(const_cast<TableView*>(this)).height;
+    int idx = indexFromOffset(p);
+    return idx >= 0 ? cellAtIndex(idx) : nullptr;
+}
+
 void TableView::touchEnded(Touch& t) {
     // A touch that did not scroll selects the row under it.
     bool tap = touchCount() == 1 && !isTouchMoved();
-    if (tap && tableDelegate_) {
-        Vec2 p = container()->convertToNodeSpace(t.location);
-        if (order_ == FillOrder::TopDown) p.y -= source_->cellSizeForTable(this).height;
-        int idx = indexFromOffset(p);
-        if (TableViewCell* cell = idx >= 0 ? cellAtIndex(idx) : nullptr)
+    if (tap && tableDelegate_)
+        if (TableViewCell* cell = cellAtPoint(t.location))
             tableDelegate_->tableCellTouched(this, cell);
-    }
     ScrollView::touchEnded(t);
 }
 

@@ -52,6 +52,7 @@ class TableView : public ScrollView {
     }
     TableViewDelegate* delegate() const { return tableDelegate_; }
     TableViewDataSource* dataSource() const { return source_; }
+    // A list filled top-down starts with its first row at the top of the view.
     void setVerticalFillOrder(FillOrder o);
     FillOrder verticalFillOrder() const { return order_; }
 
@@ -68,6 +69,10 @@ class TableView : public ScrollView {
     Vec2 offsetFromIndex(int idx) const;
 
     void touchEnded(Touch& t) override;
+
+  protected:
+    // The visible cell under a world point, or null.
+    TableViewCell* cellAtPoint(Vec2 world) const;
 
   private:
     void didScroll() override;

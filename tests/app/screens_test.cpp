@@ -1,11 +1,11 @@
 #include <gtest/gtest.h>
 
 #include "app/chess_app.h"
-#include "app/empty_screen.h"
 #include "app/loading_scene.h"
 #include "app/main_menu.h"
 #include "app_fixture.h"
 #include "game/game_scene.h"
+#include "puzzles/quest.h"
 
 using namespace platform;
 
@@ -48,7 +48,7 @@ TEST_F(AppTest, MainMenuIconsDoNothingAndEntriesLeadOn) {
     tapAndFrame({150, 440});  // the "Puzzles" text
     EXPECT_NE(Director::shared().runningScene(), before);
     EXPECT_EQ(sound.count("effect button.wav"), 1);
-    EXPECT_NE(screenOf<EmptyScreen>(Director::shared().runningScene()), nullptr);
+    EXPECT_NE(screenOf<Quest>(Director::shared().runningScene()), nullptr);
     // The back key returns to the menu.
     Director::shared().handleBackKey();
     Director::shared().tick(0.016f);

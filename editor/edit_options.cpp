@@ -1,0 +1,245 @@
+// The editor's start button and option panel: side to move, castling rights, the en
+// passant file and the two play buttons; the message line; the hand-over to the game.
+#include <algorithm>
+
+#include "editor/edit_board.h"
+#include "editor/edit_fen.h"
+#include "editor/edit_rules.h"
+#include "game/game_scene.h"
+#include "platform/director.h"
+#include "platform/label.h"
+#include "platform/log.h"
+#include "platform/menu.h"
+#include "platform/sprite.h"
+
+using namespace platform;
+
+namespace {
+constexpr Color3B kBlack{0, 0, 0};
+// Toggle indexes: castling and en passant show "circle2.png" at kOn; the side-to-move
+// radios show it at kChosen.
+constexpr int kOff = 0, kOn = 1;
+constexpr int kChosen = 0, kNotChosen = 1;
+
+// The castling toggles: Black's rights stand in the left column, White's in the right.
+struct CastlingToggle {
+    int tag;
+    bool ChessBoard::*flag;
+    const char* caption;
+    float x, y;  // of the toggle, in the panel's width and height
+};
+constexpr CastlingToggle kCastlingToggles[] = {
+    {EditBoard::kBlackKingSideTag, &ChessBoard::castleBlackKing, "0-0", 0.5f, 0.75f},
+    {EditBoard::kBlackQueenSideTag, &ChessBoard::castleBlackQueen, "0-0-0", 0.5f, 0.65f},
+    {EditBoard::kWhiteKingSideTag, &ChessBoard::castleWhiteKing, "0-0", 0.78f, 0.75f},
+    {EditBoard::kWhiteQueenSideTag, &ChessBoard::castleWhiteQueen, "0-0-0", 0.78f, 0.65f},
+};
+
+MenuItemToggle* toggleIn(Menu* menu, int tag) {
+    return dynamic_cast<MenuItemToggle*>(menu->getChildByTag(tag));
+}
+}  // namespace
+
+void EditBoard::opinionShow() {
+    const float W = winSize.width, H = winSize.height, s = imageScale, r = resScale;
+    const float Q = squareSize;
+    selectedPiece = 'p';
+    Node* mark = getChildByTag(kMarkTag);
+    mark->setPosition(palettePos[0][6]);
+    mark->setVisible(true);
+
+    auto start =
+        makeCaptionedButton("btn_down.png", "btn_up.png", text("start"),
+                            {squarePos.at(8, 1).x - Q / 2, squarePos.at(8, 1).y - 3.4f * Q}, 0.4f,
+                            [this](MenuItem* m) { passantCallBack(m); });
+    mainMenu->addChild(start);
+
+    auto dim = LayerColor::create({130, 130, 130, 150});
+    dim->setVisible(false);
+    dimLayer = dim.get();
+    addChild(dim, 2);
+    auto panel = drawImage("editboard_tsk.png", {{W / 2, 0.55f * H}, {0, 0}}, true);
+    panel->setScale(0.9f * s);
+    panel->setVisible(false);
+    optionsPanel = panel.get();
+    addChild(panel, 2);
+    auto menu = Menu::create();
+    menu->setPosition({0, 0});
+    panelMenu = menu.get();
+    optionsPanel->addChild(menu, 2);
+
+    const Size P = optionsPanel->contentSize();
+    const float A = P.width, B = P.height;
+    struct Heading {
+        const char* key;
+        float y;
+    };
+    for (const Heading& h :
+         {Heading{"side_to_move", 0.9f}, Heading{"castling", 0.7f}, Heading{"passant", 0.5f}}) {
+        auto label =
+            drawLabels(text(h.key), "TimesNewRomanPS-BoldMT", {0.05f * A, h.y * B}, r * 0.5f / s);
+        label->setAnchorPoint({0, 0.5f});
+        label->setColor(kBlack);
+        optionsPanel->addChild(label, 1);
+    }
+    for (float y : {0.8f, 0.6f}) {
+        auto line = LayerColor::create({130, 130, 130, 255}, {0.9f * A, 5 * s});
+        line->setPosition({0.05f * A, y * B});
+        optionsPanel->addChild(line, 1);
+    }
+    addSideToMove();
+    addCastling();
+    addEnPassant();
+    addPlayButtons();
+
+    // The high-definition class's 52 points above rank 8 in every class, so that the line
+    // stays between the board and the top bar on the smallest window.
+    auto message = drawLabels("", "Verdana", {W / 2, squarePos.at(1, 8).y + 26 * s * r}, r * 0.25f);
+    addChild(message, 1, kMessageTag);
+}
+
+Label* EditBoard::addPanelToggle(const std::string& caption, Vec2 at, const char* first,
+                                 const char* second, int index, int tag, MenuCallback callback) {
+    const float captionX = at.x + 0.05f * optionsPanel->contentSize().width;
+    auto label = drawLabels(caption, "Verdana", {captionX, at.y}, resScale * 0.4f / imageScale);
+    label->setAnchorPoint({0, 0.5f});
+    label->setColor(kBlack);
+    optionsPanel->addChild(label, 1);
+    auto toggle = drawMenuItemToggle(first, second, std::move(callback), {at, {0, 0}}, true);
+    toggle->setSelectedIndex(index);
+    panelMenu->addChild(toggle, 0, tag);
+    return label.get();
+}
+
+void EditBoard::addSideToMove() {
+    const Size P = optionsPanel->contentSize();
+    const float A = P.width, B = P.height;
+    struct Radio {
+        const char* key;
+        float x;
+        int tag;
+        bool chosen;
+    };
+    for (const Radio& radio : {Radio{"whiteM", 0.5f, kWhiteMovesTag, whiteToMove},
+                               Radio{"blackM", 0.78f, kBlackMovesTag, !whiteToMove}}) {
+        Label* label = addPanelToggle(text(radio.key), {radio.x * A, 0.9f * B}, "circle2.png",
+                                      "circle1.png", radio.chosen ? kChosen : kNotChosen, radio.tag,
+                                      [this](MenuItem* m) { colorMoveCallBack(m); });
+        // A long caption is squeezed so that it keeps clear of the next radio or the
+        // panel's edge; where its own scale is narrower already, that one stays.
+        const float width = label->contentSize().width;
+        if (width > 0.25f * A) label->setScaleX(std::min(label->scaleX(), 0.15f * A / width));
+    }
+}
+
+void EditBoard::addCastling() {
+    const Size P = optionsPanel->contentSize();
+    for (const CastlingToggle& c : kCastlingToggles)
+        addPanelToggle(c.caption, {c.x * P.width, c.y * P.height}, "circle1.png", "circle2.png",
+                       setup.*c.flag ? kOn : kOff, c.tag,
+                       [this](MenuItem* m) { castleCallBack(m); });
+}
+
+void EditBoard::addEnPassant() {
+    const Size P = optionsPanel->contentSize();
+    const float A = P.width, B = P.height;
+    auto addOption = [&](const std::string& caption, Vec2 at, int tag) {
+        addPanelToggle(caption, at, "circle1.png", "circle2.png",
+                       tag == enPassantChoice ? kOn : kOff, tag,
+                       [this](MenuItem* m) { passChooseCallBack(m); });
+    };
+    // Files a..e on the upper line, f..h and "none" on the lower.
+    for (int n = 1; n <= 8; ++n) {
+        const int column = n <= 5 ? n - 1 : n - 6;
+        const float y = n <= 5 ? 0.4f : 0.3f;
+        addOption(std::string(1, static_cast<char>('a' + n - 1)),
+                  {(0.15f * column + 0.1f) * A, y * B}, n);
+    }
+    addOption("none", {0.58f * A, 0.3f * B}, editor::kNoEnPassant);
+}
+
+void EditBoard::addPlayButtons() {
+    const Size P = optionsPanel->contentSize();
+    const float A = P.width, B = P.height;
+    struct Play {
+        const char* key;
+        float x;
+        void (EditBoard::*handler)(MenuItem*);
+    };
+    for (const Play& play : {Play{"whiteP", 0.3f, &EditBoard::whiteStartCallBack},
+                             Play{"blackP", 0.7f, &EditBoard::blackStartCallBack}}) {
+        auto item = makeCaptionedButton("button2.png", "button1.png", text(play.key),
+                                        {play.x * A, 0.1f * B}, 0.3f,
+                                        [this, h = play.handler](MenuItem* m) { (this->*h)(m); });
+        item->setScale(1.6f * imageScale);
+        panelMenu->addChild(item);
+    }
+}
+
+void EditBoard::showProblem(const std::string& key) {
+    reloadTexts();
+    if (auto* line = dynamic_cast<Label*>(getChildByTag(kMessageTag))) line->setString(text(key));
+}
+
+bool EditBoard::reportCountProblem() {
+    const int problem = checknum();
+    if (problem == 0) return false;
+    showProblem(editor::countProblemKey(problem));
+    return true;
+}
+
+void EditBoard::passantCallBack(MenuItem*) {
+    if (reportCountProblem()) return;
+    optionsPanelOpen = true;
+    optionsPanel->setVisible(true);
+    dimLayer->setVisible(true);
+}
+
+void EditBoard::closePanel() {
+    optionsPanelOpen = false;
+    optionsPanel->setVisible(false);
+    dimLayer->setVisible(false);
+}
+
+void EditBoard::colorMoveCallBack(MenuItem* sender) {
+    whiteToMove = sender->tag() != kBlackMovesTag;
+    toggleIn(panelMenu, kWhiteMovesTag)->setSelectedIndex(whiteToMove ? kChosen : kNotChosen);
+    toggleIn(panelMenu, kBlackMovesTag)->setSelectedIndex(whiteToMove ? kNotChosen : kChosen);
+}
+
+void EditBoard::castleCallBack(MenuItem* sender) {
+    for (const CastlingToggle& c : kCastlingToggles) {
+        if (c.tag != sender->tag()) continue;
+        bool& flag = setup.*c.flag;
+        flag = !flag;
+        toggleIn(panelMenu, c.tag)->setSelectedIndex(flag ? kOn : kOff);
+    }
+}
+
+void EditBoard::passChooseCallBack(MenuItem* sender) {
+    toggleIn(panelMenu, sender->tag())->setSelectedIndex(kOn);
+    // Tapping the chosen option again leaves none shown while the choice stays.
+    if (MenuItemToggle* chosen = toggleIn(panelMenu, enPassantChoice))
+        chosen->setSelectedIndex(kOff);
+    enPassantChoice = sender->tag();
+}
+
+void EditBoard::whiteStartCallBack(MenuItem*) { startGame("white"); }
+void EditBoard::blackStartCallBack(MenuItem*) { startGame("black"); }
+
+void EditBoard::startGame(const std::string& colour) {
+    setup.colour = colour;
+    const std::string fen = toFen();
+    log("position %s color %s", fen.c_str(), colour.c_str());
+    setup.fen = fen;
+    storeEdit(fen);
+    if (checknum() != 0) return;
+    // The engine cannot play on from a position whose side not to move is in check.
+    const std::string inCheck = editor::checkProblemKey(board, whiteToMove);
+    if (!inCheck.empty()) {
+        showProblem(inCheck);
+        return;
+    }
+    unregisterTouch();
+    Director::shared().replaceScene(GameScene::scene(setup));
+}

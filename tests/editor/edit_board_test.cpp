@@ -1,0 +1,384 @@
+// The board editor on a 480 x 800 window with the real sprite sheet and text tables, in
+// English: the first visit, placement taps, "init" and "clear", the messages, the option
+// panel, the check rule of the play buttons, and the hand-over into the game and back.
+#include "editor/edit_board.h"
+
+#include "../game/game_fixture.h"
+#include "app/main_menu.h"
+#include "editor/edit_fen.h"
+
+namespace {
+
+class EditorTest : public GameScreenTest {
+  protected:
+    EditBoard* openEditor(const std::string& storedEdit = "") {
+        if (!storedEdit.empty()) Preferences::shared().setString("editsave", storedEdit);
+        EngineHelper::GetInstance()->init();
+        Director::shared().runWithScene(EditBoard::scene());
+        Director::shared().tick(1.f / 60);
+        return editor();
+    }
+    EditBoard* editor() {
+        Scene* s = Director::shared().runningScene();
+        if (!s) return nullptr;
+        for (auto& c : s->children())
+            if (auto* e = dynamic_cast<EditBoard*>(c.get())) return e;
+        return nullptr;
+    }
+    Vec2 point(const char* square) {
+        auto sq = *game::parseSquare(square);
+        return editor()->squarePos.at(sq);
+    }
+    void tapOn(const char* square) { tap(point(square)); }
+    char on(const char* square) {
+        auto sq = *game::parseSquare(square);
+        return editor()->board[sq.file][sq.rank];
+    }
+    Node* spriteOn(const char* square) {
+        auto sq = *game::parseSquare(square);
+        return editor()->getChildByTag(EditBoard::pieceTag(sq.file, sq.rank));
+    }
+    // Picks a piece from the palette.
+    void pick(char letter) {
+        const std::string row[2] = {" kqrbnp", " KQRBNP"};
+        for (int r = 0; r < 2; ++r)
+            if (size_t slot = row[r].find(letter); slot != std::string::npos && slot > 0)
+                tap(editor()->palettePos[r][slot]);
+    }
+    // "init", "clear" and "start", after the home button in the main menu.
+    void press(int button) { tapAndFrame(editor()->mainMenu->children()[button]->position()); }
+    static constexpr int kInitButton = 1, kClearButton = 2, kStartButton = 3;
+    MenuItemToggle* control(int tag) {
+        return dynamic_cast<MenuItemToggle*>(editor()->panelMenu->getChildByTag(tag));
+    }
+    void tapControl(Node* item) {
+        tapAndFrame(item->parent()->convertToWorldSpace(item->position()));
+    }
+    void tapControl(int tag) { tapControl(control(tag)); }
+    // The play buttons come last in the panel: White, then Black.
+    void play(bool white) {
+        auto& items = editor()->panelMenu->children();
+        tapControl(items[items.size() - (white ? 2 : 1)].get());
+    }
+    std::string message() {
+        auto* l = dynamic_cast<Label*>(editor()->getChildByTag(EditBoard::kMessageTag));
+        return l ? l->string() : "(none)";
+    }
+    int pieceSprites() {
+        int n = 0;
+        for (int f = 1; f <= 8; ++f)
+            for (int r = 1; r <= 8; ++r)
+                n += editor()->getChildByTag(EditBoard::pieceTag(f, r)) != nullptr;
+        return n;
+    }
+    static bool shows(Node* node, const char* frame) {
+        auto* sprite = dynamic_cast<Sprite*>(node);
+        const SpriteFrame* f = SpriteFrameCache::shared().frame(frame);
+        return sprite && f && sprite->frame().rect.x == f->rect.x &&
+               sprite->frame().rect.y == f->rect.y;
+    }
+    int spritesShowing(const char* frame) {
+        int n = 0;
+        for (auto& c : editor()->children()) n += shows(c.get(), frame);
+        return n;
+    }
+};
+
+}  // namespace
+
+TEST_F(EditorTest, FirstVisitShowsTheStartPositionWithTheBlackPawnSelected) {
+    // The game's piece set does not reach the editor, and its board set is the one the
+    // settings show on a fresh install.
+    Preferences::shared().setInteger("chess", 4);
+    EditBoard* e = openEditor();
+    ASSERT_NE(e, nullptr);
+    EXPECT_EQ(pieceSprites(), 32);
+    EXPECT_EQ(e->whiteCount, "112228");
+    EXPECT_EQ(e->blackCount, "112228");
+    EXPECT_TRUE(shows(spriteOn("e1"), "wk_1.png"));
+    EXPECT_TRUE(shows(spriteOn("d8"), "q_1.png"));
+    EXPECT_EQ(spritesShowing("boardb_3.png"), 32 + 6);
+    EXPECT_EQ(spritesShowing("boardw_3.png"), 32 + 6);
+    EXPECT_EQ(e->selectedPiece, 'p');
+    Node* mark = e->getChildByTag(EditBoard::kMarkTag);
+    EXPECT_TRUE(mark->isVisible());
+    EXPECT_EQ(mark->position(), e->palettePos[0][6]);
+    EXPECT_EQ(message(), "");
+    EXPECT_EQ(e->setup.mode, 3);
+    EXPECT_TRUE(e->whiteToMove);
+    EXPECT_EQ(e->enPassantChoice, editor::kNoEnPassant);
+    EXPECT_FALSE(e->optionsPanel->isVisible());
+    EXPECT_EQ(e->toFen(), kStart);
+    // The palette and the board's coordinates.
+    EXPECT_EQ(e->palettePos[1][1], (Vec2{point("b1").x, point("b1").y - 2.4f * e->squareSize}));
+    int coordinates = 0;
+    for (auto& c : e->children()) coordinates += c->tag() == EditBoard::kCoordinateTag;
+    EXPECT_EQ(coordinates, 16);
+}
+
+TEST_F(EditorTest, ATapTakesAPieceOffAndTheNextPutsTheSelectedOneOn) {
+    EditBoard* e = openEditor();
+    tapOn("e2");
+    EXPECT_EQ(on("e2"), 0);
+    EXPECT_EQ(spriteOn("e2"), nullptr);
+    EXPECT_EQ(e->whiteCount, "112227");
+    // Taking off stores nothing.
+    EXPECT_EQ(stored("editsave"), "?");
+    tapOn("e2");
+    EXPECT_EQ(on("e2"), 'p');
+    EXPECT_TRUE(shows(spriteOn("e2"), "p_1.png"));
+    EXPECT_EQ(e->blackCount, "112229");
+    EXPECT_EQ(stored("editsave"), "rnbqkbnr/pppppppp/8/8/8/8/PPPPpPPP/RNBQKBNR w KQkq - 0 1");
+    EXPECT_EQ(message(), "Black has too many pieces of one kind");
+    // The selection stays: another tap places another black pawn.
+    tapOn("e3");
+    EXPECT_EQ(on("e3"), 'p');
+}
+
+TEST_F(EditorTest, PawnsAreRefusedOnTheFirstAndLastRanks) {
+    EditBoard* e = openEditor();
+    press(kClearButton);
+    for (char pawn : {'P', 'p'}) {
+        pick(pawn);
+        EXPECT_EQ(e->selectedPiece, pawn);
+        for (const char* sq : {"a1", "d1", "h1", "a8", "e8", "h8"}) {
+            tapOn(sq);
+            EXPECT_EQ(on(sq), 0) << pawn << " " << sq;
+        }
+    }
+    EXPECT_EQ(pieceSprites(), 0);
+    EXPECT_EQ(e->whiteCount, "000000");
+    EXPECT_EQ(e->blackCount, "000000");
+    EXPECT_EQ(stored("editsave"), "?");
+    pick('P');
+    tapOn("a2");
+    EXPECT_EQ(on("a2"), 'P');
+    pick('N');
+    EXPECT_EQ(e->getChildByTag(EditBoard::kMarkTag)->position(), e->palettePos[1][5]);
+    tapOn("a1");
+    tapOn("h8");
+    EXPECT_EQ(on("a1"), 'N');
+    EXPECT_EQ(on("h8"), 'N');
+    EXPECT_EQ(e->whiteCount, "000021");
+}
+
+TEST_F(EditorTest, APlacementShowsTheFirstProblemAndAValidOneLeavesItShown) {
+    openEditor();
+    tapOn("e8");  // the black king off: no message yet
+    EXPECT_EQ(message(), "");
+    pick('Q');
+    tapOn("e4");
+    EXPECT_EQ(message(), "Black needs exactly one king");
+    // The start button says the same and keeps the panel closed.
+    press(kStartButton);
+    EXPECT_FALSE(editor()->optionsPanelOpen);
+    EXPECT_EQ(message(), "Black needs exactly one king");
+    pick('k');
+    tapOn("e8");
+    EXPECT_EQ(message(), "White has too many pieces of one kind");
+    tapOn("e4");
+    press(kStartButton);
+    EXPECT_TRUE(editor()->optionsPanelOpen);
+    EXPECT_TRUE(editor()->optionsPanel->isVisible());
+    EXPECT_TRUE(editor()->dimLayer->isVisible());
+    EXPECT_EQ(message(), "White has too many pieces of one kind");
+}
+
+TEST_F(EditorTest, ClearAndInitChangeTheBoardAndStoreNothingUntilLeaving) {
+    EditBoard* e = openEditor("4k3/8/8/8/8/8/8/4K3 b - - 0 1");
+    press(kInitButton);
+    EXPECT_EQ(pieceSprites(), 32);
+    EXPECT_EQ(e->whiteCount, "112228");
+    EXPECT_TRUE(e->whiteToMove);
+    EXPECT_TRUE(e->setup.castleWhiteKing && e->setup.castleBlackQueen);
+    EXPECT_EQ(stored("editsave"), "4k3/8/8/8/8/8/8/4K3 b - - 0 1");
+    // The panel's radios still show what was read when the screen was built.
+    EXPECT_EQ(control(EditBoard::kBlackMovesTag)->selectedIndex(), 0);
+
+    press(kClearButton);
+    EXPECT_EQ(pieceSprites(), 0);
+    EXPECT_EQ(e->blackCount, "000000");
+    EXPECT_TRUE(e->whiteToMove);
+    EXPECT_EQ(stored("editsave"), "4k3/8/8/8/8/8/8/4K3 b - - 0 1");
+    Director::shared().handleBackKey();
+    Director::shared().tick(1.f / 60);
+    EXPECT_EQ(stored("editsave"), "8/8/8/8/8/8/8/8 w - - 0 1");
+    EXPECT_EQ(sound.count("effect button.wav"), 1);
+    EXPECT_EQ(editor(), nullptr);
+}
+
+TEST_F(EditorTest, AStoredGameTextIsReadAndWrittenBackWithTheEditorsCounters) {
+    EditBoard* e = openEditor("4k3/8/8/8/4Pp2/8/8/4K3 b - e3 12 30");
+    EXPECT_EQ(e->setup.halfMoveClock, 12);
+    EXPECT_EQ(e->setup.fullMoveNumber, 1);
+    EXPECT_EQ(e->setup.enPassant, "e3");
+    EXPECT_EQ(e->setup.colour, "black");
+    EXPECT_FALSE(e->whiteToMove);
+    // The en passant choice is the editor's own and starts at none.
+    EXPECT_EQ(e->enPassantChoice, editor::kNoEnPassant);
+    tapAndFrame(e->mainMenu->children()[0]->position());  // home
+    EXPECT_EQ(stored("editsave"), "4k3/8/8/8/4Pp2/8/8/4K3 b - - 12 1");
+}
+
+TEST_F(EditorTest, AStoredEditThatCannotBeReadGivesTheStartPosition) {
+    for (const char* bad :
+         {"", "garbage", "rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNRR w KQkq - 0 1",
+          "8/8/8/8/8/8/8/9 w - - 0 1", "xyz/8/8/8/8/8/8/8 w - - 0 1"}) {
+        SCOPED_TRACE(bad);
+        Preferences::shared().setString("editsave", bad);
+        LogCapture log;
+        EditBoard* e = openEditor();
+        ASSERT_NE(e, nullptr);
+        EXPECT_EQ(pieceSprites(), 32);
+        EXPECT_EQ(e->whiteCount, "112228");
+        EXPECT_EQ(e->toFen(), kStart);
+        ASSERT_FALSE(log.lines.empty());
+        EXPECT_EQ(log.lines[0], std::string("stored edit rejected, start position: ") + bad);
+    }
+}
+
+TEST_F(EditorTest, ThePanelsControlsSetSideCastlingAndEnPassant) {
+    EditBoard* e = openEditor("r3k2r/8/8/3pP3/8/8/8/R3K2R w KQkq - 0 1");
+    press(kStartButton);
+    ASSERT_TRUE(e->optionsPanelOpen);
+    EXPECT_EQ(control(EditBoard::kWhiteMovesTag)->selectedIndex(), 0);
+    EXPECT_EQ(control(EditBoard::kBlackMovesTag)->selectedIndex(), 1);
+    for (int tag : {105, 106, 107, 108}) EXPECT_EQ(control(tag)->selectedIndex(), 1) << tag;
+    EXPECT_EQ(control(editor::kNoEnPassant)->selectedIndex(), 1);
+
+    tapControl(EditBoard::kBlackMovesTag);
+    EXPECT_FALSE(e->whiteToMove);
+    EXPECT_EQ(control(EditBoard::kWhiteMovesTag)->selectedIndex(), 1);
+    EXPECT_EQ(control(EditBoard::kBlackMovesTag)->selectedIndex(), 0);
+    tapControl(EditBoard::kWhiteMovesTag);
+    EXPECT_TRUE(e->whiteToMove);
+
+    // The left column holds Black's rights.
+    tapControl(EditBoard::kBlackKingSideTag);
+    EXPECT_FALSE(e->setup.castleBlackKing);
+    EXPECT_EQ(control(EditBoard::kBlackKingSideTag)->selectedIndex(), 0);
+    tapControl(EditBoard::kWhiteQueenSideTag);
+    EXPECT_FALSE(e->setup.castleWhiteQueen);
+
+    tapControl(4);
+    EXPECT_EQ(e->enPassantChoice, 4);
+    EXPECT_EQ(control(4)->selectedIndex(), 1);
+    EXPECT_EQ(control(editor::kNoEnPassant)->selectedIndex(), 0);
+    EXPECT_EQ(e->toFen(), "r3k2r/8/8/3pP3/8/8/8/R3K2R w Kq d6 0 1");
+    // The chosen option tapped again shows none chosen; the choice stays.
+    tapControl(4);
+    EXPECT_EQ(control(4)->selectedIndex(), 0);
+    EXPECT_EQ(e->enPassantChoice, 4);
+    EXPECT_EQ(e->toFen(), "r3k2r/8/8/3pP3/8/8/8/R3K2R w Kq d6 0 1");
+    // A touch inside the panel off its controls keeps it open.
+    tap(e->optionsPanel->position());
+    EXPECT_TRUE(e->optionsPanelOpen);
+}
+
+TEST_F(EditorTest, ATouchOutsideThePanelClosesItAndGoesOnToTheBoard) {
+    EditBoard* e = openEditor("4k3/8/8/8/8/8/8/4K3 w - - 0 1");
+    pick('N');
+    press(kStartButton);
+    ASSERT_TRUE(e->optionsPanelOpen);
+    ASSERT_FALSE(e->optionsPanel->boundingBox().contains(point("a8")));
+    tapOn("a8");
+    EXPECT_FALSE(e->optionsPanelOpen);
+    EXPECT_FALSE(e->optionsPanel->isVisible());
+    EXPECT_FALSE(e->dimLayer->isVisible());
+    EXPECT_EQ(on("a8"), 'N');
+}
+
+TEST_F(EditorTest, ClearWithThePanelOpenLeavesThePlayButtonsWithoutEffect) {
+    EditBoard* e = openEditor();
+    press(kStartButton);
+    press(kClearButton);
+    EXPECT_TRUE(e->optionsPanelOpen);
+    EXPECT_EQ(pieceSprites(), 0);
+    play(true);
+    EXPECT_EQ(editor(), e);
+    EXPECT_EQ(message(), "");
+    EXPECT_EQ(stored("editsave"), "8/8/8/8/8/8/8/8 w - - 0 1");
+}
+
+TEST_F(EditorTest, ThePlayButtonsRefuseAPositionWhoseSideNotToMoveIsInCheck) {
+    struct Case {
+        const char* stored;
+        const char* refusal;
+    };
+    for (const Case& c :
+         {Case{"4k3/8/8/8/4R3/8/8/4K3 w - - 0 1", "Black is in check, so Black must be to move"},
+          Case{"4k3/8/8/8/1b6/8/8/4K3 b - - 0 1", "White is in check, so White must be to move"}}) {
+        SCOPED_TRACE(c.stored);
+        EditBoard* e = openEditor(c.stored);
+        press(kStartButton);
+        for (bool white : {true, false}) {
+            play(white);
+            EXPECT_EQ(editor(), e);
+            EXPECT_EQ(message(), c.refusal);
+        }
+        EXPECT_EQ(stored("editsave"), c.stored);
+        // The other side to move is fine.
+        tapControl(e->whiteToMove ? EditBoard::kBlackMovesTag : EditBoard::kWhiteMovesTag);
+        play(true);
+        ASSERT_NE(game(), nullptr);
+        EXPECT_EQ(game()->setup.mode, 3);
+    }
+}
+
+TEST_F(EditorTest, PlayingHandsTheGameAModeThreeRecordAndTheEditorReopensWhereTheGameGot) {
+    const std::string kPrintout = "\\nCheckers:\\nLegal moves: a8a7\\n";
+    setenv("FAKE_ENGINE_SCRIPT", answerAfter(4, kPrintout + "bestmove e5d6 ponder a8a7\\n").c_str(),
+           1);
+    openEditor("r3k2r/8/8/3pP3/8/8/8/R3K2R w KQkq - 3 1");
+    press(kStartButton);
+    tapControl(4);
+    LogCapture log;
+    play(false);
+
+    const std::string fen = "r3k2r/8/8/3pP3/8/8/8/R3K2R w KQkq d6 3 1";
+    EXPECT_EQ(log.lines.at(0), "position " + fen + " color black");
+    GameScene* g = game();
+    ASSERT_NE(g, nullptr);
+    EXPECT_EQ(g->setup.mode, 3);
+    EXPECT_EQ(g->setup.colour, "black");
+    EXPECT_EQ(g->setup.fen, fen);
+    EXPECT_TRUE(g->setup.fenWhiteToMove);
+    EXPECT_TRUE(g->setup.castleWhiteKing && g->setup.castleBlackQueen);
+    EXPECT_FALSE(g->playerWhite);
+    EXPECT_EQ(stored("editsave"), fen);
+    // White is to move and the engine plays White.
+    EXPECT_TRUE(g->engineBusy);
+    EXPECT_EQ(sentOnce("go depth"), "stop\nposition fen " + fen + " moves\nd\ngo depth 15\n");
+
+    usleep(100000);
+    awaitEngine();
+    EXPECT_EQ(letter("d6"), 'P');
+    const std::string reached = stored("editsave");
+    EXPECT_EQ(reached.substr(0, reached.find(' ')), "r3k2r/8/3P4/8/8/8/8/R3K2R");
+
+    // The back key, then the main menu's editor entry: the editor shows where the game got.
+    Director::shared().handleBackKey();
+    Director::shared().tick(1.f / 60);
+    ASSERT_EQ(game(), nullptr);
+    ASSERT_NE(dynamic_cast<Main*>(Director::shared().runningScene()->children()[0].get()), nullptr);
+    tapAndFrame({160, 0.45f * 800});  // the "Board Editor" text
+    ASSERT_NE(editor(), nullptr);
+    EXPECT_EQ(editor()->toFen().substr(0, reached.find(' ')), "r3k2r/8/3P4/8/8/8/8/R3K2R");
+    EXPECT_FALSE(editor()->whiteToMove);
+    EXPECT_EQ(on("d6"), 'P');
+    EXPECT_EQ(on("e5"), 0);
+    EXPECT_EQ(on("d5"), 0);
+}
+
+TEST_F(EditorTest, RestartInAGameFromTheEditorReturnsToTheEditor) {
+    openEditor("4k3/8/8/8/8/8/8/R3K3 w - - 0 1");
+    press(kStartButton);
+    play(true);
+    GameScene* g = game();
+    ASSERT_NE(g, nullptr);
+    ASSERT_FALSE(g->engineBusy);
+    g->restartCallBack(nullptr);
+    Director::shared().tick(1.f / 60);
+    ASSERT_NE(editor(), nullptr);
+    EXPECT_EQ(on("a1"), 'R');
+}
