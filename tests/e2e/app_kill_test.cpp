@@ -66,8 +66,8 @@ class AppKilled : public DesktopRun, public testing::WithParamInterface<unsigned
 
 TEST_P(AppKilled, EveryStartResumesTheLastStoredGame) {
     std::mt19937 random(GetParam());
-    // From the end of the splash to a while after the engine's answer, the clocks storing
-    // the preferences every second meanwhile.
+    // From the end of the splash to a while after the engine's answer (the script runs
+    // for over 7 s), the clocks storing the preferences every second meanwhile.
     std::uniform_int_distribution<int> killAtMs(1500, 6000);
     storePreferences();
     int killed = 0;
@@ -89,7 +89,7 @@ TEST_P(AppKilled, EveryStartResumesTheLastStoredGame) {
         const std::string move = moves[random() % moves.size()];
         const std::string script =
             kToTheGame + shots::tapMove(move.substr(0, 2).c_str(), move.substr(2, 2).c_str()) +
-            "wait 2\n";
+            "wait 4\n";
         const int killAt = killAtMs(random);
         {
             AppRun app(dir, script, realEngine());

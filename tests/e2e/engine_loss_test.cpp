@@ -41,7 +41,10 @@ TEST_F(DesktopRun, WithoutAnEngineTheAppRunsOnAndSaysSo) {
     storePreferences();
     AppStart start = realEngine();
     start.engine = (dir / "no-such-engine").string();
-    ASSERT_EQ(play(kToTheGame + tapMove("e2", "e4") + "wait 15\nshot waiting.png\n", start), 0)
+    ASSERT_EQ(play(kToTheGame + tapMove("e2", "e4") +
+                       "wait 15\nshot waiting.png\ntap 240 400\nwait 0.2\nshot dismissed.png\n",
+                   start),
+              0)
         << log();
     const std::string out = log();
     EXPECT_NE(out.find("launcher: no engine program at " + start.engine +
@@ -52,7 +55,12 @@ TEST_F(DesktopRun, WithoutAnEngineTheAppRunsOnAndSaysSo) {
     auto waiting = shot("waiting.png");
     ASSERT_TRUE(waiting);
     EXPECT_TRUE(shots::messageBoxShown(waiting.get()));
-    EXPECT_EQ(shots::occupiedOf(waiting.get(), "e2 e4 e7 g8"), "e4 e7 g8");
+    EXPECT_EQ(shots::occupiedOf(waiting.get(), "e1 e6 e7 g8"), "e1 e7 g8");
+    // A tap takes the message away; under it the user's move stands.
+    auto dismissed = shot("dismissed.png");
+    ASSERT_TRUE(dismissed);
+    EXPECT_FALSE(shots::messageBoxShown(dismissed.get()));
+    EXPECT_EQ(shots::occupiedOf(dismissed.get(), "e2 e4 e7"), "e4 e7");
     // Nothing was answered, so nothing but the clocks was stored.
     platform::Preferences p = stored();
     EXPECT_EQ(p.getString("save", "?"), "?");
