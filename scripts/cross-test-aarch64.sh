@@ -12,11 +12,15 @@ scripts/install-deps.sh --aarch64
 cmake -S . -B build-aarch64 -DCMAKE_BUILD_TYPE=Release \
     -DCMAKE_TOOLCHAIN_FILE=scripts/aarch64-linux-gnu.cmake >/dev/null
 cmake --build build-aarch64 -j "$jobs"
-# Two tests look at the engine's process itself, which under user-mode emulation is the
-# emulator's: its argv[0] is the program's path, and the engine that the launcher places
-# and starts is an aarch64 file the host cannot run without binfmt_misc.
+# Left to the host's build:
+# - two tests look at the engine's process itself, which under user-mode emulation is the
+#   emulator's: its argv[0] is the program's path, and the engine that the launcher places
+#   and starts is an aarch64 file the host cannot run without binfmt_misc;
+# - whole games of the desktop app with the real engine play on a script's wall-clock
+#   waits, which an emulated app drawing every frame in software does not keep to on a
+#   loaded machine. The engine's own play is compared below instead.
 ctest --test-dir build-aarch64 --output-on-failure -j "$jobs" -E \
-    '^(EngineHelperTest\.EngineHoldsOnlyItsOwnPipesAndDefaultSignals|LauncherTest\.RealEngineRunsAsAChildAndQuitsOnTheBackKey)$'
+    '^(EngineHelperTest\.EngineHoldsOnlyItsOwnPipesAndDefaultSignals|LauncherTest\.RealEngineRunsAsAChildAndQuitsOnTheBackKey|DesktopGameTest\..*)$'
 
 cmake -S . -B build -DCMAKE_BUILD_TYPE=Release >/dev/null
 cmake --build build -j "$jobs" --target engine.exe

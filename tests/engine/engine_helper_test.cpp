@@ -9,7 +9,9 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -376,7 +378,10 @@ TEST_F(EngineHelperTest, ShutdownSendsQuitThenEndsAndReapsEvenAStubbornEngine) {
 // one that would never end by itself.
 TEST_F(EngineHelperTest, TheEngineEndsWithAnAppKilledOutright) {
     // Orphans come to this process, so it sees whether the engine outlives its app.
-    ASSERT_EQ(0, prctl(PR_SET_CHILD_SUBREAPER, 1));
+    // User-mode emulators refuse it; the host's own build runs these.
+    if (prctl(PR_SET_CHILD_SUBREAPER, 1) != 0) {
+        GTEST_SKIP() << "no child subreaper here: " << std::strerror(errno);
+    }
     int ready[2];
     ASSERT_EQ(0, pipe(ready));
     pid_t app = fork();

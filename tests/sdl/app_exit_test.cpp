@@ -5,6 +5,8 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -27,7 +29,10 @@ class AppExitTest : public testing::Test {
   protected:
     void SetUp() override {
         // An engine left behind by the app comes to this process, which ends it.
-        ASSERT_EQ(0, prctl(PR_SET_CHILD_SUBREAPER, 1));
+        // User-mode emulators refuse it; the host's own build runs these.
+        if (prctl(PR_SET_CHILD_SUBREAPER, 1) != 0) {
+            GTEST_SKIP() << "no child subreaper here: " << std::strerror(errno);
+        }
         const auto* info = testing::UnitTest::GetInstance()->current_test_info();
         std::string name = std::string(info->name());
         std::replace(name.begin(), name.end(), '/', '_');
