@@ -62,7 +62,7 @@ std::vector<std::string> setAside(const fs::path& data) {
 
 }  // namespace
 
-class AppKilled : public DesktopRun, public testing::WithParamInterface<unsigned> {};
+class AppKilled : public EndToEnd, public testing::WithParamInterface<unsigned> {};
 
 TEST_P(AppKilled, EveryStartResumesTheLastStoredGame) {
     std::mt19937 random(GetParam());

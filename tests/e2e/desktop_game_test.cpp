@@ -5,7 +5,7 @@
 
 using shots::tapMove;
 
-TEST_F(DesktopRun, AGameToMateWithTheRealEngine) {
+TEST_F(EndToEnd, AGameToMateWithTheRealEngine) {
     // 1.Ra7 leaves black only Kg8; 2.Rb8 mates.
     storePreferences(savedGame("7k/8/8/8/8/8/R7/1R4K1 w - - 0 1"));
     ASSERT_EQ(play(kToTheGame + tapMove("a2", "a7") + "wait 3\n" + tapMove("b1", "b8") +
@@ -27,7 +27,7 @@ TEST_F(DesktopRun, AGameToMateWithTheRealEngine) {
     EXPECT_EQ(shots::occupiedOf(result.get(), "a8 b8 c8 g8 h8 a1 b1 g1"), "b8 g8 g1");
 }
 
-TEST_F(DesktopRun, AGameQuitAndStartedAgainResumesWithTheRealEngine) {
+TEST_F(EndToEnd, AGameQuitAndStartedAgainResumesWithTheRealEngine) {
     storePreferences();
     ASSERT_EQ(play(kToTheGame + tapMove("e2", "e4") + "wait 3\n"), 0) << log();
     platform::Preferences first = stored();
@@ -58,7 +58,7 @@ TEST_F(DesktopRun, AGameQuitAndStartedAgainResumesWithTheRealEngine) {
 
 // The background stops the engine's ponder search; back in the foreground the user's move
 // is answered as ever, and the game is stored as it stands.
-TEST_F(DesktopRun, AGameSentToTheBackgroundAndBackGoesOn) {
+TEST_F(EndToEnd, AGameSentToTheBackgroundAndBackGoesOn) {
     storePreferences();
     ASSERT_EQ(play(kToTheGame + tapMove("e2", "e4") + "wait 2\nbackground\nwait 1\n" +
                    "shot background.png\nforeground\nwait 0.5\n" + tapMove("d2", "d4") +

@@ -37,7 +37,7 @@ std::vector<pid_t> childrenOf(pid_t parent) {
 
 // With no engine to place the launcher says so, and the game screen, waiting for an answer
 // that cannot come, shows the restart message over the board with the user's move on it.
-TEST_F(DesktopRun, WithoutAnEngineTheAppRunsOnAndSaysSo) {
+TEST_F(EndToEnd, WithoutAnEngineTheAppRunsOnAndSaysSo) {
     storePreferences();
     AppStart start = realEngine();
     start.engine = (dir / "no-such-engine").string();
@@ -69,7 +69,7 @@ TEST_F(DesktopRun, WithoutAnEngineTheAppRunsOnAndSaysSo) {
 
 // A file in the engine's place that cannot be run: the app plays on, its frames and
 // clocks never waiting on the engine link.
-TEST_F(DesktopRun, AnEngineThatDoesNotRunLeavesTheAppRunning) {
+TEST_F(EndToEnd, AnEngineThatDoesNotRunLeavesTheAppRunning) {
     storePreferences();
     const std::string file = (dir / "not-a-program").string();
     std::ofstream(file) << "this is no program\n";
@@ -89,7 +89,7 @@ TEST_F(DesktopRun, AnEngineThatDoesNotRunLeavesTheAppRunning) {
 
 // The real engine killed while it ponders on the expected reply: the user's next move
 // cannot be told to it, a new engine gets the whole game, and answers.
-TEST_F(DesktopRun, TheRealEngineKilledWhilePonderingIsReplacedAtTheNextMove) {
+TEST_F(EndToEnd, TheRealEngineKilledWhilePonderingIsReplacedAtTheNextMove) {
     storePreferences();
     AppRun app(dir,
                kToTheGame + tapMove("e2", "e4") + "wait 2\nshot pondering.png\nwait 1\n" +
