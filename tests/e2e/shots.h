@@ -13,17 +13,24 @@
 // script, and what its screenshots show.
 namespace shots {
 
-// Centre of a square, in the app's points (origin bottom left): squares of 54 points, a1
-// at (51, 288), white at the bottom.
-inline int squareX(const char* square) { return 51 + 54 * (square[0] - 'a'); }
-inline int squareY(const char* square) { return 288 + 54 * (square[1] - '1'); }
+// Centre of a square, in the app's points (origin bottom left): squares of 54 points, the
+// bottom left one at (51, 288); a1 there unless the board is turned for black.
+inline int squareX(const char* square, bool turned = false) {
+    const int file = square[0] - 'a';
+    return 51 + 54 * (turned ? 7 - file : file);
+}
+inline int squareY(const char* square, bool turned = false) {
+    const int rank = square[1] - '1';
+    return 288 + 54 * (turned ? 7 - rank : rank);
+}
 // "tap X Y" on the square, a line of a script.
-inline std::string tapSquare(const char* square) {
-    return "tap " + std::to_string(squareX(square)) + " " + std::to_string(squareY(square)) + "\n";
+inline std::string tapSquare(const char* square, bool turned = false) {
+    return "tap " + std::to_string(squareX(square, turned)) + " " +
+           std::to_string(squareY(square, turned)) + "\n";
 }
 // A move by two taps.
-inline std::string tapMove(const char* from, const char* to) {
-    return tapSquare(from) + tapSquare(to);
+inline std::string tapMove(const char* from, const char* to, bool turned = false) {
+    return tapSquare(from, turned) + tapSquare(to, turned);
 }
 
 using Surface = std::unique_ptr<SDL_Surface, decltype(&SDL_FreeSurface)>;
@@ -37,8 +44,8 @@ inline Surface load(const std::string& file) {
 
 // A piece stands on the square: every piece has dark outlines across its middle, which
 // neither square colour nor the move highlight has.
-inline bool occupied(SDL_Surface* shot, const char* square) {
-    const int x = squareX(square), y = squareY(square);
+inline bool occupied(SDL_Surface* shot, const char* square, bool turned = false) {
+    const int x = squareX(square, turned), y = squareY(square, turned);
     int dark = 0;
     for (int dx : {-6, 0, 6})
         for (int dy = -20; dy <= 20; ++dy) {
@@ -49,11 +56,11 @@ inline bool occupied(SDL_Surface* shot, const char* square) {
 }
 
 // The squares of `squares` (a list such as "e2 e4") that hold a piece, in the same form.
-inline std::string occupiedOf(SDL_Surface* shot, const std::string& squares) {
+inline std::string occupiedOf(SDL_Surface* shot, const std::string& squares, bool turned = false) {
     std::string out;
     for (size_t i = 0; i + 1 < squares.size(); i += 3) {
         const std::string sq = squares.substr(i, 2);
-        if (occupied(shot, sq.c_str())) out += (out.empty() ? "" : " ") + sq;
+        if (occupied(shot, sq.c_str(), turned)) out += (out.empty() ? "" : " ") + sq;
     }
     return out;
 }
