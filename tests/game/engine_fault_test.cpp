@@ -18,6 +18,9 @@ namespace {
 
 const std::string kPrintout = "\\nCheckers:\\nLegal moves: a7a6\\n";
 const std::string kStartLine = std::string("position fen ") + kStart + " moves";
+// An engine just started (under an emulator, slowly) gets this much real time for every
+// 0.1 s of the screen's, so that it answers well before the poller's restart.
+constexpr useconds_t kFreshEnginePauseUs = 20000;
 
 class EngineFaultTest : public GameScreenTest {
   protected:
@@ -84,7 +87,7 @@ TEST_F(EngineFaultTest, KilledDuringASearchTheTurnIsAskedAgainOfANewEngine) {
     polls(1, 0.7f);
     EXPECT_EQ(restartBoxes(), 1);
     EXPECT_TRUE(boxShown());
-    awaitEngine();
+    awaitEngine(kFreshEnginePauseUs);
     EXPECT_FALSE(g->engineBusy);
     EXPECT_EQ(letter("e5"), 'p');
     EXPECT_EQ(letter("e4"), 'P');
@@ -133,7 +136,7 @@ TEST_F(EngineFaultTest, KilledWhilePonderingTheUsersMoveIsAnsweredByANewEngine) 
         GameScene* g = openGame(answerAfter(4, kPrintout + "bestmove e7e5 ponder g1f3\\n"));
         tapSquare("e2");
         tapSquare("e4");
-        awaitEngine();
+        awaitEngine(kFreshEnginePauseUs);
         ASSERT_EQ(g->ponderMove, "g1f3");
         sentOnce("go ponder\n");
         killEngine();
@@ -148,7 +151,7 @@ TEST_F(EngineFaultTest, KilledWhilePonderingTheUsersMoveIsAnsweredByANewEngine) 
             nextEnginesSay(answer);
             polls(20, 0.5f);
         }
-        awaitEngine();
+        awaitEngine(kFreshEnginePauseUs);
         EXPECT_EQ(restartBoxes(), c.boxes);
         EXPECT_FALSE(g->engineBusy);
         EXPECT_EQ(letter("c6"), 'n');
@@ -175,7 +178,7 @@ TEST_F(EngineFaultTest, KilledDuringAHintTheHintIsSearchedAgainByANewEngine) {
     polls(1, 0.3f);
     EXPECT_EQ(restartBoxes(), 1);
     EXPECT_TRUE(g->engineBusy);
-    awaitEngine();
+    awaitEngine(kFreshEnginePauseUs);
     EXPECT_EQ(g->getChildByTag(GameScene::kHighlightFromTag)->position(), at("d2"));
     EXPECT_EQ(g->getChildByTag(GameScene::kHighlightToTag)->position(), at("d4"));
     EXPECT_EQ(letter("d2"), 'P');  // shown, not played
@@ -236,7 +239,7 @@ TEST_F(EngineFaultTest, WithoutARunnableEngineTheAppSaysSoAndPlaysOnOnceOneIsThe
         std::filesystem::create_symlink(FAKE_ENGINE, engineFile);
         nextEnginesSay(answerAfter(3, kPrintout + "bestmove e7e5 ponder g1f3\\n"));
         polls(20, 0.7f);
-        awaitEngine();
+        awaitEngine(kFreshEnginePauseUs);
         EXPECT_FALSE(g->engineBusy);
         EXPECT_EQ(letter("e5"), 'p');
         EXPECT_EQ(g->engineMoves, (std::vector<std::string>{"e2e4", "e7e5", "g1f3"}));
