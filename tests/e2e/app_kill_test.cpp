@@ -1,7 +1,7 @@
 // The app killed outright (SIGKILL) at random moments of a game against the real engine,
 // many times in a row: the preferences file always reads, what it stores is the game as it
 // was before the user's move or after the engine's answer to it, every start resumes that
-// game, and no engine outlives the app.
+// game, its screen showing that game, and no engine outlives the app.
 #include <cerrno>
 #include <optional>
 #include <random>
@@ -16,6 +16,7 @@ namespace fs = std::filesystem;
 
 constexpr char kStart[] = "rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq - 0 1";
 constexpr int kRounds = 10;
+constexpr int kShotDoneMs = 4500;
 
 // Coordinate moves of the side to move that two taps make (a promotion asks for more).
 std::vector<std::string> tappableMoves(const game::FenPosition& pos) {
@@ -88,15 +89,23 @@ TEST_P(AppKilled, EveryStartResumesTheLastStoredGame) {
         }
         const std::string move = moves[random() % moves.size()];
         const std::string script =
-            kToTheGame + shots::tapMove(move.substr(0, 2).c_str(), move.substr(2, 2).c_str()) +
-            "wait 4\n";
+            kToTheGame + "shot resumed.png\n" +
+            shots::tapMove(move.substr(0, 2).c_str(), move.substr(2, 2).c_str()) + "wait 4\n";
         const int killAt = killAtMs(random);
+        fs::remove(dir / "resumed.png");
         {
             AppRun app(dir, script, realEngine());
             usleep(static_cast<useconds_t>(killAt) * 1000);
             killed += app.killNow();
         }
         EXPECT_TRUE(noChildLeft(3000)) << "an engine outlived the app killed at " << killAt;
+        // The screen a start shows holds the stored game (the shot is taken about 3 s in;
+        // one the kill may have cut short is not looked at).
+        if (killAt >= kShotDoneMs && fs::exists(dir / "resumed.png")) {
+            auto resumedShot = shot("resumed.png");
+            ASSERT_TRUE(resumedShot);
+            EXPECT_EQ(shots::squaresUnlike(resumedShot.get(), pos->board), "") << resumed;
+        }
 
         platform::Preferences now = stored();
         EXPECT_EQ(setAside(dir / "data"), std::vector<std::string>{})

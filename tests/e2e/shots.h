@@ -8,6 +8,7 @@
 #include <string>
 
 #include "../sdl/pixels.h"
+#include "game/position.h"
 
 // The game screen at 480 x 800 as the desktop app draws it: where its squares are for a
 // script, and what its screenshots show.
@@ -62,6 +63,18 @@ inline std::string occupiedOf(SDL_Surface* shot, const std::string& squares, boo
         const std::string sq = squares.substr(i, 2);
         if (occupied(shot, sq.c_str(), turned)) out += (out.empty() ? "" : " ") + sq;
     }
+    return out;
+}
+
+// The squares whose look (a piece or none) differs from `board`, white at the bottom.
+inline std::string squaresUnlike(SDL_Surface* shot, const game::Board& board) {
+    std::string out;
+    for (int file = 1; file <= 8; ++file)
+        for (int rank = 1; rank <= 8; ++rank) {
+            const std::string sq = game::squareName({file, rank});
+            if (occupied(shot, sq.c_str()) != (board[file][rank] != 0))
+                out += (out.empty() ? "" : " ") + sq;
+        }
     return out;
 }
 
