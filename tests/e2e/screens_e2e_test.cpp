@@ -57,8 +57,8 @@ TEST_F(EndToEnd, AnEditedPositionPlayedAsBlackTurnsTheBoardAndTheEngineMates) {
     EXPECT_NE(out.find(" h8g8 "), std::string::npos) << out;
     auto answered = shot("answered.png");
     ASSERT_TRUE(answered);
-    // Turned: the black king stands at the bottom right's neighbour column, white's at the
-    // top; the engine's rook has left a2 or b1 for the seventh rank.
+    // On the turned board black's king (h8) is at the bottom left and white's (g1) near the
+    // top right; the engine's first move has put a rook on the seventh rank.
     EXPECT_EQ(shots::occupiedOf(answered.get(), "h8 g1", true), "h8 g1");
     EXPECT_EQ(shots::occupiedOf(answered.get(), "a7 b7", true).size(), 2u);
     auto result = shot("result.png");
