@@ -63,13 +63,28 @@ void GameScene::gameResult(int code) {
 
     auto menu = Menu::create();
     menu->setPosition({0, 0});
-    menu->addChild(makePanelButton(text("back"), {0.3f * P.width, 0.3f * P.height},
-                                   [this](MenuItem* m) { backCallBack(m); }));
-    menu->addChild(makePanelButton(text("restart"), {0.7f * P.width, 0.3f * P.height},
-                                   [this](MenuItem* m) { restartCallBack(m); }));
+    const float y = 0.3f * P.height;
+    MenuItemPtr restart = makePanelButton(text("restart"), {0.7f * P.width, y},
+                                          [this](MenuItem* m) { restartCallBack(m); });
+    MenuItemPtr back = makePanelButton(text("back"), {0.3f * P.width, y},
+                                       [this](MenuItem* m) { backCallBack(m); });
+    // A puzzle that is not its set's last one offers the next: three buttons in a row
+    // with even gaps, so that the outer ones stay clear of the panel's frame.
+    if (setup.mode == 2 && setup.puzzleNo < prefs::puzzleCount(setup.puzzleSet, 1000)) {
+        const float button = restart->boundingBox().size.width;
+        const float gap = (P.width - 3 * button) / 4;
+        menu->addChild(makePanelButton(text("next"), {gap + button / 2, y},
+                                       [this](MenuItem* m) { nextCallBack(m); }));
+        restart->setPosition({0.5f * P.width, y});
+        back->setPosition({P.width - gap - button / 2, y});
+    }
+    menu->addChild(back);
+    menu->addChild(restart);
     picture->addChild(menu, 1);
 
     if (stepMenu) stepMenu->setEnabled(false);
+    // Nobody thinks or is to move any more.
+    setStatus("");
     unscheduleAllTimers();
     unregisterTouch();
     engineBusy = false;
@@ -78,7 +93,10 @@ void GameScene::gameResult(int code) {
         prefs::setPuzzleFinished(setup.puzzleNo, setup.puzzleSet, true);
         prefs::flush();
         prefs::setPuzzlesDone(curPuzzleSet, prefs::puzzlesDone(curPuzzleSet) + 1);
+    } else {
+        // The next game against the engine starts afresh; a puzzle's end leaves the stored
+        // game alone, so a user who solves puzzles between moves loses nothing.
+        prefs::setSavedMoveList("");
+        prefs::setStartColor(2);
     }
-    prefs::setSavedMoveList("");
-    prefs::setStartColor(2);
 }

@@ -131,5 +131,11 @@ void GameScene::hideHighlights() {
 }
 
 void GameScene::setStatus(const std::string& line) {
-    if (auto* status = dynamic_cast<Label*>(getChildByTag(kStatusTag))) status->setString(line);
+    auto* status = dynamic_cast<Label*>(getChildByTag(kStatusTag));
+    if (!status) return;
+    status->setString(line);
+    // A line longer than its room (the thinking dots, a long translation) is drawn smaller.
+    const float scale = imageScale * resScale * kStatusFactor;
+    const float width = status->contentSize().width * scale;
+    status->setScale(width > statusRoom && width > 0 ? scale * statusRoom / width : scale);
 }

@@ -1,5 +1,7 @@
 // The position state of the game screen: reading a position text onto the board with its
 // sprites and status labels, and writing the board back as text.
+#include <algorithm>
+#include <cmath>
 #include <cstdio>
 
 #include "game/game_scene.h"
@@ -63,8 +65,14 @@ bool GameScene::StringJX(const std::string& fen) {
 
     const float W = winSize.width, s = imageScale, r = resScale;
     const float y0 = squarePos.at(8, 8).y + 28 * s * r;
-    addChild(drawLabels(text(setup.colour) + " " + text("moves"), "Verdana", {W / 4, y0}, r * 0.3f),
-             0, kStatusTag);
+    // The status line starts at the board's left edge and grows to the right, up to the
+    // black clock's caption (or the window's edge when there are no clocks).
+    const float edge = std::fabs(squarePos.at(2, 8).x - squarePos.at(1, 8).x);
+    const float left = std::min(squarePos.at(1, 8).x, squarePos.at(8, 8).x) - edge / 2;
+    statusRoom = W - 2 * left;
+    auto status = drawLabels("", "Verdana", {left, y0}, r * kStatusFactor);
+    status->setAnchorPoint({0, 0.5f});
+    addChild(status, 0, kStatusTag);
     if (setup.mode == 1) {
         struct Clock {
             const char* colour;
@@ -78,9 +86,12 @@ bool GameScene::StringJX(const std::string& fen) {
             addChild(clock, 0, c.tag);
             auto caption = drawLabels(text(c.colour) + ":", "Verdana", {c.x, y0}, r * 0.3f);
             caption->setAnchorPoint({1, 0.5f});
+            if (c.tag == kBlackClockTag)
+                statusRoom = caption->boundingBox().minX() - edge / 4 - left;
             addChild(caption, 0);
         }
     }
+    setStatus(text(setup.colour) + " " + text("moves"));
     whiteAtBottom = whiteToMove = playerWhite;
     return true;
 }

@@ -96,6 +96,7 @@ class GameScene : public CSLayer, public SettingHost {
     void whiteStartCallBack(platform::MenuItem* sender);
     void blackStartCallBack(platform::MenuItem* sender);
     void backCallBack(platform::MenuItem* sender);
+    void nextCallBack(platform::MenuItem* sender);
     void restartCallBack(platform::MenuItem* sender);
     void settingCallBack(platform::MenuItem* sender);
     void flipCallBack(platform::MenuItem* sender);
@@ -175,6 +176,9 @@ class GameScene : public CSLayer, public SettingHost {
     void endTurnWithoutReply();
     void engineRestart();
     bool awaitingPrintout = false;
+    platform::Menu* navMenu = nullptr;  // home, new game, settings
+    // Whether the undo row took touches when the colour-choice panel opened over it.
+    bool stepMenuEnabledUnderPanel = true;
     // What a move changes besides the board, kept so that undo restores it.
     struct PositionFields {
         game::CastlingRights castling;
@@ -201,8 +205,10 @@ class GameScene : public CSLayer, public SettingHost {
     // check and the highlights mark the king and the attacker.
     bool reportCheck(bool whiteKing);
     void hideHighlights();
-    // The side-to-move label's text.
+    // The side-to-move label's text, made smaller when it is wider than its room.
     void setStatus(const std::string& line);
+    static constexpr float kStatusFactor = 0.3f;  // the status line's label factor
+    float statusRoom = 0;                         // width the status line may take
     // Shows the move list text and scrolls to its end; stores it in a game against the
     // engine.
     void showMoveList();

@@ -8,8 +8,14 @@
 #include "game/game_scene.h"
 #include "platform/director.h"
 #include "platform/log.h"
+#include "platform/transition.h"
+#include "puzzles/choose_scene.h"
 
 using namespace platform;
+
+namespace {
+constexpr float kPuzzleRestartFade = 1.5f;  // seconds of the tiles falling
+}  // namespace
 
 ScenePtr GameScene::scene(ChessBoard board) {
     auto scene = Scene::create();
@@ -156,14 +162,23 @@ void GameScene::startEngineGame(const std::string& saved, int startColor) {
     }
 }
 
+// The panel holds the game: the buttons under it take no touch while it shows, so a tap
+// on one reaches the board's handler, which closes the panel.
 void GameScene::comStart() {
     colourPanelOpen = true;
     if (Node* panel = getChildByTag(kColourPanelTag)) panel->setVisible(true);
+    if (navMenu) navMenu->setEnabled(false);
+    if (stepMenu) {
+        stepMenuEnabledUnderPanel = stepMenu->isEnabled();
+        stepMenu->setEnabled(false);
+    }
 }
 
 void GameScene::backStart() {
     colourPanelOpen = false;
     if (Node* panel = getChildByTag(kColourPanelTag)) panel->setVisible(false);
+    if (navMenu) navMenu->setEnabled(true);
+    if (stepMenu) stepMenu->setEnabled(stepMenuEnabledUnderPanel);
     runClockOfSideToMove();
 }
 
@@ -181,17 +196,32 @@ void GameScene::blackStartCallBack(MenuItem*) { startNewGame(1); }
 void GameScene::backCallBack(MenuItem*) {
     if (engineBusy) return;
     playEffect("button.wav");
-    Director::shared().replaceScene(Main::scene());
+    // A puzzle leads back to the list of its set.
+    if (setup.mode == 2)
+        Director::shared().replaceScene(ChooseScene::scene(curPuzzleSet));
+    else
+        Director::shared().replaceScene(Main::scene());
+}
+
+void GameScene::nextCallBack(MenuItem*) {
+    playEffect("button.wav");
+    Director::shared().replaceScene(
+        GameScene::scene(ChooseScene::GetAnswer(setup.puzzleNo + 1, setup.puzzleSet)));
 }
 
 void GameScene::restartCallBack(MenuItem*) {
     playEffect("button.wav");
-    prefs::setSavedGame(kStartFen);
+    // A puzzle never stores its position, so its restart leaves the stored game alone.
+    if (setup.puzzleNo == 0) prefs::setSavedGame(kStartFen);
     if (engineBusy) return;
     if (setup.mode == 1) {
         removeChildByTag(kResultTag);
         comStart();
         stopClocks();
+    } else if (setup.mode == 2) {
+        Director::shared().replaceScene(TransitionFadeDown::create(
+            kPuzzleRestartFade,
+            GameScene::scene(ChooseScene::GetAnswer(curPuzzleNo, curPuzzleSet))));
     } else if (setup.mode == 3) {
         engine->setCmd("stop");
         Director::shared().replaceScene(EditBoard::scene());

@@ -56,6 +56,7 @@ void GameScene::addBg() {
 
     auto menu = Menu::create();
     menu->setPosition({0, 0});
+    navMenu = menu.get();
     const float big = 35 * s * r, small = 30 * s * r;
     menu->addChild(drawMenuItemSprite(
         "ic_home.png", "ic_home.png", [this](MenuItem* m) { backCallBack(m); },

@@ -139,6 +139,8 @@ TEST_F(GameScreenTest, TheUserMatesTheEngine) {
     awaitEngine();
     ASSERT_NE(resultMessage(g), nullptr);
     EXPECT_EQ(resultMessage(g)->string(), "White wins!");
+    // The engine's thinking text goes with the end of the game.
+    EXPECT_EQ(labelText(GameScene::kStatusTag), "");
     EXPECT_EQ(sound.count("effect win.wav"), 1);
     EXPECT_EQ(Preferences::shared().getInteger("startcolor", 0), 2);
     EXPECT_EQ(stored("showsave"), "");
@@ -233,4 +235,31 @@ TEST_F(GameScreenTest, APuzzleWithoutAPositionSaysSoAndWaitsForNoEngine) {
     Director::shared().handleBackKey();
     Director::shared().tick(1.f / 60);
     EXPECT_EQ(game(), nullptr);
+}
+
+TEST_F(GameScreenTest, TheThinkingTextStaysBetweenTheBoardsEdgeAndTheBlackClock) {
+    GameScene* g = openGame();  // an engine that never answers
+    Label* caption = nullptr;
+    for (auto& c : g->children())
+        if (auto* l = dynamic_cast<Label*>(c.get()); l && l->string() == "Black:") caption = l;
+    ASSERT_NE(caption, nullptr);
+    auto* status = dynamic_cast<Label*>(g->getChildByTag(GameScene::kStatusTag));
+    const float left = status->boundingBox().minX();
+    EXPECT_GE(left, 0);
+    EXPECT_LT(left, at("a8").x);
+    // Every poll of a hint search adds a dot, up to the restart at the 18th.
+    tap(g->stepMenu->children()[3]->position());
+    bool shrunk = false;
+    for (int poll = 1; poll < 18; ++poll) {
+        step(0.3f);
+        ASSERT_TRUE(status->string().starts_with("Looking for a hint")) << status->string();
+        EXPECT_EQ(status->boundingBox().minX(), left) << poll;
+        EXPECT_LT(status->boundingBox().maxX(), caption->boundingBox().minX()) << poll;
+        shrunk |= status->scale() < g->imageScale * g->resScale * 0.3f;
+    }
+    EXPECT_TRUE(shrunk);  // the test's wide letters need it
+    // A short line is drawn at the full size again.
+    g->unschedule("showAns");
+    g->gameResult(0);
+    EXPECT_FLOAT_EQ(status->scale(), g->imageScale * g->resScale * 0.3f);
 }

@@ -37,6 +37,15 @@ class GameScreenTest : public AppTest {
         Director::shared().tick(1.f / 60);
         return game();
     }
+    // The running scene's screen of type T, if it shows one.
+    template <class T>
+    static T* screen() {
+        Scene* s = Director::shared().runningScene();
+        if (!s) return nullptr;
+        for (auto& c : s->children())
+            if (auto* t = dynamic_cast<T*>(c.get())) return t;
+        return nullptr;
+    }
     GameScene* game() {
         Scene* s = Director::shared().runningScene();
         return s ? dynamic_cast<GameScene*>(s->getChildByTag(GameScene::kLayerTag)) : nullptr;

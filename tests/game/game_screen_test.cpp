@@ -330,3 +330,39 @@ TEST_F(GameScreenTest, NewGamePanelClosesOnATouchOutsideAndStartsTheChosenColour
     EXPECT_EQ(fresh->moveListText, "");
     EXPECT_EQ(Preferences::shared().getInteger("startcolor", -1), 0);
 }
+
+TEST_F(GameScreenTest, TheButtonsUnderTheColourPanelTakeNoTouch) {
+    GameScene* g = openGame();
+    Node* overlay = Director::shared().runningScene()->getChildByTag(GameScene::kSettingTag);
+    Node* newGame = nullptr;
+    for (auto& c : g->children())
+        if (auto* menu = dynamic_cast<Menu*>(c.get()); menu && menu != g->stepMenu)
+            newGame = menu->children()[1].get();
+    ASSERT_NE(newGame, nullptr);
+    auto rowButton = [&](int i) { return g->stepMenu->children()[i]->position(); };
+    const struct {
+        const char* button;
+        Vec2 at;
+    } taps[] = {{"home", {0.15f * 480, 0.95f * 800}},
+                {"settings", {0.9f * 480, 0.95f * 800}},
+                {"new game", newGame->position()},
+                {"redo", rowButton(1)},
+                {"flip", rowButton(2)},
+                {"hint", rowButton(3)}};
+    for (const auto& t : taps) {
+        tap(newGame->position());
+        ASSERT_TRUE(g->colourPanelOpen) << t.button;
+        tapAndFrame(t.at);
+        // The tap falls through to the board, which closes the panel, and does nothing else.
+        ASSERT_EQ(game(), g) << t.button;
+        EXPECT_FALSE(g->colourPanelOpen) << t.button;
+        EXPECT_FALSE(g->getChildByTag(GameScene::kColourPanelTag)->isVisible()) << t.button;
+        EXPECT_EQ(overlay->position(), GameScene::kParkedAt) << t.button;
+        EXPECT_TRUE(g->whiteAtBottom) << t.button;
+        EXPECT_FALSE(g->engineBusy) << t.button;
+    }
+    EXPECT_EQ(sentOnce("go movetime"), "stop\n");
+    // With the panel closed the buttons work again.
+    tap(rowButton(2));
+    EXPECT_FALSE(g->whiteAtBottom);
+}

@@ -1,0 +1,96 @@
+// How long the user waits for engine.exe's move at the default strength, with the commands
+// the game screen sends for a turn the engine did not expect: "stop", the position line,
+// "d" and "go depth N", then polls until the answer is complete as the turn poller judges
+// it. After each answer the engine ponders ("go ponder") as in the app. The user's side
+// plays the engine's expected reply, so the game is a real one; a finished or repeated
+// game goes on from the next opening. Prints the median and the worst over the turns.
+//
+// Usage: engine_turn_bench [TURNS [DEPTH]] (default 50 turns at depth 15).
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "engine/engine_helper.h"
+#include "game/clock.h"
+#include "game/engine_reply.h"
+#include "platform/log.h"
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+constexpr char kStart[] = "rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq - 0 1";
+constexpr int kPollMs = 10;  // finer than the app's 0.7 s poll, to measure the engine
+
+std::vector<std::string> openings() {
+    std::vector<std::string> fens{kStart};
+    std::ifstream in(OPENINGS);
+    for (std::string line; std::getline(in, line);)
+        if (!line.empty()) fens.push_back(line);
+    return fens;
+}
+
+std::string positionLine(const std::string& fen, const std::vector<std::string>& moves) {
+    std::string line = "position fen " + fen + " moves";
+    for (const std::string& m : moves) line += " " + m;
+    return line;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    namespace fs = std::filesystem;
+    const int turns = argc > 1 ? std::atoi(argv[1]) : 50;
+    const int depth = argc > 2 ? std::atoi(argv[2]) : 15;
+    platform::setLogSink([](const std::string&) {});
+    const fs::path dir = fs::temp_directory_path() / ("turn-bench-" + std::to_string(getpid()));
+    fs::create_directories(dir);
+    fs::create_symlink(REAL_ENGINE, dir / "engine.exe");
+
+    EngineHelper engine;
+    engine.setFilesDir(dir.string());
+    engine.init();
+    const std::vector<std::string> starts = openings();
+    size_t game = 0;
+    std::vector<std::string> moves;
+    std::vector<double> ms;
+    while (static_cast<int>(ms.size()) < turns) {
+        if (!moves.empty()) engine.setCmd("stop");
+        engine.setCmd(positionLine(starts[game], moves));
+        engine.setCmd("d");
+        engine.setCmd("go depth " + std::to_string(depth));
+        const auto begin = Clock::now();
+        std::string reply;
+        game::EngineReply answer;
+        while (!(answer = game::scanReply(reply, false)).complete) {
+            usleep(kPollMs * 1000);
+            reply += engine.getCmd();
+        }
+        ms.push_back(std::chrono::duration<double, std::milli>(Clock::now() - begin).count());
+        std::printf("turn %3zu  %-6s %8.0f ms\n", ms.size(), answer.move.c_str(), ms.back());
+        moves.push_back(answer.move);
+        moves.push_back(answer.ponder);
+        const bool over = answer.move == "(none)" || answer.ponder.compare(0, 2, "(n") == 0 ||
+                          !game::isWellFormedMove(answer.ponder) || game::isRepetition(moves);
+        if (over) {
+            moves.clear();
+            game = (game + 1) % starts.size();
+            std::printf("game over, next from %s\n", starts[game].c_str());
+            continue;
+        }
+        engine.setCmd(positionLine(starts[game], moves));
+        engine.setCmd("go ponder");
+    }
+    engine.shutdown();
+    fs::remove_all(dir);
+    std::sort(ms.begin(), ms.end());
+    std::printf("%d engine turns at depth %d: median %.0f ms, worst %.0f ms\n", turns, depth,
+                ms[ms.size() / 2], ms.back());
+    return 0;
+}
