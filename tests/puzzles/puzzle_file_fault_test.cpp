@@ -1,6 +1,6 @@
 // A damaged puzzle file as a user meets it: the chooser lists the lines the file holds, a
 // puzzle whose line is garbled or cut opens a game screen that says it cannot start and
-// whose back key leads away, and the intact puzzles around it still play.
+// whose back key leads back to the list, and the intact puzzles around it still play.
 #include <gtest/gtest.h>
 
 #include "app/prefs.h"
@@ -45,8 +45,8 @@ TEST_F(PuzzleFileFaultTest, AGarbledOrCutLineSaysSoAndTheOthersStillPlay) {
         EXPECT_EQ(labelText(*game, GameScene::kStatusTag), "T:puzzle_missing");
         EXPECT_FALSE(game->engineBusy);
         backKey();
-        EXPECT_EQ(screen<GameScene>(), nullptr);
-        run(ChooseScene::scene(2));
+        ASSERT_NE(screen<ChooseScene>(), nullptr);
+        EXPECT_EQ(screen<ChooseScene>()->puzzleSet, 2);
     }
     for (int n : {1, 4}) {
         SCOPED_TRACE(n);
@@ -56,6 +56,7 @@ TEST_F(PuzzleFileFaultTest, AGarbledOrCutLineSaysSoAndTheOthersStillPlay) {
         EXPECT_EQ(game->setup.fen, fenOf(n));
         EXPECT_EQ(game->board[1][1], 'K');
         EXPECT_NE(labelText(*game, GameScene::kStatusTag), "T:puzzle_missing");
-        run(ChooseScene::scene(2));
+        backKey();
+        ASSERT_NE(screen<ChooseScene>(), nullptr);
     }
 }
