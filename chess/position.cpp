@@ -1,5 +1,6 @@
 #include "chess/position.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cstring>
 #include <sstream>
@@ -388,6 +389,16 @@ void Position::unmakeNullMove() {
     stm = ~stm;
     --ply;
     states.pop_back();
+}
+
+void Position::dropUnreachableHistory() {
+    const StateInfo& st = states.back();
+    // A repetition is looked for back to the last irreversible move or null move; from 100
+    // plies on the fifty-move rule alone decides.
+    const size_t reachable = size_t(std::min({st.rule50, st.pliesFromNull, 100})) + 1;
+    constexpr size_t BATCH = 256;
+    if (states.size() < reachable + BATCH) return;
+    states.erase(states.begin(), states.end() - std::ptrdiff_t(reachable));
 }
 
 bool Position::isDraw(int searchPly) const {

@@ -44,6 +44,10 @@ class Position {
     void unmakeMove(Move m);
     void makeNullMove();
     void unmakeNullMove();
+    // Forgets the states no draw rule can look back to any more, so that a long move list
+    // costs no more than a short one; the moves made so far can no longer be unmade. Works in
+    // batches: cheap enough to call after every move.
+    void dropUnreachableHistory();
 
     Color sideToMove() const { return stm; }
     Piece pieceOn(int sq) const {
@@ -57,7 +61,8 @@ class Position {
     int kingSquare(Color c) const { return lsb(pieces(c, KING)); }
 
     const StateInfo& state() const { return states.back(); }
-    // Every state since the position was set, oldest first; the last is the current one.
+    // The states since the position was set, or those dropUnreachableHistory kept, oldest
+    // first; the last is the current one.
     std::span<const StateInfo> history() const { return states; }
     Key key() const { return state().key; }
     Bitboard checkers() const { return state().checkers; }

@@ -25,8 +25,9 @@ int main(int argc, char** argv) {
     }
     std::ios::sync_with_stdio(false);
     std::string line;
-    while (std::getline(std::cin, line))
-        if (!engine.handle(line)) return 0;
+    bool cut = false;
+    while (eng::readCommandLine(std::cin, line, cut))
+        if (!engine.handle(line, cut)) return 0;
     engine.stopSearch();
     return 0;
 }

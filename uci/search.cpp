@@ -386,6 +386,10 @@ int Searcher::search(Position& pos, int alpha, int beta, int depth, int ply, boo
         pos.makeMove(m);
         const bool checks = pos.inCheck();
         moveStack[ply] = m;
+        // Only a full-window search of the child writes its line; one that fails high on a
+        // null window, or against a beta its mate distance narrowed, leaves none, and the line
+        // of an earlier sibling must not be taken for it.
+        pvLength[ply + 1] = ply + 1;
         if (checks && ply < 2 * (completedDepth + 2)) extension = std::max(extension, 1);
         int newDepth = depth - 1 + extension;
         int score;

@@ -24,6 +24,25 @@ int64_t parseNumber(std::istringstream& in, int64_t lo, int64_t hi, int64_t fall
     return std::clamp(v, lo, hi);
 }
 
+// The board, its FEN and its key, as "d" prints them before the checkers.
+std::string drawBoard(const Position& pos) {
+    std::string s = "\n +---+---+---+---+---+---+---+---+\n";
+    for (int r = 7; r >= 0; --r) {
+        for (int f = 0; f < 8; ++f) {
+            Piece p = pos.pieceOn(makeSquare(f, r));
+            s += " | ";
+            s += p == NO_PIECE ? ' ' : "PNBRQKpnbrqk"[p];
+        }
+        s += " | " + std::to_string(r + 1) + "\n +---+---+---+---+---+---+---+---+\n";
+    }
+    s += "   a   b   c   d   e   f   g   h\n\nFen: " + pos.fen() + "\n";
+    char key[32];
+    std::snprintf(key, sizeof key, "%016llX", static_cast<unsigned long long>(pos.key()));
+    s += "Key: ";
+    s += key;
+    return s + "\n";
+}
+
 }  // namespace
 
 Engine::Engine(Output o) : out(std::move(o)), searcher(tt, signals) { searcher.clearHistory(); }
@@ -39,13 +58,38 @@ void Engine::stopSearch() {
     waitForSearch();
 }
 
-bool Engine::handle(const std::string& raw) {
+bool readCommandLine(std::istream& in, std::string& line, bool& cut) {
+    line.clear();
+    cut = false;
+    std::streambuf* buf = in.rdbuf();
+    for (int c; (c = buf->sbumpc()) != std::char_traits<char>::eof();) {
+        if (c == '\n') return true;
+        if (line.size() < MAX_LINE_BYTES)
+            line += char(c);
+        else
+            cut = true;
+    }
+    in.setstate(std::ios::eofbit);
+    return !line.empty();
+}
+
+bool Engine::handle(const std::string& raw, bool cut) {
     std::string line = raw;
     while (!line.empty() && (line.back() == '\r' || line.back() == '\n')) line.pop_back();
     std::istringstream in(line);
     std::string cmd;
     in >> cmd;
     if (cmd.empty()) return true;
+    if (cut) {
+        // Half a command is never carried out: half a move list would be another position.
+        if (cmd == "position") {
+            stopSearch();
+            pos.reset();
+        }
+        out("info string line longer than " + std::to_string(MAX_LINE_BYTES) + " bytes ignored" +
+            (cmd == "position" ? "; no position until a valid one" : ""));
+        return true;
+    }
     if (cmd == "quit") {
         stopSearch();
         return false;
@@ -83,8 +127,9 @@ bool Engine::handle(const std::string& raw) {
         cmdBench(in);
     } else if (cmd == "eval") {
         AccumulatorStack accumulators;
-        out("info string static evaluation " + std::to_string(evaluate(pos, accumulators)) +
-            " from the side to move");
+        out(pos ? "info string static evaluation " + std::to_string(evaluate(*pos, accumulators)) +
+                      " from the side to move"
+                : "info string no position");
     } else {
         out("info string unknown command");
     }
@@ -100,13 +145,15 @@ void Engine::cmdPosition(std::istringstream& in) {
     } else if (tok == "fen") {
         while (in >> tok && tok != "moves") fen += (fen.empty() ? "" : " ") + tok;
     } else {
-        out("info string position needs startpos or fen");
+        pos.reset();
+        out("info string position needs startpos or fen; no position until a valid one");
         return;
     }
     Position next;
     std::string why;
     if (!next.setFen(fen, &why)) {
-        out("info string invalid position, keeping the previous one: " + why);
+        pos.reset();
+        out("info string invalid position, " + why + "; no position until a valid one");
         return;
     }
     if (tok == "moves") {
@@ -114,6 +161,7 @@ void Engine::cmdPosition(std::istringstream& in) {
             Move m = next.parseMove(tok);
             if (m == MOVE_NONE) break;  // the rest of the list is not played
             next.makeMove(m);
+            next.dropUnreachableHistory();
         }
     }
     pos = std::move(next);
@@ -170,23 +218,24 @@ void Engine::ponderHit() {
     signals.pondering = false;
 }
 
-void Engine::runSearch(Position root, Limits limits, Searcher::Clock::time_point start) {
-    SearchResult r = searcher.run(root, limits, out, start);
+void Engine::runSearch(std::optional<Position> root, Limits limits,
+                       Searcher::Clock::time_point start) {
+    SearchResult r = root ? searcher.run(*root, limits, out, start) : SearchResult();
     // Pondering and infinite searches answer only after ponderhit or stop.
     while (!signals.stop && (signals.pondering || limits.infinite))
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
     out("bestmove " + moveToUci(r.best) + " ponder " + moveToUci(r.ponder));
 }
 
-void Engine::runPerft(Position root, int depth) {
+void Engine::runPerft(std::optional<Position> root, int depth) {
     MoveList list;
-    generateLegal<GEN_ALL>(root, list);
+    if (root) generateLegal<GEN_ALL>(*root, list);
     uint64_t total = 0;
     for (Move m : list) {
         if (signals.stop) break;
-        root.makeMove(m);
-        uint64_t n = depth > 1 ? perft(root, depth - 1, &signals.stop) : 1;
-        root.unmakeMove(m);
+        root->makeMove(m);
+        uint64_t n = depth > 1 ? perft(*root, depth - 1, &signals.stop) : 1;
+        root->unmakeMove(m);
         total += n;
         out(moveToUci(m) + ": " + std::to_string(n));
     }
@@ -210,28 +259,15 @@ void Engine::cmdSetOption(std::istringstream& in) {
 }
 
 void Engine::cmdDisplay() {
-    std::string s = "\n +---+---+---+---+---+---+---+---+\n";
-    for (int r = 7; r >= 0; --r) {
-        for (int f = 0; f < 8; ++f) {
-            Piece p = pos.pieceOn(makeSquare(f, r));
-            s += " | ";
-            s += p == NO_PIECE ? ' ' : "PNBRQKpnbrqk"[p];
-        }
-        s += " | " + std::to_string(r + 1) + "\n +---+---+---+---+---+---+---+---+\n";
-    }
-    s += "   a   b   c   d   e   f   g   h\n\nFen: " + pos.fen() + "\n";
-    char key[32];
-    std::snprintf(key, sizeof key, "%016llX", static_cast<unsigned long long>(pos.key()));
-    s += "Key: ";
-    s += key;
-    s += "\nCheckers:";
-    for (Bitboard b = pos.checkers(); b;) {
+    std::string s = pos ? drawBoard(*pos) : "\nNo position: the last one was rejected\n";
+    s += "Checkers:";
+    for (Bitboard b = pos ? pos->checkers() : 0; b;) {
         s += ' ';
         s += squareName(popLsb(b));
     }
     s += "\nLegal moves: ";
     MoveList list;
-    generateLegal<GEN_ALL>(pos, list);
+    if (pos) generateLegal<GEN_ALL>(*pos, list);
     for (int i = 0; i < list.size; ++i) {
         if (i) s += ' ';
         s += moveToUci(list.moves[i]);
@@ -239,8 +275,16 @@ void Engine::cmdDisplay() {
     out(s);
 }
 
+// Runs on the worker thread like a search, so that "stop", "isready" and "quit" are answered.
 void Engine::cmdBench(std::istringstream& in) {
     int depth = int(parseNumber(in, 1, 30, 13));
+    signals.stop = false;
+    signals.pondering = false;
+    signals.depthAfterHit = 0;
+    worker = std::thread(&Engine::runBench, this, depth);
+}
+
+void Engine::runBench(int depth) {
     uint64_t totalNodes = 0;
     std::vector<int64_t> times;
     auto silent = [](const std::string&) {};
@@ -250,13 +294,11 @@ void Engine::cmdBench(std::istringstream& in) {
         p.setFen(BENCH_FENS[i]);
         tt.clear();
         searcher.clearHistory();
-        signals.stop = false;
-        signals.pondering = false;
-        signals.depthAfterHit = 0;
         Limits limits;
         limits.depth = depth;
         auto t0 = Searcher::Clock::now();
         SearchResult r = searcher.run(p, limits, silent, t0);
+        if (signals.stop) break;  // the figures cover the positions searched to the end
         int64_t ms =
             std::chrono::duration_cast<std::chrono::milliseconds>(Searcher::Clock::now() - t0)
                 .count();
@@ -270,7 +312,8 @@ void Engine::cmdBench(std::istringstream& in) {
         std::chrono::duration_cast<std::chrono::milliseconds>(Searcher::Clock::now() - benchStart)
             .count();
     std::sort(times.begin(), times.end());
-    int64_t median = (times[(times.size() - 1) / 2] + times[times.size() / 2]) / 2;
+    int64_t median =
+        times.empty() ? 0 : (times[(times.size() - 1) / 2] + times[times.size() / 2]) / 2;
     out("");
     out("Depth           : " + std::to_string(depth));
     out("Median time (ms): " + std::to_string(median));

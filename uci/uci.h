@@ -2,7 +2,9 @@
 #pragma once
 
 #include <functional>
+#include <istream>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <thread>
 
@@ -16,8 +18,8 @@ class Engine {
     explicit Engine(Output out);
     ~Engine();
 
-    // Handles one input line; false after "quit".
-    bool handle(const std::string& line);
+    // Handles one input line; false after "quit". A cut line is refused whole.
+    bool handle(const std::string& line, bool cut = false);
     // Blocks until a running search has answered.
     void waitForSearch();
     // Ends any search at once (it still answers) and waits for it.
@@ -30,11 +32,14 @@ class Engine {
     void cmdDisplay();
     void cmdBench(std::istringstream& in);
     void ponderHit();
-    void runSearch(Position pos, Limits limits, Searcher::Clock::time_point start);
-    void runPerft(Position pos, int depth);
+    void runSearch(std::optional<Position> root, Limits limits, Searcher::Clock::time_point start);
+    void runPerft(std::optional<Position> root, int depth);
+    void runBench(int depth);
 
     Output out;
-    Position pos;
+    // Empty after a rejected "position": no move is legal and no search finds one until a
+    // valid position arrives, so nothing is ever played on the board before it.
+    std::optional<Position> pos = Position();
     TranspositionTable tt;
     SearchSignals signals;
     Searcher searcher;
@@ -42,6 +47,13 @@ class Engine {
     bool ponderLimitless = false;
     int lastGoDepth = 15;
 };
+
+// The longest command line taken whole, far beyond the move list of any game: what one line
+// can cost stays bounded.
+constexpr size_t MAX_LINE_BYTES = size_t(1) << 20;
+// Reads one line from in without its line end; false at the end of input. Of a line longer
+// than MAX_LINE_BYTES only the start is kept, and cut is set.
+bool readCommandLine(std::istream& in, std::string& line, bool& cut);
 
 // The fixed positions of "bench".
 extern const char* const BENCH_FENS[];

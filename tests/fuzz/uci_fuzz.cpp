@@ -36,9 +36,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     }();
     std::istringstream in(std::string(reinterpret_cast<const char*>(data), size));
     std::string line;
-    while (std::getline(in, line)) {
+    bool cut = false;
+    while (eng::readCommandLine(in, line, cut)) {
         if (costsOnlyTime(line)) continue;
-        if (!engine.handle(line)) break;
+        if (!engine.handle(line, cut)) break;
         engine.stopSearch();
     }
     engine.stopSearch();

@@ -236,6 +236,13 @@ TEST(Conversation, GameEndsShowInTheAnswers) {
          "a1a8",
          "(none",
          false},
+        // The side not to move in check: refused, and no move of the board before is answered.
+        {"engine rejects the position",
+         "4k3/8/8/8/8/8/4R3/4K3 w - - 0 1",
+         {},
+         "(none)",
+         "(none",
+         true},
     };
     for (const auto& c : cases) {
         EngineChild e;

@@ -1,6 +1,7 @@
 // The command loop: what each command prints, in the form the app parses.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <sstream>
 
@@ -72,7 +73,9 @@ TEST(Position, MoveListStopsAtTheFirstTokenThatIsNotALegalMove) {
     }
 }
 
-TEST(Position, MalformedFenKeepsThePreviousPositionAndSaysWhy) {
+// A rejected position never leaves the engine on the one before: until a valid position
+// arrives it has no move to list or to play.
+TEST(Position, ARejectedPositionSaysWhyAndLeavesNoPosition) {
     const char* bad[] = {
         "position fen",
         "position fen rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP w KQkq - 0 1",
@@ -84,21 +87,86 @@ TEST(Position, MalformedFenKeepsThePreviousPositionAndSaysWhy) {
         "position fen rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq j9 0 1",
         "position fen rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq - x 1",
         "position fen 4k3/8/8/8/8/8/8/4R1K1 w - - 0 1",  // black, not to move, is in check
+        "position fen 4k3/8/8/8/8/8/4R3/4K3 w - - 0 1 moves e1d1",
         "position fen P3k3/8/8/8/8/8/8/4K3 w - - 0 1",
         "position fen QQQQkQQQ/QQQQQQQQ/8/8/8/8/8/4K3 w - - 0 1",
         "position sideways",
     };
     EngineHarness h;
-    h.send("position startpos moves g1f3");
-    const std::string before = lineAfter(display(h), "Fen: ");
     for (const char* line : bad) {
+        h.send("position startpos moves g1f3");
         h.clear();
         h.send(line);
         auto out = h.output();
         ASSERT_EQ(out.size(), 1u) << line;
         EXPECT_EQ(out[0].rfind("info string ", 0), 0u) << line;
-        EXPECT_EQ(lineAfter(display(h), "Fen: "), before) << line;
+        std::string d = display(h);
+        EXPECT_EQ(d.find("Fen: "), std::string::npos) << line;
+        EXPECT_EQ(lineAfter(d, "Checkers:"), "") << line;
+        EXPECT_EQ(lineAfter(d, "Legal moves:"), " ") << line;
+        const char* answers[][2] = {{"go depth 5", "bestmove (none) ponder (none)"},
+                                    {"go movetime 50", "bestmove (none) ponder (none)"},
+                                    {"go perft 2", "Nodes searched: 0"}};
+        for (auto& [go, expected] : answers) {
+            h.clear();
+            h.send(go);
+            h.raw().waitForSearch();
+            auto said = h.output();
+            EXPECT_NE(std::find(said.begin(), said.end(), expected), said.end())
+                << line << ", " << go;
+        }
     }
+    // A ponder search of no position still answers only when stopped.
+    h.clear();
+    h.send("go ponder");
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    EXPECT_FALSE(h.waitFor("bestmove", 0));
+    h.send("stop");
+    std::string line;
+    ASSERT_TRUE(h.waitFor("bestmove", 1000, &line));
+    EXPECT_EQ(line, "bestmove (none) ponder (none)");
+    // The next valid position is taken as it comes.
+    h.send("position fen 4k3/8/8/8/8/8/4R3/4K3 b - - 0 1 moves e8f8");
+    std::string d = display(h);
+    EXPECT_EQ(lineAfter(d, "Fen: "), "5k2/8/8/8/8/8/4R3/4K3 w - - 1 2");
+    EXPECT_NE(lineAfter(d, "Legal moves:"), " ");
+}
+
+// A line as long as the limit allows, of legal moves that keep repeating, and a longer one.
+TEST(Position, TheLongestLineIsPlayedAndALongerOneIsRefusedWhole) {
+    const std::string shuffle = " g1f3 g8f6 f3g1 f6g8";
+    std::string longest = "position startpos moves";
+    while (longest.size() + shuffle.size() <= eng::MAX_LINE_BYTES) longest += shuffle;
+    const std::string tooLong = longest + shuffle;
+    std::istringstream in(longest + "\n" + tooLong + "\nisready\n");
+    std::string line;
+    bool cut = true;
+
+    EngineHarness h;
+    ASSERT_TRUE(eng::readCommandLine(in, line, cut));
+    EXPECT_FALSE(cut);
+    h.send(line);
+    const int plies = int((longest.size() - 23) / 5);
+    EXPECT_EQ(lineAfter(display(h), "Fen: "),
+              "rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq - " + std::to_string(plies) +
+                  " " + std::to_string(1 + plies / 2));
+    h.send("go depth 4");
+    ASSERT_TRUE(h.waitFor("bestmove", 20000));
+
+    ASSERT_TRUE(eng::readCommandLine(in, line, cut));
+    EXPECT_TRUE(cut);
+    EXPECT_EQ(line.size(), eng::MAX_LINE_BYTES);
+    h.clear();
+    EXPECT_TRUE(h.raw().handle(line, cut));
+    auto out = h.output();
+    ASSERT_EQ(out.size(), 1u);
+    EXPECT_EQ(out[0].rfind("info string line longer than", 0), 0u) << out[0];
+    EXPECT_EQ(lineAfter(display(h), "Legal moves:"), " ");
+
+    ASSERT_TRUE(eng::readCommandLine(in, line, cut));
+    EXPECT_EQ(line, "isready");
+    EXPECT_FALSE(cut);
+    EXPECT_FALSE(eng::readCommandLine(in, line, cut));
 }
 
 struct BestMoveCase {
@@ -214,6 +282,35 @@ TEST(Ponder, StopAnswersAPonderSearch) {
     EXPECT_EQ(h.count(), n);
 }
 
+// "bench 99999" (clamped to depth 30) would run for hours: it is answered like a search.
+TEST(Bench, IsreadyStopAndQuitAreAnsweredWhileABenchRuns) {
+    EngineHarness h;
+    h.send("bench 99999");
+    h.send("isready");
+    std::string line;
+    ASSERT_TRUE(h.waitFor("readyok", 1000));
+    EXPECT_FALSE(h.waitFor("Nodes searched", 0)) << "the bench ran on the thread reading commands";
+    h.send("stop");  // returns once the bench has ended
+    ASSERT_TRUE(h.waitFor("Nodes searched  : ", 0, &line));
+    EXPECT_FALSE(h.waitFor("Position 18/18", 0));
+    // The engine goes on as before: a search, then a bench that "quit" ends.
+    h.send("position startpos");
+    h.send("go depth 3");
+    ASSERT_TRUE(h.waitFor("bestmove", 5000));
+    h.send("bench 30");
+    EXPECT_FALSE(h.raw().handle("quit"));
+}
+
+TEST(Bench, ABenchRunToItsEndReportsEveryPosition) {
+    EngineHarness h;
+    h.send("bench 1");
+    h.raw().waitForSearch();
+    std::string line;
+    EXPECT_TRUE(h.waitFor("Position 18/18", 0));
+    ASSERT_TRUE(h.waitFor("Nodes searched  : ", 0, &line));
+    EXPECT_GT(std::stoll(line.substr(18)), 18);
+}
+
 TEST(Perft, DividePrintsEachMoveAndTheTotal) {
     EngineHarness h;
     h.send("position fen r3k2r/p1ppqpb1/bn2pnp1/3PN3/1p2P3/2N2Q1p/PPPBBPPP/R3K2R w KQkq - 0 1");
@@ -267,7 +364,7 @@ TEST(Robustness, OddLinesAreAnsweredSafely) {
     ASSERT_TRUE(h.waitFor("readyok", 5000));
     for (const auto& out : h.output()) {
         bool answer = out.rfind("bestmove ", 0) == 0;
-        bool printout = out.find("Fen: ") != std::string::npos;
+        bool printout = !out.empty() && out[0] == '\n';  // the block "d" prints
         if (!answer && !printout) {
             EXPECT_EQ(out.find("bestmove"), std::string::npos) << out;
             EXPECT_EQ(out.find("ponder"), std::string::npos) << out;

@@ -52,6 +52,26 @@ bool parseScore(const std::string& line, int& score, int& depth) {
     return false;
 }
 
+// Whether the moves after "pv" in an info line can be played one after the other from pos.
+bool playablePv(Position pos, const std::string& line) {
+    auto p = line.find(" pv ");
+    if (p == std::string::npos) return true;
+    std::istringstream in(line.substr(p + 4));
+    for (std::string tok; in >> tok;) {
+        Move m = pos.parseMove(tok);
+        if (m == MOVE_NONE) return false;
+        pos.makeMove(m);
+    }
+    return true;
+}
+
+// Whether the ponder move is a legal reply in after, "(none)" exactly when there is none.
+bool playablePonder(const Position& after, const std::string& ponder) {
+    MoveList replies;
+    generateLegal<GEN_ALL>(after, replies);
+    return replies.size ? after.parseMove(ponder) != MOVE_NONE : ponder == "(none)";
+}
+
 std::string today() {
     std::time_t t = std::time(nullptr);
     char buf[16];
@@ -123,7 +143,8 @@ GameResult playGame(Player& white, Player& black, const std::string& fen, const 
         }
         auto t0 = std::chrono::steady_clock::now();
         p.process.send(go);
-        std::string line, best;
+        std::string line, best, ponder;
+        AnswerChecks& checks = g.checks[us];
         int score = 0, depth = 0;
         bool haveScore = false, answered = false;
         for (;;) {
@@ -134,9 +155,17 @@ GameResult playGame(Player& white, Player& black, const std::string& fen, const 
             if (line.rfind("info", 0) == 0 && line.find(" lowerbound") == std::string::npos &&
                 line.find(" upperbound") == std::string::npos)
                 haveScore |= parseScore(line, score, depth);
+            if (line.rfind("info", 0) == 0 && line.find(" pv ") != std::string::npos) {
+                ++checks.pvs;
+                if (!playablePv(pos, line)) {
+                    ++checks.badPvs;
+                    g.faults += p.config.name + " illegal pv in " + pos.fen() + ": " + line + "\n";
+                }
+            }
             if (line.rfind("bestmove", 0) == 0) {
                 std::istringstream in(line);
-                in >> best >> best;
+                std::string word;
+                in >> best >> best >> word >> ponder;
                 answered = true;
                 break;
             }
@@ -171,6 +200,14 @@ GameResult playGame(Player& white, Player& black, const std::string& fen, const 
                       static_cast<long long>(used));
         sanText += toSan(pos, m) + (haveScore ? note : " ");
         pos.makeMove(m);
+        if (!ponder.empty()) {
+            ++checks.answers;
+            if (!playablePonder(pos, ponder)) {
+                ++checks.badPonders;
+                g.faults += p.config.name + " illegal ponder move after " + best + " in " + fen +
+                            (moves.empty() ? "" : " moves" + moves) + ": " + ponder + "\n";
+            }
+        }
         moves += " " + best;
         scores.push_back(haveScore ? score : 0);
         ++ply;

@@ -33,11 +33,26 @@ struct Player {
     bool ready();
 };
 
+// What an engine said of the moves to come, checked against the rules: the PVs of its info
+// lines and the ponder move of each answer (an answer without one is not counted).
+struct AnswerChecks {
+    int answers = 0, pvs = 0;
+    int badPonders = 0, badPvs = 0;
+    void add(const AnswerChecks& o) {
+        answers += o.answers;
+        pvs += o.pvs;
+        badPonders += o.badPonders;
+        badPvs += o.badPvs;
+    }
+};
+
 struct GameResult {
     int whitePoints2 = 1;  // 2 win, 1 draw, 0 loss for white
     std::string result;    // "1-0", "0-1", "1/2-1/2"
     std::string reason;
     std::string pgn;
+    AnswerChecks checks[2];  // white's answers, black's
+    std::string faults;      // one line per fault: the position and what the engine said
 };
 
 GameResult playGame(Player& white, Player& black, const std::string& fen, const Control& control,

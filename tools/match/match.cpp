@@ -142,6 +142,7 @@ int cmdPlay(const Args& a) {
     std::atomic<bool> done{false};
     Tally tally;  // from engine1's view
     std::map<std::string, int> reasons;
+    AnswerChecks checks[2];  // engine1's, engine2's
     int finished = 0;
     auto worker = [&]() {
         Player players[2];
@@ -165,6 +166,9 @@ int cmdPlay(const Args& a) {
             else
                 ++tally.draws;
             ++reasons[r.reason];
+            checks[i % 2].add(r.checks[eng::WHITE]);
+            checks[1 - i % 2].add(r.checks[eng::BLACK]);
+            std::fputs(r.faults.c_str(), stderr);
             ++finished;
             if (pgn) {
                 std::fputs(r.pgn.c_str(), pgn);
@@ -196,6 +200,10 @@ int cmdPlay(const Args& a) {
         config[0].name.c_str(), config[1].name.c_str(), tally.games(), tally.wins, tally.losses,
         tally.draws, tally.score() * 100, e.elo, e.error95);
     for (auto& [why, n] : reasons) std::printf("  %4d  %s\n", n, why.c_str());
+    for (int i = 0; i < 2; ++i)
+        std::printf("%s: %d ponder moves checked, %d illegal; %d PVs checked, %d illegal\n",
+                    config[i].name.c_str(), checks[i].answers, checks[i].badPonders, checks[i].pvs,
+                    checks[i].badPvs);
     if (sprt) {
         double llr = sprtLlr(tally, elo0, elo1);
         const char* verdict = llr >= bounds.upper   ? "H1 accepted: the change gains"
