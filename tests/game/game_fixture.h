@@ -84,10 +84,11 @@ class GameScreenTest : public AppTest {
         for (auto& c : game()->children()) n += c->tag() == tag;
         return n;
     }
-    // Polls until the engine's answer has been handled (real time passes for the pipe).
-    void awaitEngine() {
+    // Polls until the engine's answer has been handled (real time passes for the pipe):
+    // `pauseUs` of it for every 0.1 s of the screen's.
+    void awaitEngine(useconds_t pauseUs = 5000) {
         for (int i = 0; i < 300 && game()->engineBusy; ++i) {
-            usleep(5000);
+            usleep(pauseUs);
             step(0.1f);
         }
     }

@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "../fixtures/app_run.h"
 #include "scratch.h"
 
 // The desktop binary, offscreen or in a window of the dummy video driver, with the fake
@@ -22,88 +23,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// Upper bound for waiting on the app, so a fault fails the test instead of hanging it.
-constexpr int kPatienceMs = 20000;
-
-std::string slurpFile(const fs::path& p) {
-    std::ifstream in(p, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), {});
-}
-
 bool alive(pid_t pid) { return kill(pid, 0) == 0; }
-
-class AppRun {
-  public:
-    // Starts the app in `dir` with `script` and the fake engine running `steps`, with no
-    // descriptor of this process but the three standard streams.
-    AppRun(const fs::path& dir, const std::string& script, const std::string& steps,
-           bool window = false)
-        : dir_(dir) {
-        std::ofstream(dir / "script.txt") << script;
-        pid_ = fork();
-        if (pid_ != 0) return;
-        if (chdir(dir.c_str()) != 0 || !freopen("stderr.txt", "w", stderr)) _exit(126);
-        for (int fd = 3; fd < 1024; ++fd) close(fd);
-        setenv("SDL_AUDIODRIVER", "dummy", 1);
-        setenv("SDL_VIDEODRIVER", "dummy", 1);
-        setenv("FAKE_ENGINE_SCRIPT", steps.c_str(), 1);
-        setenv("FAKE_ENGINE_ECHO", "echo.txt", 1);
-        setenv("FAKE_ENGINE_PIDS", "pids.txt", 1);
-        const std::string bin = std::string(CHESS_BIN_DIR) + "/chess";
-        std::vector<const char*> argv = {bin.c_str(), "--size",    "320x480",  "--data-dir", "data",
-                                         "--engine",  FAKE_ENGINE, "--script", "script.txt"};
-        if (!window) argv.push_back("--offscreen");
-        argv.push_back(nullptr);
-        execv(bin.c_str(), const_cast<char* const*>(argv.data()));
-        _exit(127);
-    }
-    ~AppRun() {
-        if (pid_ > 0 && !ended_) {
-            kill(pid_, SIGKILL);
-            waitpid(pid_, nullptr, 0);
-        }
-    }
-
-    pid_t pid() const { return pid_; }
-    // The exit code, or -1 when the app did not exit by itself in time.
-    int wait() {
-        int status = 0;
-        for (int waited = 0; waited < kPatienceMs; waited += 10) {
-            if (waitpid(pid_, &status, WNOHANG) == pid_) {
-                ended_ = true;
-                return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-            }
-            usleep(10000);
-        }
-        return -1;
-    }
-    // Waits until `file` exists in the app's folder; false if it never comes.
-    bool waitFor(const std::string& file) const {
-        for (int waited = 0; waited < kPatienceMs; waited += 10) {
-            if (fs::exists(dir_ / file)) return true;
-            usleep(10000);
-        }
-        return false;
-    }
-    // The engines started so far, once there are at least `count`.
-    std::vector<pid_t> engines(size_t count = 0) const {
-        std::vector<pid_t> pids;
-        for (int waited = 0; waited < kPatienceMs; waited += 10) {
-            pids.clear();
-            std::istringstream in(slurpFile(dir_ / "pids.txt"));
-            for (pid_t p; in >> p;) pids.push_back(p);
-            if (pids.size() >= count) break;
-            usleep(10000);
-        }
-        return pids;
-    }
-    std::string log() const { return slurpFile(dir_ / "stderr.txt"); }
-
-  private:
-    fs::path dir_;
-    pid_t pid_ = -1;
-    bool ended_ = false;
-};
 
 class AppExitTest : public testing::Test {
   protected:
@@ -161,7 +81,9 @@ class WaysOut : public AppExitTest, public testing::WithParamInterface<WayOut> {
 
 TEST_P(WaysOut, TheEngineIsToldToQuitThenEndedAndNoOtherStarts) {
     const WayOut& w = GetParam();
-    AppRun app(dir, w.script, w.steps, w.window);
+    AppRun app(
+        dir, w.script,
+        {.engine = FAKE_ENGINE, .fakeSteps = w.steps, .size = "320x480", .window = w.window});
     if (w.sigterm) {
         ASSERT_TRUE(app.waitFor("ready.png")) << app.log();
         kill(app.pid(), SIGTERM);
@@ -196,7 +118,9 @@ std::vector<std::string> descriptorsBeyondStandard(pid_t pid) {
 // The first engine starts during the splash, the second after a failed write once the menu
 // has drawn its texts: neither holds more than its standard streams.
 TEST_F(AppExitTest, AnEngineHoldsOnlyItsThreeStandardStreams) {
-    AppRun app(dir, "wait 2\nbackground\nforeground\nwait 3\n", "pause 60000");
+    AppRun app(
+        dir, "wait 2\nbackground\nforeground\nwait 3\n",
+        {.engine = FAKE_ENGINE, .fakeSteps = "pause 60000", .size = "320x480", .window = false});
     const pid_t first = app.engines(1).at(0);
     EXPECT_EQ(descriptorsBeyondStandard(first), std::vector<std::string>{});
     kill(first, SIGKILL);  // the next command, at the background, fails and restarts it
