@@ -17,8 +17,8 @@ cmake --build build-aarch64 -j "$jobs"
 #   emulator's: its argv[0] is the program's path, and the engine that the launcher places
 #   and starts is an aarch64 file the host cannot run without binfmt_misc;
 # - whole games of the desktop app with the real engine (tests/e2e) play on a script's
-#   wall-clock waits, which an emulated app drawing every frame in software does not keep to on a
-#   loaded machine. The engine's own play is compared below instead.
+#   wall-clock waits, which an emulated app drawing every frame in software does not keep
+#   to on a loaded machine. The engine's own play is compared below instead.
 ctest --test-dir build-aarch64 --output-on-failure -j "$jobs" -E \
     '^(EngineHelperTest\.EngineHoldsOnlyItsOwnPipesAndDefaultSignals|LauncherTest\.RealEngineRunsAsAChildAndQuitsOnTheBackKey|EndToEnd\..*|Seeded/AppKilled\..*)$'
 
