@@ -64,7 +64,7 @@ class EndToEnd : public testing::Test {
         AppRun app(dir, script, start);
         return app.wait();
     }
-    std::string log() const { return slurpFile(dir / "stderr.txt"); }
+    std::string log() const { return slurp(dir / "stderr.txt"); }
     platform::Preferences stored() const {
         platform::Preferences p;
         p.open((dir / "data/preferences.xml").string());

@@ -18,7 +18,7 @@ std::vector<pid_t> childrenOf(pid_t parent) {
     while (dirent* e = readdir(proc)) {
         const pid_t pid = static_cast<pid_t>(std::atoi(e->d_name));
         if (pid <= 0) continue;
-        std::istringstream stat(slurpFile("/proc/" + std::string(e->d_name) + "/stat"));
+        std::istringstream stat(slurp("/proc/" + std::string(e->d_name) + "/stat"));
         // pid (name) state ppid: the name may hold spaces, so the fields after its ')'.
         std::string line = stat.str();
         const size_t close = line.rfind(')');

@@ -92,7 +92,7 @@ TEST_P(WaysOut, TheEngineIsToldToQuitThenEndedAndNoOtherStarts) {
     const std::vector<pid_t> engines = app.engines(1);
     ASSERT_EQ(engines.size(), 1u) << app.log();
     EXPECT_FALSE(alive(engines[0])) << "the engine outlived the app";
-    const std::string read = slurpFile(dir / "echo.txt");
+    const std::string read = slurp(dir / "echo.txt");
     EXPECT_TRUE(read.ends_with(w.lastRead)) << read;
     if (alive(engines[0])) kill(engines[0], SIGKILL);
 }
