@@ -66,9 +66,10 @@ std::optional<Found> tablePuzzle(const Position& start, int64_t job, int index) 
     std::vector<Move> line;
     for (int left = plies; left > 0; --left) {
         // Ties keep the order of the move generator, so the line is the same every time.
-        const Move m = bestMoves(pos, ending, left).front();
-        line.push_back(m);
-        pos.makeMove(m);
+        const std::vector<Move> best = bestMoves(pos, ending, left);
+        if (best.empty()) return std::nullopt;
+        line.push_back(best.front());
+        pos.makeMove(best.front());
     }
     Puzzle p{0, job, start.fen(), joinMoves(line), (plies + 1) / 2, 0};
     if (!tableProves(p)) return std::nullopt;  // another first move as fast, or too late
