@@ -140,8 +140,15 @@ void GameScene::startEngineGame(const std::string& saved, int startColor) {
         } else {
             playerWhite = whiteToMove = true;
             addLetter();
+            prefs::setStartColor(0);
         }
-        prefs::setStartColor(0);
+        // The new game takes the stored one's place at once, so that an app ended before
+        // the engine's first answer comes back to this game, not to the one before. As
+        // black nothing is played yet: it stays a new game until the engine's first move
+        // is stored.
+        prefs::setWhiteTime(0);
+        prefs::setBlackTime(0);
+        storeGame(setup.fen);
         return;
     }
     if (!game::readFen(setup.fen)) {
