@@ -201,7 +201,8 @@ void GameScene::whiteStartCallBack(MenuItem*) { startNewGame(2); }
 void GameScene::blackStartCallBack(MenuItem*) { startNewGame(1); }
 
 void GameScene::backCallBack(MenuItem*) {
-    if (engineBusy) return;
+    // A wait for an engine that cannot run never ends: the user may always leave it.
+    if (engineBusy && engine->hasEngine()) return;
     playEffect("button.wav");
     // A puzzle leads back to the list of its set.
     if (setup.mode == 2)
