@@ -35,9 +35,9 @@ struct ScriptError {
     std::string message;
 };
 
-// Blank lines and lines starting with '#' are skipped. "await SECONDS TEXT" takes the
-// words of TEXT one space apart. On the first malformed line,
-// nullopt with its number and what is wrong.
+// Blank lines and lines starting with '#' are skipped; "await SECONDS TEXT" takes the
+// words of TEXT one space apart. On the first malformed line, nullopt with its number
+// and what is wrong.
 std::optional<std::vector<ScriptCommand>> parseScript(const std::string& text, ScriptError* error);
 
 }  // namespace desktop

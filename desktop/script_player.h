@@ -45,7 +45,7 @@ class ScriptPlayer {
     const ScriptCommand* current_ = nullptr;
     double start_ = 0;
     double waitUntil_ = 0;
-    // Lines logged since the last command but an await was taken.
+    // Lines logged since the last command other than an await was taken.
     std::vector<std::string> heard_;
     const ScriptCommand* awaiting_ = nullptr;
     std::string failure_;
