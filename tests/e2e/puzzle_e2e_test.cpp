@@ -63,6 +63,9 @@ const PuzzleRun kRuns[] = {
      true},
 };
 
+// Named in test output by its name, not its bytes.
+void PrintTo(const PuzzleRun& run, std::ostream* out) { *out << run.name; }
+
 std::string joined(const std::vector<std::string>& moves) {
     std::string out;
     for (const std::string& m : moves) out += (out.empty() ? "" : " ") + m;
