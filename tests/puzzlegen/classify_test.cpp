@@ -124,6 +124,19 @@ TEST(Classify, TheScreenPassesClearCutPositionsOnly) {
     EXPECT_FALSE(worthProving(analysis({0, 20}, {0, 0})));
 }
 
+TEST(Classify, TheSearchBeforeTheScreenDropsPositionsWithNothingInThem) {
+    EXPECT_FALSE(worthScreening(analysis({0, 30}, {0, 0})));
+    EXPECT_FALSE(worthScreening(analysis({0, -300}, {0, -350})));
+    EXPECT_TRUE(worthScreening(analysis({0, 100}, {0, 0})));
+    EXPECT_TRUE(worthScreening(analysis({0, -250}, {0, -600})));  // one move holds
+    EXPECT_TRUE(worthScreening(analysis({7, 0}, {6, 0})));        // mates either way
+    EXPECT_TRUE(worthScreening(analysis({0, 1200}, {0, 1190})));  // won: a mate may hide
+    EXPECT_TRUE(worthScreening(analysis({0, -1200}, {0, -1210})));
+    Analysis one = analysis({0, 0}, {0, 0});
+    one.second.pv.clear();
+    EXPECT_TRUE(worthScreening(one));
+}
+
 TEST(Classify, AScreenedCandidateMayGoWhereTheFullSearchCouldPlaceIt) {
     Themes knightMate = mating(2);
     knightMate.knightMate = true;

@@ -64,16 +64,19 @@ TEST_F(ProgressTest, AFolderFromBeforeTheRecipeKeysKeepsItsGamesOnTheFirstRecipe
         EXPECT_FALSE(p.settings().newRecipe(2280));
         EXPECT_TRUE(p.settings().newRecipe(2281));
         EXPECT_EQ(p.settings().recipeGameNodes, Settings{}.recipeGameNodes);
+        EXPECT_EQ(p.settings().prescreenNodes, Settings{}.prescreenNodes);
         ASSERT_TRUE(p.commit({}, {2282 + run, 9, 1, 5}));
     }
     Settings fresh;
     fresh.recipeGameNodes = {500};
+    fresh.prescreenNodes = 3000;
     Progress p((dir / "fresh").string());
     ASSERT_TRUE(p.open(fresh, error)) << error;
     Progress again((dir / "fresh").string());
     ASSERT_TRUE(again.open(Settings{}, error)) << error;
     EXPECT_EQ(again.settings().recipeFrom, 0);
     EXPECT_EQ(again.settings().recipeGameNodes, (std::vector<int64_t>{500}));
+    EXPECT_EQ(again.settings().prescreenNodes, 3000);
 }
 
 TEST_F(ProgressTest, LinesOfGamesPastTheStateAreDropped) {

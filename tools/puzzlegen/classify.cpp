@@ -1,6 +1,7 @@
 #include "tools/puzzlegen/classify.h"
 
 #include <algorithm>
+#include <cstdlib>
 
 #include "chess/movegen.h"
 
@@ -26,6 +27,10 @@ constexpr int kThemedMateMoves = 4;
 // The screening search passes on anything that looks this clear-cut.
 constexpr int kScreenWin = 180;
 constexpr int kScreenGap = 150;
+// The search before it passes a position whose two best moves stand this far apart or whose
+// best move scores this much either way (a won position hides mates the short search misses).
+constexpr int kPrescreenGap = 80;
+constexpr int kPrescreenScore = 1000;
 
 // The set of mates in n moves whatever their pattern.
 int lengthSet(int n) {
@@ -114,6 +119,12 @@ bool worthProving(const Analysis& quick) {
         return other <= kOtherMoveAtMost + kScreenGap;
     return best >= kHoldingScore * 2 && other <= kLosingScore + kScreenGap &&
            best - other >= kScreenGap * 2;
+}
+
+bool worthScreening(const Analysis& pre) {
+    const int best = pre.best.value();
+    return !pre.second.found() || pre.best.mate != 0 || std::abs(best) >= kPrescreenScore ||
+           best - pre.second.value() >= kPrescreenGap;
 }
 
 std::vector<int> candidateSets(const Analysis& quick, const Themes& t) {

@@ -85,6 +85,14 @@ class Examiner {
         generateLegal<GEN_ALL>(pos, legal);
         if (legal.size < 2) return true;
         Analysis full;
+        if (settings.newRecipe(job)) {
+            Analysis pre;
+            if (!analyse(engine, fen, settings.prescreenNodes, pre)) return fail();
+            if (!worthScreening(pre)) {
+                ++o.positions;
+                return true;
+            }
+        }
         if (!analyse(engine, fen, settings.screenNodes, quick)) return fail();
         ++o.positions;
         if (!worthProving(quick) || !roomFor(pos, quick)) return true;

@@ -60,7 +60,7 @@ std::string settingsText(const Settings& s) {
     out << "\nendgame_every " << s.endgameEvery << "\nrecipe_from " << s.recipeFrom
         << "\nrecipe_game_nodes";
     writeList(out, s.recipeGameNodes);
-    out << "\n";
+    out << "\nprescreen_nodes " << s.prescreenNodes << "\n";
     return out.str();
 }
 
@@ -74,10 +74,12 @@ bool parseSettings(const std::map<std::string, std::string>& k, Settings& s) {
         s.gameNodes = readList(k.at("game_nodes"));
         s.recipeFrom = k.count("recipe_from") ? std::stoll(k.at("recipe_from")) : -1;
         if (k.count("recipe_game_nodes")) s.recipeGameNodes = readList(k.at("recipe_game_nodes"));
+        if (k.count("prescreen_nodes")) s.prescreenNodes = std::stoll(k.at("prescreen_nodes"));
     } catch (const std::exception&) {
         return false;
     }
-    return !s.gameNodes.empty() && !s.recipeGameNodes.empty() && s.endgameEvery > 0;
+    return !s.gameNodes.empty() && !s.recipeGameNodes.empty() && s.endgameEvery > 0 &&
+           s.prescreenNodes > 0;
 }
 
 }  // namespace
