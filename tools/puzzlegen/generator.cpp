@@ -13,6 +13,8 @@
 #include "tools/puzzlegen/analysis.h"
 #include "tools/puzzlegen/classify.h"
 #include "tools/puzzlegen/committer.h"
+#include "tools/puzzlegen/endgame_puzzles.h"
+#include "tools/puzzlegen/endgame_table.h"
 #include "tools/puzzlegen/sets.h"
 #include "tools/puzzlegen/themes.h"
 
@@ -23,7 +25,6 @@ using Clock = std::chrono::steady_clock;
 
 namespace {
 
-constexpr int kLoneKingPerJob = 12;
 constexpr int kStatusSeconds = 15;
 
 std::atomic<bool> gStop{false};
@@ -84,6 +85,11 @@ class Examiner {
         MoveList legal;
         generateLegal<GEN_ALL>(pos, legal);
         if (legal.size < 2) return true;
+        if (isBasicEndgame(pos)) {  // the tables know these exactly
+            ++o.positions;
+            if (std::optional<Found> f = tablePuzzle(pos, job, index)) o.found.push_back(*f);
+            return true;
+        }
         Analysis full;
         if (settings.newRecipe(job)) {
             Analysis pre;
@@ -177,22 +183,23 @@ int runGenerator(const RunOptions& options, const Settings& fresh) {
         while (!gStop && !failed && !committer.allFull()) {
             const int64_t job = nextJob++;
             std::mt19937_64 rng = jobRandom(settings.seed, job);
-            std::vector<std::string> fens;
             bool endgames = job % settings.endgameEvery == settings.endgameEvery - 1;
-            if (endgames && !committer.full(17))
-                fens = loneKingPositions(rng, kLoneKingPerJob);
-            else if (!endgames)
-                fens = players.play(
+            Outcome o;
+            if (endgames) {
+                o = basicEndgameJob(rng, job);
+            } else {
+                std::vector<std::string> fens = players.play(
                     rng, openings,
                     settings.newRecipe(job) ? settings.recipeGameNodes : settings.gameNodes);
-            // The sets full for the proofs are those of jobs well behind, once committed.
-            const int64_t fullAsOf = job - kFullSetsLagJobs;
-            bool known = !settings.newRecipe(job);
-            while (!known && !gStop && !failed)
-                known = committer.committedBefore(fullAsOf, std::chrono::seconds(1));
-            if (!known) break;
-            Examiner examiner(analyser, settings, job, committer.filledBefore(fullAsOf));
-            Outcome o = examiner.run(options.engines.stockfish, fens);
+                // The sets full for the proofs are those of jobs well behind, once committed.
+                const int64_t fullAsOf = job - kFullSetsLagJobs;
+                bool known = !settings.newRecipe(job);
+                while (!known && !gStop && !failed)
+                    known = committer.committedBefore(fullAsOf, std::chrono::seconds(1));
+                if (!known) break;
+                Examiner examiner(analyser, settings, job, committer.filledBefore(fullAsOf));
+                o = examiner.run(options.engines.stockfish, fens);
+            }
             if (!o.complete && !gStop) {
                 std::fprintf(stderr, "the analysing engine failed on job %lld\n",
                              static_cast<long long>(job));
