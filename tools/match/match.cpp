@@ -29,7 +29,8 @@ const char* const USAGE =
     "usage:\n"
     "  match play --engine1 CMD --engine2 CMD [--name1 N] [--name2 N]\n"
     "             [--option1 Name=Value]... [--option2 Name=Value]...\n"
-    "             (--tc BASE+INC | --depth N | --nodes N) [--openings FILE] [--games N]\n"
+    "             (--tc BASE+INC | --depth N | --nodes N) [--depth1 N] [--depth2 N]\n"
+    "             [--openings FILE] [--games N]\n"
     "             [--concurrency N] [--pgn FILE] [--margin MS] [--resign CP] [--draw CP]\n"
     "             [--sprt ELO0,ELO1] [--alpha A] [--beta B]\n"
     "  match openings --out FILE [--count N] [--plies N] [--depth N] [--max-eval CP] [--seed N]\n"
@@ -118,6 +119,7 @@ int cmdPlay(const Args& a) {
         config[i].name =
             a.get("name" + n, config[i].command.substr(config[i].command.rfind('/') + 1));
         config[i].options = a.all("option" + n);
+        config[i].depth = std::max(0, std::atoi(a.get("depth" + n, "0").c_str()));
     }
     if (config[0].name == config[1].name) config[1].name += " (2)";
     std::vector<std::string> openings;
