@@ -108,7 +108,8 @@ void update(const Accumulator& from, const DirtyPieces& dirty, Accumulator& to) 
 
 int output(const Accumulator& acc, Color stm) {
     const int16_t* sides[2] = {acc.values[stm], acc.values[~stm]};
-    int32_t sum = 0;
+    // A term fits in 32 bits (at most 255 * 255 * 32768), a sum of 256 of them does not.
+    int64_t sum = 0;
     for (int s = 0; s < 2; ++s) {
         const int16_t* w = net.out + s * HIDDEN;
         for (int i = 0; i < HIDDEN; ++i) {
@@ -116,7 +117,7 @@ int output(const Accumulator& acc, Color stm) {
             sum += v * w[i] * v;
         }
     }
-    return int((int64_t(sum) / QA + net.outBias) * SCALE / (QA * QB));
+    return int((sum / QA + net.outBias) * SCALE / (QA * QB));
 }
 
 }  // namespace eng::nnue
