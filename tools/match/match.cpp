@@ -1,6 +1,7 @@
 // match: plays UCI engines against each other, makes opening files, runs test suites.
 #include <algorithm>
 #include <atomic>
+#include <cctype>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -83,8 +84,11 @@ std::string fenOf(const std::string& line) {
     for (int i = 0; i < 4; ++i) in >> f[i];
     fen = f[0] + " " + f[1] + " " + f[2] + " " + f[3];
     std::string half, full;
-    if (in >> half >> full && std::all_of(half.begin(), half.end(), ::isdigit) &&
-        std::all_of(full.begin(), full.end(), ::isdigit) && !half.empty() && !full.empty())
+    auto isNumber = [](const std::string& s) {
+        return !s.empty() &&
+               std::all_of(s.begin(), s.end(), [](unsigned char c) { return std::isdigit(c); });
+    };
+    if (in >> half >> full && isNumber(half) && isNumber(full))
         return fen + " " + half + " " + full;
     return fen + " 0 1";
 }
