@@ -57,7 +57,7 @@ Network load() {
     take(n.biases, sizeof n.biases);
     take(n.out, sizeof n.out);
     take(&n.outBias, sizeof n.outBias);
-    int64_t bound = 0;  // the largest sum: every input of every weight's sign at QA
+    int64_t bound = 0;  // the largest size of a sum: every input at QA
     for (int16_t w : n.out) bound += int64_t(std::abs(w)) * QA * QA;
     n.narrowSum = bound <= INT32_MAX;
     return n;
