@@ -11,6 +11,7 @@
 #include "tools/puzzlegen/analysis.h"
 #include "tools/puzzlegen/classify.h"
 #include "tools/puzzlegen/committer.h"
+#include "tools/puzzlegen/proof.h"
 #include "tools/puzzlegen/sets.h"
 #include "tools/puzzlegen/themes.h"
 
@@ -38,8 +39,10 @@ std::string joinWords(const std::vector<std::string>& words) {
 void onSignal(int) { gStop = true; }
 
 // Screens and proves the positions of one job; incomplete when stopped or the engine failed.
+// A candidate for sets that all are full is not proven further.
 Outcome examine(match::EngineProcess& engine, const std::string& command,
-                const std::vector<std::string>& fens, const Settings& settings, int64_t job) {
+                const std::vector<std::string>& fens, const Settings& settings, int64_t job,
+                const Committer& committer) {
     Outcome o;
     // Each job starts from a cleared hash, so that its screening does not depend on which
     // jobs the worker happened to run before.
@@ -68,15 +71,30 @@ Outcome examine(match::EngineProcess& engine, const std::string& command,
         if (!parseLine(pos, joinWords(full.best.pv), line)) continue;
         Themes themes = findThemes(pos, line);
         std::vector<int> sets = fittingSets(pos, full, themes);
+        const bool fits = !sets.empty();
+        std::erase_if(sets, [&](int set) { return committer.full(set); });
+        if (fits && sets.empty() && !clearHash(engine)) {
+            engine.stop();
+            return o;
+        }
         if (sets.empty()) continue;
         std::vector<std::string> words;
         for (Move m : line) words.push_back(moveToUci(m));
-        Found f{{0, job, fen, joinWords(words), full.best.mate > 0 ? full.best.mate : 0,
+        Found f{{sets[0], job, fen, joinWords(words), full.best.mate > 0 ? full.best.mate : 0,
                  full.stableDepth},
                 sets,
                 pos.sideToMove(),
                 index};
-        o.found.push_back(f);
+        // Every set a candidate fits is proven the same way: mates by the exact search (a
+        // deeper engine search for the long ones), tactics by the deeper engine search.
+        Judgement proof = judgePuzzle(engine, command, f.puzzle, {settings.confirmNodes, true});
+        // Whether that search ran depends on when other jobs filled a set: the next screening
+        // starts from a cleared hash either way, so the job's results do not.
+        if (proof.engineFailed || !clearHash(engine)) {
+            engine.stop();
+            return o;
+        }
+        if (proof.holds) o.found.push_back(f);
     }
     o.complete = true;
     return o;
@@ -109,7 +127,6 @@ int runGenerator(const RunOptions& options, const Settings& fresh) {
     }
     std::signal(SIGINT, onSignal);
     std::signal(SIGTERM, onSignal);
-    std::signal(SIGPIPE, SIG_IGN);
     Committer committer(progress);
     std::atomic<int64_t> nextJob{progress.state().games};
     std::atomic<bool> failed{false};
@@ -130,7 +147,8 @@ int runGenerator(const RunOptions& options, const Settings& fresh) {
                 fens = loneKingPositions(rng, kLoneKingPerJob);
             else if (!endgames)
                 fens = players.play(rng, openings, settings);
-            Outcome o = examine(analyser, options.engines.stockfish, fens, settings, job);
+            Outcome o =
+                examine(analyser, options.engines.stockfish, fens, settings, job, committer);
             if (!o.complete && !gStop) {
                 std::fprintf(stderr, "the analysing engine failed on job %lld\n",
                              static_cast<long long>(job));

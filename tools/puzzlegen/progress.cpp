@@ -44,7 +44,7 @@ std::map<std::string, std::string> readKeys(const std::string& path) {
 std::string settingsText(const Settings& s) {
     std::ostringstream out;
     out << "seed " << s.seed << "\nscreen_nodes " << s.screenNodes << "\nprove_nodes "
-        << s.proveNodes << "\ngame_nodes";
+        << s.proveNodes << "\nconfirm_nodes " << s.confirmNodes << "\ngame_nodes";
     for (int64_t n : s.gameNodes) out << " " << n;
     out << "\nendgame_every " << s.endgameEvery << "\n";
     return out.str();
@@ -55,6 +55,7 @@ bool parseSettings(const std::map<std::string, std::string>& k, Settings& s) {
         s.seed = std::stoull(k.at("seed"));
         s.screenNodes = std::stoll(k.at("screen_nodes"));
         s.proveNodes = std::stoll(k.at("prove_nodes"));
+        if (k.count("confirm_nodes")) s.confirmNodes = std::stoll(k.at("confirm_nodes"));
         s.endgameEvery = std::stoi(k.at("endgame_every"));
         s.gameNodes.clear();
         std::istringstream in(k.at("game_nodes"));
@@ -62,7 +63,7 @@ bool parseSettings(const std::map<std::string, std::string>& k, Settings& s) {
     } catch (const std::exception&) {
         return false;
     }
-    return !s.gameNodes.empty() && s.endgameEvery > 0;
+    return !s.gameNodes.empty() && s.endgameEvery > 0 && s.confirmNodes > 0;
 }
 
 }  // namespace
