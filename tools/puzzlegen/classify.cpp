@@ -23,7 +23,7 @@ constexpr int kLosingScore = -300;
 constexpr int kThemedMateMoves = 4;
 // A deeper search that confirms a tactic before it is accepted must clear every threshold by
 // this much: the deeper check after it sees a little further and often a little less.
-constexpr int kConfirmMargin = 50;
+constexpr int kConfirmMargin = 25;
 // The screening search passes on anything that looks this clear-cut.
 constexpr int kScreenWin = 180;
 constexpr int kScreenGap = 150;
