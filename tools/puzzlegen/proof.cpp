@@ -69,13 +69,24 @@ Judgement judgePuzzle(match::EngineProcess& engine, const std::string& engineCom
         return verdict(true, "exact", true);
     }
     if (p.mate <= kExactMateMoves) return verdict(false, "no mate", true);
-    // A long mate: the rest of the work, within the same budget, goes to the key's mate.
+    // A long mate: the rest of the work, each step with a budget of its own, goes to the
+    // key: that it mates in N, then that it takes all N (the engine's length for a long mate
+    // is found to shrink with a deeper search).
     MateProver prover(kMateProofNodes);
     Verdict keyMates = prover.moveMatesWithin(pos, key, p.mate);
     if (keyMates == Verdict::No) return verdict(false, "the first move does not force mate", true);
     std::string exactPart = "exact: no mate in " + std::to_string(kExactMateMoves);
-    exactPart += keyMates == Verdict::Yes ? ", the key mates; " : "; ";
-    return engineCheck(engine, engineCommand, p, first, rules, exactPart);
+    if (keyMates == Verdict::Yes) {
+        exactPart += ", the key mates";
+        Verdict sooner = p.mate - 1 > kExactMateMoves
+                             ? MateProver(kMateProofNodes).moveMatesWithin(pos, key, p.mate - 1)
+                             : Verdict::No;
+        if (sooner == Verdict::Yes)
+            return verdict(false, "the first move mates in fewer than " + std::to_string(p.mate),
+                           true);
+        if (sooner == Verdict::No) exactPart += " in exactly " + std::to_string(p.mate);
+    }
+    return engineCheck(engine, engineCommand, p, first, rules, exactPart + "; ");
 }
 
 }  // namespace puzzlegen
