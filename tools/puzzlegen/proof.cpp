@@ -69,24 +69,24 @@ Judgement judgePuzzle(match::EngineProcess& engine, const std::string& engineCom
         return verdict(true, "exact", true);
     }
     if (p.mate <= kExactMateMoves) return verdict(false, "no mate", true);
-    // A long mate: the rest of the work, each step with a budget of its own, goes to the
-    // key: that it mates in N, then that it takes all N (the engine's length for a long mate
-    // is found to shrink with a deeper search).
+    // A long mate: the key must be proven to mate in N and not sooner, each step with a
+    // budget of its own (the engine's length for a long mate shrinks with a deeper search).
+    // Only that no other first move mates in N is left to the engine.
     MateProver prover(kMateProofNodes);
     Verdict keyMates = prover.moveMatesWithin(pos, key, p.mate);
     if (keyMates == Verdict::No) return verdict(false, "the first move does not force mate", true);
-    std::string exactPart = "exact: no mate in " + std::to_string(kExactMateMoves);
-    if (keyMates == Verdict::Yes) {
-        exactPart += ", the key mates";
-        Verdict sooner = p.mate - 1 > kExactMateMoves
-                             ? MateProver(kMateProofNodes).moveMatesWithin(pos, key, p.mate - 1)
-                             : Verdict::No;
-        if (sooner == Verdict::Yes)
-            return verdict(false, "the first move mates in fewer than " + std::to_string(p.mate),
-                           true);
-        if (sooner == Verdict::No) exactPart += " in exactly " + std::to_string(p.mate);
-    }
-    return engineCheck(engine, engineCommand, p, first, rules, exactPart + "; ");
+    if (keyMates == Verdict::Unknown)
+        return verdict(false, "the exact search gave up on the first move's mate", true);
+    Verdict sooner = p.mate - 1 > kExactMateMoves
+                         ? MateProver(kMateProofNodes).moveMatesWithin(pos, key, p.mate - 1)
+                         : Verdict::No;
+    if (sooner == Verdict::Yes)
+        return verdict(false, "the first move mates in fewer than " + std::to_string(p.mate), true);
+    if (sooner == Verdict::Unknown)
+        return verdict(false, "the exact search gave up on a shorter mate", true);
+    return engineCheck(engine, engineCommand, p, first, rules,
+                       "exact: no mate in " + std::to_string(kExactMateMoves) +
+                           ", the key mates in exactly " + std::to_string(p.mate) + "; ");
 }
 
 }  // namespace puzzlegen
