@@ -74,19 +74,17 @@ class PruneTest : public ::testing::Test {
 TEST_F(PruneTest, DropsWhatFailsAndKeepsTheRestInOrder) {
     const Puzzle good{2, 1, kMateIn2, "d7c7 a7a8 b5a5", 2, 5};
     const Puzzle twoKeys{2, 2, kTwoKeys, "e1e8 d8e8 b5e8", 2, 5};
-    // The lone-king endings wait for their own table and are kept as they are.
-    const Puzzle loneKing{17, 3, "8/8/8/8/8/2k5/8/K6Q w - - 0 1", "h1h2", 4, 5};
+    // The lone-king endings are judged by their table: two queen moves mate here.
+    const Puzzle twoQueenMates{17, 3, "k7/8/1K6/8/6Q1/8/8/8 w - - 0 1", "g4c8", 1, 0};
     const Puzzle three{3, 4, kMateIn3, "e5d6 d8e8 h7h8q", 3, 9};
-    commit({good, twoKeys, loneKing, three});
+    commit({good, twoKeys, twoQueenMates, three});
     const std::string state = slurp(dir + "/state.txt");
     ASSERT_EQ(prune(), 0);
-    EXPECT_EQ(slurp(dir + "/puzzles.txt"), formatPuzzle(good) + "\n" + formatPuzzle(loneKing) +
-                                               "\n" + formatPuzzle(three) + "\n");
+    EXPECT_EQ(slurp(dir + "/puzzles.txt"), formatPuzzle(good) + "\n" + formatPuzzle(three) + "\n");
     EXPECT_EQ(slurp(dir + "/state.txt"), state);
     // A second pass finds nothing more to drop.
     ASSERT_EQ(prune(), 0);
-    EXPECT_EQ(slurp(dir + "/puzzles.txt"), formatPuzzle(good) + "\n" + formatPuzzle(loneKing) +
-                                               "\n" + formatPuzzle(three) + "\n");
+    EXPECT_EQ(slurp(dir + "/puzzles.txt"), formatPuzzle(good) + "\n" + formatPuzzle(three) + "\n");
 }
 
 TEST_F(PruneTest, WritesNothingWhenTheEngineFails) {

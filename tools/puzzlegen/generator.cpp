@@ -1,16 +1,20 @@
 #include "tools/puzzlegen/generator.h"
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <csignal>
 #include <cstdio>
 #include <fstream>
+#include <set>
 #include <thread>
 
 #include "chess/movegen.h"
 #include "tools/puzzlegen/analysis.h"
 #include "tools/puzzlegen/classify.h"
 #include "tools/puzzlegen/committer.h"
+#include "tools/puzzlegen/endgame_puzzles.h"
+#include "tools/puzzlegen/endgame_table.h"
 #include "tools/puzzlegen/proof.h"
 #include "tools/puzzlegen/sets.h"
 #include "tools/puzzlegen/themes.h"
@@ -22,7 +26,6 @@ using Clock = std::chrono::steady_clock;
 
 namespace {
 
-constexpr int kLoneKingPerJob = 12;
 constexpr int kStatusSeconds = 15;
 
 std::atomic<bool> gStop{false};
@@ -38,67 +41,120 @@ std::string joinWords(const std::vector<std::string>& words) {
 
 void onSignal(int) { gStop = true; }
 
-// Screens and proves the positions of one job; incomplete when stopped or the engine failed.
-// A candidate for sets that all are full is not proven further.
-Outcome examine(match::EngineProcess& engine, const std::string& command,
-                const std::vector<std::string>& fens, const Settings& settings, int64_t job,
-                const Committer& committer) {
-    Outcome o;
-    // Each job starts from a cleared hash, so that its screening does not depend on which
-    // jobs the worker happened to run before.
-    if (!(engine.alive() || startAnalyser(engine, command)) || !clearHash(engine)) return o;
-    for (int index = 0; index < int(fens.size()); ++index) {
-        const std::string& fen = fens[index];
-        if (gStop) return o;
-        Position pos;
-        if (!pos.setFen(fen)) continue;
+// How far behind a job the sets full for its proofs are taken, so that the choice does not
+// depend on how far the other workers have got.
+constexpr int64_t kFullSetsLagJobs = 64;
+
+// The examination of one job's positions through one analysing engine.
+class Examiner {
+  public:
+    Examiner(match::EngineProcess& engine, std::string command, const Settings& settings,
+             int64_t job, std::set<int> fullSets)
+        : engine(engine),
+          command(std::move(command)),
+          settings(settings),
+          job(job),
+          fullSets(std::move(fullSets)) {}
+
+    // Screens and proves the positions of the job; incomplete when stopped or the engine
+    // failed.
+    Outcome run(const std::vector<std::string>& fens) {
+        // Each job starts from a cleared hash, so that its screening does not depend on which
+        // jobs the worker happened to run before.
+        if (!(engine.alive() || startAnalyser(engine, command)) || !clearHash(engine)) return o;
+        for (int index = 0; index < int(fens.size()); ++index) {
+            if (gStop) return o;
+            Position pos;
+            if (!pos.setFen(fens[index])) continue;
+            Analysis quick;
+            if (!examine(fens[index], pos, index, false, quick)) return o;
+            if (!settings.newRecipe(job) || !runnerUpBlunders(quick)) continue;
+            // The position the second-best move would have reached, unless the game went there.
+            Move m = pos.parseMove(quick.second.pv[0]);
+            if (m == MOVE_NONE) continue;
+            pos.makeMove(m);
+            if (index + 1 < int(fens.size()) &&
+                positionKey(pos.fen()) == positionKey(fens[index + 1]))
+                continue;
+            if (!examine(pos.fen(), pos, index, true, quick)) return o;
+        }
+        o.complete = true;
+        return o;
+    }
+
+  private:
+    // Screens one position and proves it when it looks like a puzzle; false when the engine
+    // failed.
+    bool examine(const std::string& fen, const Position& pos, int index, bool branch,
+                 Analysis& quick) {
         MoveList legal;
         generateLegal<GEN_ALL>(pos, legal);
-        if (legal.size < 2) continue;
-        Analysis quick, full;
-        if (!analyse(engine, fen, settings.screenNodes, quick)) {
-            engine.stop();
-            return o;
+        if (legal.size < 2) return true;
+        if (isBasicEndgame(pos)) {  // the tables know these exactly
+            ++o.positions;
+            if (std::optional<Found> f = tablePuzzle(pos, job, index)) o.found.push_back(*f);
+            return true;
         }
+        Analysis full;
+        if (settings.newRecipe(job)) {
+            Analysis pre;
+            if (!analyse(engine, fen, settings.prescreenNodes, pre)) return fail();
+            if (!worthScreening(pre)) {
+                ++o.positions;
+                return true;
+            }
+        }
+        if (!analyse(engine, fen, settings.screenNodes, quick)) return fail();
         ++o.positions;
-        if (!worthProving(quick)) continue;
+        if (!worthProving(quick) || !roomFor(pos, quick)) return true;
         ++o.proofs;
-        if (!prove(engine, fen, settings.proveNodes, full)) {
-            engine.stop();
-            return o;
-        }
+        if (!prove(engine, fen, settings.proveNodes, full)) return fail();
         std::vector<Move> line;
-        if (!parseLine(pos, joinWords(full.best.pv), line)) continue;
-        Themes themes = findThemes(pos, line);
-        std::vector<int> sets = fittingSets(pos, full, themes);
-        const bool fits = !sets.empty();
-        std::erase_if(sets, [&](int set) { return committer.full(set); });
-        if (fits && sets.empty() && !clearHash(engine)) {
-            engine.stop();
-            return o;
-        }
-        if (sets.empty()) continue;
+        if (!parseLine(pos, joinWords(full.best.pv), line)) return true;
+        std::vector<int> sets = fittingSets(pos, full, findThemes(pos, line));
+        if (sets.empty() || !anyRoom(sets)) return true;
         std::vector<std::string> words;
         for (Move m : line) words.push_back(moveToUci(m));
         Found f{{sets[0], job, fen, joinWords(words), full.best.mate > 0 ? full.best.mate : 0,
                  full.stableDepth},
                 sets,
                 pos.sideToMove(),
-                index};
-        // Every set a candidate fits is proven the same way: mates by the exact search (a
+                index,
+                branch};
+        // Every set a candidate fits is proven the same way: mates by the exact search (and a
         // deeper engine search for the long ones), tactics by the deeper engine search.
         Judgement proof = judgePuzzle(engine, command, f.puzzle, {settings.confirmNodes, true});
-        // Whether that search ran depends on when other jobs filled a set: the next screening
-        // starts from a cleared hash either way, so the job's results do not.
-        if (proof.engineFailed || !clearHash(engine)) {
-            engine.stop();
-            return o;
-        }
+        if (proof.engineFailed) return fail();
         if (proof.holds) o.found.push_back(f);
+        return true;
     }
-    o.complete = true;
-    return o;
-}
+
+    // Whether the full search may place the candidate in a set that is not full.
+    bool roomFor(const Position& pos, const Analysis& quick) const {
+        if (!settings.newRecipe(job)) return true;
+        std::vector<Move> line;
+        parseLine(pos, joinWords(quick.best.pv), line);
+        return anyRoom(candidateSets(quick, findThemes(pos, line)));
+    }
+
+    // Whether one of the sets is not full; always, for the jobs of the first recipe.
+    bool anyRoom(const std::vector<int>& sets) const {
+        return !settings.newRecipe(job) ||
+               std::any_of(sets.begin(), sets.end(), [&](int s) { return !fullSets.count(s); });
+    }
+
+    bool fail() {
+        engine.stop();
+        return false;
+    }
+
+    match::EngineProcess& engine;
+    const std::string command;
+    const Settings& settings;
+    const int64_t job;
+    const std::set<int> fullSets;
+    Outcome o;
+};
 
 std::vector<std::string> readOpenings(const std::string& path) {
     std::vector<std::string> out;
@@ -141,14 +197,24 @@ int runGenerator(const RunOptions& options, const Settings& fresh) {
         while (!gStop && !failed && !committer.allFull()) {
             const int64_t job = nextJob++;
             std::mt19937_64 rng = jobRandom(settings.seed, job);
-            std::vector<std::string> fens;
             bool endgames = job % settings.endgameEvery == settings.endgameEvery - 1;
-            if (endgames && !committer.full(17))
-                fens = loneKingPositions(rng, kLoneKingPerJob);
-            else if (!endgames)
-                fens = players.play(rng, openings, settings);
-            Outcome o =
-                examine(analyser, options.engines.stockfish, fens, settings, job, committer);
+            Outcome o;
+            if (endgames) {
+                o = basicEndgameJob(rng, job);
+            } else {
+                std::vector<std::string> fens = players.play(
+                    rng, openings,
+                    settings.newRecipe(job) ? settings.recipeGameNodes : settings.gameNodes);
+                // The sets full for the proofs are those of jobs well behind, once committed.
+                const int64_t fullAsOf = job - kFullSetsLagJobs;
+                bool known = !settings.newRecipe(job);
+                while (!known && !gStop && !failed)
+                    known = committer.committedBefore(fullAsOf, std::chrono::seconds(1));
+                if (!known) break;
+                Examiner examiner(analyser, options.engines.stockfish, settings, job,
+                                  committer.filledBefore(fullAsOf));
+                o = examiner.run(fens);
+            }
             if (!o.complete && !gStop) {
                 std::fprintf(stderr, "the analysing engine failed on job %lld\n",
                              static_cast<long long>(job));

@@ -3,6 +3,7 @@
 #include "chess/position.h"
 #include "tools/puzzlegen/analysis.h"
 #include "tools/puzzlegen/classify.h"
+#include "tools/puzzlegen/endgame_puzzles.h"
 #include "tools/puzzlegen/mate_prover.h"
 
 namespace puzzlegen {
@@ -48,6 +49,11 @@ Judgement engineCheck(match::EngineProcess& engine, const std::string& command, 
 
 Judgement judgePuzzle(match::EngineProcess& engine, const std::string& engineCommand,
                       const Puzzle& p, const ProofRules& rules) {
+    if (p.set == kBasicEndgameSet) {
+        const std::string fault = tableFault(p);
+        return verdict(fault.empty(), "by the endgame table" + (fault.empty() ? "" : ": " + fault),
+                       true);
+    }
     Position pos;
     if (!pos.setFen(p.fen)) return verdict(false, "not a legal position");
     const std::string first = p.solution.substr(0, p.solution.find(' '));

@@ -1,4 +1,5 @@
 // How a puzzle is proven before the generator accepts it, and again when it is checked:
+//   - a basic endgame mate (set 17) by its exact endgame table;
 //   - a mate of up to kExactMateMoves moves by the exact mate search alone: the solution's
 //     first move is the only one that mates in that many moves, and none mates sooner;
 //   - a longer mate: the exact search shows no mate within kExactMateMoves and that the first

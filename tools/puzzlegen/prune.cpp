@@ -19,25 +19,10 @@ namespace puzzlegen {
 namespace {
 
 constexpr int kStatusSeconds = 10;
-// The lone-king endings are to be judged by their endgame table.
-constexpr int kLoneKingSet = 17;
 
 std::string readWhole(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
     return std::string(std::istreambuf_iterator<char>(in), {});
-}
-
-// A committed puzzle judged again by its set's family. The lone-king endings are kept as they
-// are until their table can judge them.
-Judgement rejudge(match::EngineProcess& engine, const std::string& command, const Puzzle& p,
-                  const ProofRules& rules) {
-    if (p.set == kLoneKingSet) {
-        Judgement kept;
-        kept.holds = true;
-        kept.why = "kept: the lone-king endings wait for their table";
-        return kept;
-    }
-    return judgePuzzle(engine, command, p, rules);
 }
 
 }  // namespace
@@ -61,7 +46,7 @@ int prunePuzzles(const PruneOptions& options) {
         match::EngineProcess engine;
         for (size_t i = next++; i < puzzles.size() && !failed; i = next++) {
             const Puzzle& p = puzzles[i];
-            Judgement j = rejudge(engine, options.stockfish, p, rules);
+            Judgement j = judgePuzzle(engine, options.stockfish, p, rules);
             if (j.engineFailed) {
                 failed = true;
                 return;

@@ -1,5 +1,5 @@
 // Where candidate positions come from: games between engines of a range of strengths from
-// varied openings, and random lone-king endings. Job n of a seed always makes the same ones.
+// varied openings. Job n of a seed always makes the same ones.
 #pragma once
 
 #include <cstdint>
@@ -20,16 +20,14 @@ struct Engines {
 class GamePlayers {
   public:
     explicit GamePlayers(const Engines& engines);
-    // The positions of one game after its first plies (FEN with counters), in game order.
+    // The positions of one game after its first plies (FEN with counters), in game order;
+    // both sides play at one of the node budgets.
     std::vector<std::string> play(std::mt19937_64& rng, const std::vector<std::string>& openings,
-                                  const Settings& settings);
+                                  const std::vector<int64_t>& budgets);
 
   private:
     match::Player players[2][2];  // [engine][colour]
 };
-
-// Random legal K+Q, K+R or K+B+B against a lone king, the strong side to move.
-std::vector<std::string> loneKingPositions(std::mt19937_64& rng, int count);
 
 // The generator of job n of a run: the same seed and n give the same numbers.
 std::mt19937_64 jobRandom(uint64_t seed, int64_t job);

@@ -9,6 +9,7 @@
 #include <thread>
 #include <vector>
 
+#include "tools/puzzlegen/endgame_puzzles.h"
 #include "tools/puzzlegen/progress.h"
 #include "tools/puzzlegen/proof.h"
 #include "tools/puzzlegen/sets.h"
@@ -39,8 +40,10 @@ int verifySample(const VerifyOptions& options) {
     std::mt19937_64 rng(options.seed);
     for (auto& [set, puzzles] : bySet) {
         std::shuffle(puzzles.begin(), puzzles.end(), rng);
+        // The endgame table judges every basic endgame puzzle, exactly and at once.
+        const size_t taken = set == kBasicEndgameSet ? puzzles.size() : size_t(options.perSet);
         sample.insert(sample.end(), puzzles.begin(),
-                      puzzles.begin() + std::min<size_t>(puzzles.size(), options.perSet));
+                      puzzles.begin() + std::min(puzzles.size(), taken));
     }
     std::mutex lock;
     std::map<int, Tally> tally;
