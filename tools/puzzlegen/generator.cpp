@@ -11,6 +11,8 @@
 #include "tools/puzzlegen/analysis.h"
 #include "tools/puzzlegen/classify.h"
 #include "tools/puzzlegen/committer.h"
+#include "tools/puzzlegen/endgame_puzzles.h"
+#include "tools/puzzlegen/endgame_table.h"
 #include "tools/puzzlegen/sets.h"
 #include "tools/puzzlegen/themes.h"
 
@@ -21,7 +23,6 @@ using Clock = std::chrono::steady_clock;
 
 namespace {
 
-constexpr int kLoneKingPerJob = 12;
 constexpr int kStatusSeconds = 15;
 
 std::atomic<bool> gStop{false};
@@ -52,6 +53,11 @@ Outcome examine(match::EngineProcess& engine, const std::string& command,
         MoveList legal;
         generateLegal<GEN_ALL>(pos, legal);
         if (legal.size < 2) continue;
+        if (isBasicEndgame(pos)) {  // the tables know these exactly
+            ++o.positions;
+            if (std::optional<Found> f = tablePuzzle(pos, job, index)) o.found.push_back(*f);
+            continue;
+        }
         Analysis quick, full;
         if (!analyse(engine, fen, settings.screenNodes, quick)) {
             engine.stop();
@@ -124,13 +130,13 @@ int runGenerator(const RunOptions& options, const Settings& fresh) {
         while (!gStop && !failed && !committer.allFull()) {
             const int64_t job = nextJob++;
             std::mt19937_64 rng = jobRandom(settings.seed, job);
-            std::vector<std::string> fens;
             bool endgames = job % settings.endgameEvery == settings.endgameEvery - 1;
-            if (endgames && !committer.full(17))
-                fens = loneKingPositions(rng, kLoneKingPerJob);
-            else if (!endgames)
-                fens = players.play(rng, openings, settings);
-            Outcome o = examine(analyser, options.engines.stockfish, fens, settings, job);
+            Outcome o;
+            if (endgames)
+                o = basicEndgameJob(rng, job);
+            else
+                o = examine(analyser, options.engines.stockfish,
+                            players.play(rng, openings, settings), settings, job);
             if (!o.complete && !gStop) {
                 std::fprintf(stderr, "the analysing engine failed on job %lld\n",
                              static_cast<long long>(job));

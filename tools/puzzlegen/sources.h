@@ -1,5 +1,5 @@
 // Where candidate positions come from: games between engines of a range of strengths from
-// varied openings, and random lone-king endings. Job n of a seed always makes the same ones.
+// varied openings. Job n of a seed always makes the same ones.
 #pragma once
 
 #include <cstdint>
@@ -27,9 +27,6 @@ class GamePlayers {
   private:
     match::Player players[2][2];  // [engine][colour]
 };
-
-// Random legal K+Q, K+R or K+B+B against a lone king, the strong side to move.
-std::vector<std::string> loneKingPositions(std::mt19937_64& rng, int count);
 
 // The generator of job n of a run: the same seed and n give the same numbers.
 std::mt19937_64 jobRandom(uint64_t seed, int64_t job);

@@ -3,6 +3,7 @@
 #include <sstream>
 
 #include "chess/movegen.h"
+#include "tools/puzzlegen/endgame_table.h"
 
 namespace puzzlegen {
 
@@ -112,16 +113,6 @@ bool unmasks(const Position& after, Color us, int from, int to) {
         }
     }
     return false;
-}
-
-bool isBasicEndgame(const Position& pos) {
-    Color us = pos.sideToMove();
-    if (pos.pieces(~us) != pos.pieces(~us, KING) || pos.pieces(PAWN)) return false;
-    Bitboard ours = pos.pieces(us) & ~pos.pieces(us, KING);
-    int n = popcount(ours);
-    if (n == 1) return ours & (pos.pieces(QUEEN) | pos.pieces(ROOK));
-    return n == 2 && ours == pos.pieces(us, BISHOP) && bool(ours & 0x55AA55AA55AA55AAULL) &&
-           bool(ours & ~0x55AA55AA55AA55AAULL);
 }
 
 // The mated king on its first rank, checked along that rank, shut in by its own side: the

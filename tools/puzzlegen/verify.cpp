@@ -12,6 +12,7 @@
 
 #include "tools/puzzlegen/analysis.h"
 #include "tools/puzzlegen/classify.h"
+#include "tools/puzzlegen/endgame_puzzles.h"
 #include "tools/puzzlegen/progress.h"
 #include "tools/puzzlegen/sets.h"
 
@@ -52,8 +53,10 @@ int verifySample(const VerifyOptions& options) {
     std::mt19937_64 rng(options.seed);
     for (auto& [set, puzzles] : bySet) {
         std::shuffle(puzzles.begin(), puzzles.end(), rng);
+        // The endgame table judges every basic endgame puzzle, exactly and at once.
+        const size_t taken = set == kBasicEndgameSet ? puzzles.size() : size_t(options.perSet);
         sample.insert(sample.end(), puzzles.begin(),
-                      puzzles.begin() + std::min<size_t>(puzzles.size(), options.perSet));
+                      puzzles.begin() + std::min(puzzles.size(), taken));
     }
     std::mutex lock;
     std::map<int, Tally> tally;
@@ -63,23 +66,31 @@ int verifySample(const VerifyOptions& options) {
         match::EngineProcess engine;
         for (size_t i = next++; i < sample.size() && !failed; i = next++) {
             const Puzzle& p = sample[i];
-            Analysis deeper;
-            if (!(engine.alive() || startAnalyser(engine, options.stockfish)) ||
-                !prove(engine, p.fen, options.nodes, deeper)) {
-                failed = true;
-                return;
+            bool holds = false;
+            std::string why;
+            if (p.set == kBasicEndgameSet) {
+                why = tableFault(p);
+                holds = why.empty();
+                why = "by the endgame table: " + why;
+            } else {
+                Analysis deeper;
+                if (!(engine.alive() || startAnalyser(engine, options.stockfish)) ||
+                    !prove(engine, p.fen, options.nodes, deeper)) {
+                    failed = true;
+                    return;
+                }
+                holds =
+                    stillHolds(p.set, p.mate, deeper) && deeper.best.pv[0] == firstMove(p.solution);
+                why = "deeper: " + deeper.best.pv[0] + " " + scoreText(deeper.best) + ", then " +
+                      (deeper.second.found() ? deeper.second.pv[0] : "-") + " " +
+                      scoreText(deeper.second);
             }
-            bool holds =
-                stillHolds(p.set, p.mate, deeper) && deeper.best.pv[0] == firstMove(p.solution);
             std::lock_guard<std::mutex> g(lock);
             ++tally[p.set].checked;
             tally[p.set].held += holds;
             if (!holds)
-                std::printf("set %d does not hold: %s;%s (deeper: %s %s, then %s %s)\n", p.set,
-                            p.fen.c_str(), p.solution.c_str(), deeper.best.pv[0].c_str(),
-                            scoreText(deeper.best).c_str(),
-                            deeper.second.found() ? deeper.second.pv[0].c_str() : "-",
-                            scoreText(deeper.second).c_str());
+                std::printf("set %d does not hold: %s;%s (%s)\n", p.set, p.fen.c_str(),
+                            p.solution.c_str(), why.c_str());
         }
     };
     std::vector<std::thread> threads;
