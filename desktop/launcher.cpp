@@ -2,6 +2,7 @@
 
 #include <atomic>
 #include <csignal>
+#include <cstdio>
 #include <thread>
 
 #include "desktop/input.h"
@@ -33,10 +34,17 @@ void onSignal(int) { interrupted = true; }
 
 Launcher::Launcher(const Options& options, std::optional<std::vector<ScriptCommand>> script)
     : options_(options) {
-    if (script) player_.emplace(std::move(*script));
+    if (!script) return;
+    player_.emplace(std::move(*script));
+    // The script's awaits hear the log; standard error still gets every line.
+    platform::setLogSink([this](const std::string& line) {
+        std::fprintf(stderr, "%s\n", line.c_str());
+        if (player_) player_->heard(line);
+    });
 }
 
 Launcher::~Launcher() {
+    platform::setLogSink({});
     Director& d = Director::shared();
     d.reset();
     // The app's end: it flushes the preferences and ends the engine.

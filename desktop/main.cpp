@@ -54,7 +54,7 @@ int main(int argc, char** argv) {
     }
 
     platform::Paths paths;
-    paths.resourceDir = CHESS_RESOURCE_DIR;
+    paths.resourceDir = !options->resources.empty() ? options->resources : CHESS_RESOURCE_DIR;
     paths.dataDir =
         !options->dataDir.empty()
             ? options->dataDir

@@ -20,7 +20,7 @@ bool parseSize(const std::string& s, int* w, int* h) {
 
 const char* usage() {
     return "usage: chess [--size WxH] [--offscreen] [--script FILE] [--data-dir DIR] "
-           "[--engine PATH]";
+           "[--engine PATH] [--resources DIR]";
 }
 
 std::optional<Options> parseOptions(const std::vector<std::string>& args, std::string* error) {
@@ -52,6 +52,8 @@ std::optional<Options> parseOptions(const std::vector<std::string>& args, std::s
             if (!value(&o.dataDir)) return std::nullopt;
         } else if (a == "--engine") {
             if (!value(&o.engine)) return std::nullopt;
+        } else if (a == "--resources") {
+            if (!value(&o.resources)) return std::nullopt;
         } else {
             *error = "unknown option \"" + a + "\"";
             return std::nullopt;

@@ -10,9 +10,10 @@ struct Options {
     int width = 480;
     int height = 800;
     bool offscreen = false;
-    std::string script;   // empty: none
-    std::string dataDir;  // empty: the user's data folder
-    std::string engine;   // empty: the engine.exe built next to the launcher
+    std::string script;     // empty: none
+    std::string dataDir;    // empty: the user's data folder
+    std::string engine;     // empty: the engine.exe built next to the launcher
+    std::string resources;  // empty: the resources folder the launcher was built with
     bool help = false;
 };
 

@@ -43,6 +43,15 @@ std::optional<ScriptCommand> parseLine(const std::vector<std::string>& w, std::s
     if (verb == "wait") {
         c.kind = Kind::Wait;
         if (!expect(1, "SECONDS") || !numbers({&c.seconds})) return std::nullopt;
+    } else if (verb == "await") {
+        c.kind = Kind::Await;
+        if (args < 2) {
+            *why = "\"await\" takes SECONDS TEXT";
+            return std::nullopt;
+        }
+        if (!numbers({&c.seconds})) return std::nullopt;
+        c.text = w[2];
+        for (size_t i = 3; i < w.size(); ++i) c.text += " " + w[i];
     } else if (verb == "tap") {
         c.kind = Kind::Tap;
         if (!expect(2, "X Y") || !numbers({&c.from.x, &c.from.y})) return std::nullopt;
@@ -78,7 +87,7 @@ std::optional<ScriptCommand> parseLine(const std::vector<std::string>& w, std::s
         *why = "unknown command \"" + verb + "\"";
         return std::nullopt;
     }
-    if ((c.kind == Kind::Wait || c.kind == Kind::Drag) && c.seconds < 0) {
+    if ((c.kind == Kind::Wait || c.kind == Kind::Await || c.kind == Kind::Drag) && c.seconds < 0) {
         *why = "seconds must not be negative";
         return std::nullopt;
     }

@@ -1,6 +1,7 @@
 #include "desktop/script_player.h"
 
 #include <algorithm>
+#include <sstream>
 
 namespace desktop {
 
@@ -25,13 +26,32 @@ ScriptPlayer::State ScriptPlayer::step(double now, ScriptHost& host) {
         }
         return State::Running;
     }
+    if (awaiting_) {
+        if (heardAwaited()) {
+            awaiting_ = nullptr;
+            waitUntil_ = now;
+        } else if (now >= waitUntil_) {
+            std::ostringstream why;
+            why << "line " << awaiting_->line << ": no log line began with \"" << awaiting_->text
+                << "\" within " << awaiting_->seconds << " s";
+            failure_ = why.str();
+            return State::Failed;
+        }
+        return State::Running;
+    }
     if (now < waitUntil_) return State::Running;
     if (next_ >= commands_.size()) return State::Finished;
 
     const ScriptCommand& c = commands_[next_++];
     current_ = &c;
+    if (c.kind != Kind::Await) heard_.clear();
     switch (c.kind) {
         case Kind::Wait:
+            waitUntil_ = now + c.seconds;
+            break;
+        case Kind::Await:
+            // Heard from the next frame on, lines of this one among them.
+            awaiting_ = &c;
             waitUntil_ = now + c.seconds;
             break;
         case Kind::Tap:
@@ -65,6 +85,16 @@ ScriptPlayer::State ScriptPlayer::step(double now, ScriptHost& host) {
             return State::Quit;
     }
     return State::Running;
+}
+
+bool ScriptPlayer::heardAwaited() {
+    const std::string& text = awaiting_->text;
+    auto match = std::find_if(heard_.begin(), heard_.end(), [&text](const std::string& line) {
+        return line.compare(0, text.size(), text) == 0;
+    });
+    if (match == heard_.end()) return false;
+    heard_.erase(heard_.begin(), match + 1);
+    return true;
 }
 
 }  // namespace desktop

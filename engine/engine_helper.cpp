@@ -71,6 +71,7 @@ void EngineHelper::init() {
     // A write to an engine that has died must fail with EPIPE, not end the app.
     signal(SIGPIPE, SIG_IGN);
     shutDown = false;
+    engineRuns = true;
     reapRetired();
     retire();
 
@@ -94,6 +95,10 @@ void EngineHelper::init() {
     setNonBlocking(replyPipe[0]);
     setNonBlocking(commandPipe[1]);
 
+    // Without this pipe the engine is taken to run; its answers will tell.
+    int report[2] = {-1, -1};
+    if (pipe2(report, O_CLOEXEC) != 0) report[0] = report[1] = -1;
+
     // Prepared before the fork: the child only makes async-signal-safe calls.
     const char* file = path.c_str();
     char arg0[] = "ok";
@@ -103,24 +108,52 @@ void EngineHelper::init() {
     if (pid < 0) {
         // Left open, the command pipe would fill up and fail every setCmd for good.
         closePipes();
+        closeEnd(report[0]);
+        closeEnd(report[1]);
         return;
     }
     if (pid == 0) {
+        auto fail = [&report] {
+            const int err = errno;
+            if (report[1] >= 0) (void)!write(report[1], &err, sizeof err);
+            _exit(kExecFailed);
+        };
 #ifdef __linux__
         // Even an app killed outright takes its engine with it.
-        if (prctl(PR_SET_PDEATHSIG, SIGKILL) != 0 || getppid() != app) _exit(kExecFailed);
+        if (prctl(PR_SET_PDEATHSIG, SIGKILL) != 0 || getppid() != app) fail();
 #endif
         if (!becomes(commandPipe[0], STDIN_FILENO) || !becomes(replyPipe[1], STDOUT_FILENO)) {
-            _exit(kExecFailed);
+            fail();
         }
         // The app ignores it; the engine gets the usual behaviour back.
         signal(SIGPIPE, SIG_DFL);
         execve(file, argv, environ);
-        _exit(kExecFailed);
+        fail();
     }
     enginePid = pid;
     closeEnd(commandPipe[0]);
     closeEnd(replyPipe[1]);
+    closeEnd(report[1]);
+    engineRuns = reportsRunning(report[0]);
+    closeEnd(report[0]);
+}
+
+bool EngineHelper::reportsRunning(int report) {
+    if (report < 0) return true;
+    pollfd ready{report, POLLIN, 0};
+    int polled;
+    while ((polled = poll(&ready, 1, kStartWaitMs)) < 0 && errno == EINTR) {
+    }
+    // A start slower than that is taken to run.
+    if (polled <= 0) return true;
+    int err = 0;
+    ssize_t n;
+    while ((n = read(report, &err, sizeof err)) < 0 && errno == EINTR) {
+    }
+    if (n <= 0) return true;
+    platform::log("exec fail");
+    platform::log("errno=%d", err);
+    return false;
 }
 
 void EngineHelper::setCmd(const std::string& command) {

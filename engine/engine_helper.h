@@ -27,8 +27,12 @@ class EngineHelper {
     const std::string& enginePath() const { return path; }
 
     // Starts a fresh engine with new pipes. A previous engine is killed without waiting
-    // for it and reaped by a later call.
+    // for it and reaped by a later call. Waits at most kStartWaitMs to learn whether the
+    // engine program could be run.
     void init();
+    // False when the last init could not run the engine program (missing, not executable,
+    // no program): nobody answers until an init finds one.
+    bool hasEngine() const { return engineRuns; }
     // Sends one line (the text up to any NUL, then a newline). A write that fails, or that
     // the engine does not take within kWriteTimeoutMs, restarts the engine and the line is
     // lost; after shutdown() it only fails.
@@ -44,6 +48,7 @@ class EngineHelper {
     void shutdown();
 
     static constexpr int kWriteTimeoutMs = 50;
+    static constexpr int kStartWaitMs = 1000;
     static constexpr int kQuitGraceMs = 500;
 
   private:
@@ -52,6 +57,9 @@ class EngineHelper {
     void reapRetired();
     void endEngine(int graceMs);
     void closePipes();
+    // Whether the child behind `report` ran the engine program: its close-on-exec end
+    // closes when it does, and carries errno when it cannot.
+    bool reportsRunning(int report);
 
     int commandPipe[2] = {-1, -1};
     int replyPipe[2] = {-1, -1};
@@ -59,5 +67,6 @@ class EngineHelper {
     // Killed engines not reaped yet.
     std::vector<pid_t> retired;
     bool shutDown = false;
+    bool engineRuns = true;
     std::string path;
 };

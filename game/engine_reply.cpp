@@ -56,11 +56,4 @@ Printout scanPrintout(std::string_view text) {
     return out;
 }
 
-bool isWellFormedMove(std::string_view move) {
-    if (move.size() < 4 || move.size() > 6) return false;
-    auto file = [](char c) { return c >= 'a' && c <= 'h'; };
-    auto rank = [](char c) { return c >= '1' && c <= '8'; };
-    return file(move[0]) && rank(move[1]) && file(move[2]) && rank(move[3]);
-}
-
 }  // namespace game

@@ -30,7 +30,4 @@ struct Printout {
 };
 Printout scanPrintout(std::string_view text);
 
-// A move the board can play: at most 6 characters, squares a1..h8 at 0-1 and 2-3.
-bool isWellFormedMove(std::string_view move);
-
 }  // namespace game

@@ -7,6 +7,7 @@
 #include "engine/engine_helper.h"
 #include "game/engine_reply.h"
 #include "game/game_scene.h"
+#include "game/rules.h"
 #include "platform/log.h"
 #include "platform/message_box.h"
 
@@ -27,6 +28,13 @@ constexpr char kHintPoller[] = "showAns";
 std::string dots(int polls) { return std::string(static_cast<size_t>(polls / 2), '.'); }
 
 bool noReply(const std::string& reply) { return reply.compare(0, 2, "(n") == 0; }
+
+// A best move the board can play; any other is logged, and the poller waits on past it.
+bool isPlayable(const std::string& move) {
+    if (game::isCoordinateMove(move)) return true;
+    log("bestmove %s refused", move.c_str());
+    return false;
+}
 }  // namespace
 
 std::string GameScene::positionLine(size_t count) const {
@@ -104,7 +112,7 @@ void GameScene::stepsAns(float) {
         gameResult(1);
         return;
     }
-    if (!game::isWellFormedMove(answer.move)) return;
+    if (!isPlayable(answer.move)) return;
     handleEngineAnswer(answer.move, answer.ponder);
 }
 
@@ -228,7 +236,7 @@ void GameScene::showAns(float) {
         gameResult(2);
         return;
     }
-    if (!game::isWellFormedMove(answer.move)) return;
+    if (!isPlayable(answer.move)) return;
     // A move that leaves the engine no reply is shown like any other.
     const Square from = *game::parseSquare(answer.move);
     const Square to = *game::parseSquare(answer.move.substr(2));

@@ -99,7 +99,11 @@ std::string GameScene::storedFen() {
 }
 
 void GameScene::storeGame(const std::string& fen) {
-    if (setup.mode == 1) prefs::setSavedMoveList(moveListText);
+    if (setup.mode == 1) {
+        prefs::setSavedMoveList(moveListText);
+        // A game with a move played is resumed, whatever colour it was begun with.
+        if (plyCount > 0) prefs::setStartColor(0);
+    }
     if (setup.puzzleNo == 0) {
         prefs::setSavedGame(fen);
         if (setup.mode == 3) prefs::setSavedEdit(fen);

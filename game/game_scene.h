@@ -190,7 +190,8 @@ class GameScene : public CSLayer, public SettingHost {
     // The position as stored, with the user's colour to move.
     std::string storedFen();
     // Stores the game: `fen` under "save" (and "editsave" from an edited position) outside
-    // puzzles, the move list under "showsave" against the engine; then flushes.
+    // puzzles, the move list under "showsave" against the engine, and once a move is
+    // played, that the game is one to resume; then flushes.
     void storeGame(const std::string& fen);
     void addColourPanel();
     // A "button2.png" button carrying a caption, as the panels use them.

@@ -140,8 +140,15 @@ void GameScene::startEngineGame(const std::string& saved, int startColor) {
         } else {
             playerWhite = whiteToMove = true;
             addLetter();
+            prefs::setStartColor(0);
         }
-        prefs::setStartColor(0);
+        // The new game takes the stored one's place at once, so that an app ended before
+        // the engine's first answer comes back to this game, not to the one before. As
+        // black nothing is played yet: it stays a new game until the engine's first move
+        // is stored.
+        prefs::setWhiteTime(0);
+        prefs::setBlackTime(0);
+        storeGame(setup.fen);
         return;
     }
     if (!game::readFen(setup.fen)) {
@@ -194,7 +201,8 @@ void GameScene::whiteStartCallBack(MenuItem*) { startNewGame(2); }
 void GameScene::blackStartCallBack(MenuItem*) { startNewGame(1); }
 
 void GameScene::backCallBack(MenuItem*) {
-    if (engineBusy) return;
+    // A wait for an engine that cannot run never ends: the user may always leave it.
+    if (engineBusy && engine->hasEngine()) return;
     playEffect("button.wav");
     // A puzzle leads back to the list of its set.
     if (setup.mode == 2)

@@ -193,6 +193,8 @@ bool kingAttacked(const Board& board, bool white) {
 
 bool isCoordinateMove(std::string_view move) {
     if (move.size() < 4 || move.size() > 5) return false;
+    if (move.size() == 5 && std::string_view("qrbn").find(move[4]) == std::string_view::npos)
+        return false;
     return parseSquare(move.substr(0, 2)) && parseSquare(move.substr(2, 2));
 }
 

@@ -44,8 +44,8 @@ struct MoveEffect {
     std::optional<Square> rookFrom, rookTo;
 };
 
-// A coordinate move is four characters naming two squares of the board, and an
-// optional fifth, the promotion piece.
+// A coordinate move as UCI writes it: four characters naming two squares of the board,
+// and an optional fifth, the promotion piece (q r b n).
 [[nodiscard]] bool isCoordinateMove(std::string_view move);
 
 // Applies a well-formed coordinate move to the board: the piece moves, castling takes

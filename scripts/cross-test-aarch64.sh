@@ -20,7 +20,7 @@ cmake --build build-aarch64 -j "$jobs"
 #   wall-clock waits, which an emulated app drawing every frame in software does not keep
 #   to on a loaded machine. The engine's own play is compared below instead.
 ctest --test-dir build-aarch64 --output-on-failure -j "$jobs" -E \
-    '^(EngineHelperTest\.EngineHoldsOnlyItsOwnPipesAndDefaultSignals|LauncherTest\.RealEngineRunsAsAChildAndQuitsOnTheBackKey|EndToEnd\..*|Seeded/AppKilled\..*)$'
+    '^(EngineHelperTest\.EngineHoldsOnlyItsOwnPipesAndDefaultSignals|LauncherTest\.RealEngineRunsAsAChildAndQuitsOnTheBackKey|EndToEnd\..*|Seeded/AppKilled\..*|Sets/PuzzlePlayed\..*)$'
 
 cmake -S . -B build -DCMAKE_BUILD_TYPE=Release >/dev/null
 cmake --build build -j "$jobs" --target engine.exe

@@ -57,7 +57,8 @@ class EndToEnd : public testing::Test {
         return {.engine = std::string(CHESS_BIN_DIR) + "/engine.exe",
                 .fakeSteps = "",
                 .size = "480x800",
-                .window = false};
+                .window = false,
+                .resources = ""};
     }
     // Runs the app on `script` to its end; its exit code.
     int play(const std::string& script, const AppStart& start = realEngine()) {

@@ -67,6 +67,27 @@ TEST_F(EndToEnd, WithoutAnEngineTheAppRunsOnAndSaysSo) {
     EXPECT_GT(p.getInteger("btime", 0), 10);
 }
 
+// The game waits for an engine that is not there, and the back key leaves it at once;
+// the game opened again is the one stored before the move nobody answered.
+TEST_F(EndToEnd, WithoutAnEngineTheBackKeyLeavesTheWaitingGame) {
+    storePreferences();
+    AppStart start = realEngine();
+    start.engine = (dir / "no-such-engine").string();
+    ASSERT_EQ(play(kToTheGame + tapMove("e2", "e4") +
+                       "wait 1\nshot waiting.png\nkey back\nwait 0.5\ntap 150 520\nwait 1\n"
+                       "shot again.png\n",
+                   start),
+              0)
+        << log();
+    auto waiting = shot("waiting.png");
+    auto again = shot("again.png");
+    ASSERT_TRUE(waiting && again);
+    EXPECT_EQ(shots::occupiedOf(waiting.get(), "e2 e4"), "e4");
+    EXPECT_EQ(shots::occupiedOf(again.get(), "e2 e4"), "e2");
+    EXPECT_FALSE(shots::messageBoxShown(again.get()));
+    EXPECT_NE(log().find("exec fail"), std::string::npos) << log();
+}
+
 // A file in the engine's place that cannot be run: the app plays on, its frames and
 // clocks never waiting on the engine link.
 TEST_F(EndToEnd, AnEngineThatDoesNotRunLeavesTheAppRunning) {

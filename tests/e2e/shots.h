@@ -10,8 +10,8 @@
 #include "../sdl/pixels.h"
 #include "game/position.h"
 
-// The game screen at 480 x 800 as the desktop app draws it: where its squares are for a
-// script, and what its screenshots show.
+// The game screen and the puzzle chooser at 480 x 800 as the desktop app draws them:
+// where their squares are for a script, and what their screenshots show.
 namespace shots {
 
 // Centre of a square, in the app's points (origin bottom left): squares of 54 points, the
@@ -92,6 +92,19 @@ inline bool resultPanelShown(SDL_Surface* shot) {
         if (c.r < c.b + 10) return false;
     }
     return true;
+}
+
+// The puzzle chooser's row `n` (from 1) shows its done mark, a blue dot near the right
+// end of the row: rows are 60 points high, the first one's top at the top bar (y 720).
+inline bool doneMarkShown(SDL_Surface* shot, int n) {
+    const int x = 405, y = 690 - 60 * (n - 1);
+    int blue = 0;
+    for (int dx = -6; dx <= 6; dx += 2)
+        for (int dy = -8; dy <= 8; dy += 2) {
+            const platform::Color4B c = pixelAt(shot, x + dx, y + dy);
+            blue += c.b > c.r + 80;
+        }
+    return blue >= 3;
 }
 
 }  // namespace shots

@@ -287,6 +287,7 @@ TEST_F(EngineHelperTest, RestartsLeaveNoDescriptorOrZombie) {
     EXPECT_TRUE(children().empty());
 }
 
+// The link knows at once that nobody will answer, and says why.
 TEST_F(EngineHelperTest, UnrunnableEngineFileLeavesASilentEngine) {
     fs::remove(dir / "engine.exe");
     for (bool present : {true, false}) {
@@ -294,13 +295,22 @@ TEST_F(EngineHelperTest, UnrunnableEngineFileLeavesASilentEngine) {
         if (present) std::ofstream(dir / "engine.exe") << "#!/bin/sh\n";
         logged.clear();
         auto engine = startEngine("");
+        EXPECT_FALSE(engine->hasEngine());
         siginfo_t end = waitForChildExit();
         EXPECT_EQ(CLD_EXITED, end.si_code);
         EXPECT_EQ(127, end.si_status);
         EXPECT_EQ("", engine->getCmd());
-        EXPECT_EQ((std::vector<std::string>{"read kong", "errno=0"}), logged);
+        const std::string why = "errno=" + std::to_string(present ? EACCES : ENOENT);
+        EXPECT_EQ((std::vector<std::string>{"exec fail", why, "read kong", "errno=0"}), logged);
         fs::remove(dir / "engine.exe");
     }
+    // An engine in place again is found by the next start.
+    fs::create_symlink(FAKE_ENGINE, dir / "engine.exe");
+    logged.clear();
+    auto engine = startEngine("read\nsay readyok\\n");
+    EXPECT_TRUE(engine->hasEngine());
+    engine->setCmd("isready");
+    EXPECT_EQ("readyok\n", nextReply(*engine));
 }
 
 TEST_F(EngineHelperTest, WithoutDescriptorsNoEngineStartsAndTheNextWriteRetries) {

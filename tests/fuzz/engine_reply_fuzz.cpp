@@ -37,7 +37,7 @@ void play(const std::string& move) {
 void takeAnswer(const game::EngineReply& reply) {
     if (!reply.complete) return;
     check(reply.ponder.size() <= 5);
-    if (game::isWellFormedMove(reply.move)) {
+    if (game::isCoordinateMove(reply.move)) {
         check(game::parseSquare(reply.move) && game::parseSquare(reply.move.substr(2)));
         play(reply.move);
     }

@@ -10,6 +10,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "app/main_menu.h"
 #include "game_fixture.h"
 #include "platform/log.h"
 #include "platform/message_box.h"
@@ -189,31 +190,34 @@ TEST_F(EngineFaultTest, KilledDuringAHintTheHintIsSearchedAgainByANewEngine) {
     EXPECT_EQ(stored("save"), "?");  // a hint stores nothing
 }
 
+// What can stand in the engine's place, none of which runs.
+struct Unrunnable {
+    const char* name;
+    void (*place)(const std::string& file);
+};
+const Unrunnable kUnrunnable[] = {
+    {"missing", [](const std::string& file) { std::filesystem::remove(file); }},
+    {"not executable",
+     [](const std::string& file) {
+         std::filesystem::remove(file);
+         std::filesystem::copy_file(FAKE_ENGINE, file);
+         chmod(file.c_str(), 0644);
+     }},
+    {"not a program",
+     [](const std::string& file) {
+         std::filesystem::remove(file);
+         std::ofstream(file) << "\x7f"
+                                "ELF garbage";
+         chmod(file.c_str(), 0755);
+     }},
+};
+
 // An engine file that is missing or cannot be run: the app goes on, shows the restart
 // message for every turn it waits for in vain, keeps the user's move, and plays on once
 // a working engine is in place.
 TEST_F(EngineFaultTest, WithoutARunnableEngineTheAppSaysSoAndPlaysOnOnceOneIsThere) {
     const std::string engineFile = dir.file("files/engine.exe");
-    struct Case {
-        const char* name;
-        void (*place)(const std::string& file);
-    } cases[] = {
-        {"missing", [](const std::string& file) { std::filesystem::remove(file); }},
-        {"not executable",
-         [](const std::string& file) {
-             std::filesystem::remove(file);
-             std::filesystem::copy_file(FAKE_ENGINE, file);
-             chmod(file.c_str(), 0644);
-         }},
-        {"not a program",
-         [](const std::string& file) {
-             std::filesystem::remove(file);
-             std::ofstream(file) << "\x7f"
-                                    "ELF garbage";
-             chmod(file.c_str(), 0755);
-         }},
-    };
-    for (const Case& c : cases) {
+    for (const Unrunnable& c : kUnrunnable) {
         SCOPED_TRACE(c.name);
         logged.clear();
         std::filesystem::remove(dir.file("echo.txt"));
@@ -245,4 +249,46 @@ TEST_F(EngineFaultTest, WithoutARunnableEngineTheAppSaysSoAndPlaysOnOnceOneIsThe
         EXPECT_EQ(g->engineMoves, (std::vector<std::string>{"e2e4", "e7e5", "g1f3"}));
         unsetenv("FAKE_ENGINE_SCRIPT");
     }
+}
+
+// Waiting for an engine that cannot run never ends, so home and the back key leave the
+// game all the same; with an engine that runs and thinks they wait for its answer.
+TEST_F(EngineFaultTest, WithoutARunnableEngineHomeAndTheBackKeyStillLeave) {
+    const std::string engineFile = dir.file("files/engine.exe");
+    const Vec2 home{0.15f * 480, 0.95f * 800};
+    for (const Unrunnable& c : kUnrunnable) {
+        SCOPED_TRACE(c.name);
+        c.place(engineFile);
+        for (bool byKey : {true, false}) {
+            Preferences::shared().setString("save", kStart);
+            GameScene* g = openGame();
+            ASSERT_NE(g, nullptr);
+            EXPECT_FALSE(EngineHelper::GetInstance()->hasEngine());
+            tapSquare("e2");
+            tapSquare("e4");
+            polls(2, 0.7f);
+            ASSERT_TRUE(g->engineBusy);
+            if (byKey)
+                Director::shared().handleBackKey();
+            else
+                tap(home);
+            Director::shared().tick(1.f / 60);
+            EXPECT_EQ(game(), nullptr) << (byKey ? "back key" : "home");
+            EXPECT_NE(screen<Main>(), nullptr);
+        }
+    }
+    std::filesystem::remove(engineFile);
+    std::filesystem::create_symlink(FAKE_ENGINE, engineFile);
+    nextEnginesSay("");
+    GameScene* g = openGame();
+    EXPECT_TRUE(EngineHelper::GetInstance()->hasEngine());
+    tapSquare("e2");
+    tapSquare("e4");
+    polls(2, 0.7f);
+    ASSERT_TRUE(g->engineBusy);
+    Director::shared().handleBackKey();
+    tap(home);
+    Director::shared().tick(1.f / 60);
+    EXPECT_EQ(game(), g);
+    unsetenv("FAKE_ENGINE_SCRIPT");
 }

@@ -59,9 +59,3 @@ TEST(EngineReply, PrintoutAlone) {
     Printout stalemate = scanPrintout("Checkers:\r\nLegal moves: \r\n");
     EXPECT_TRUE(stalemate.complete && !stalemate.hasLegalMoves && stalemate.stalemate);
 }
-
-TEST(EngineReply, WellFormedMovesNameSquaresOfTheBoard) {
-    for (const char* good : {"e2e4", "e7e8q", "a1h8"}) EXPECT_TRUE(isWellFormedMove(good)) << good;
-    for (const char* bad : {"(none)", "e2e", "i2e4", "e9e4", "e2e0", "E2E4", "e2e4qqq", ""})
-        EXPECT_FALSE(isWellFormedMove(bad)) << bad;
-}

@@ -130,6 +130,35 @@ TEST_F(GameScreenTest, AMoveFromAnEmptySquareGivesTheEngineTheBoardsPosition) {
               std::string::npos);
 }
 
+// A best move longer than UCI's (or with another fifth letter) is no move: it is logged
+// and waited past, and neither the board nor the moves told to the engine take it.
+TEST_F(GameScreenTest, ABestMoveThatIsNoUciMoveIsRefusedAndTheNextAnswerTaken) {
+    for (const char* bad : {"e7e5qq", "e7e5x"}) {
+        SCOPED_TRACE(bad);
+        Preferences::shared().setString("save", kStart);
+        std::vector<std::string> logged;
+        setLogSink([&](const std::string& line) { logged.push_back(line); });
+        GameScene* g = openGame(answerAfter(4, kPrintout + "bestmove " + bad + " ponder g1f3\\n") +
+                                "\npause 300\nsay " + kPrintout + "bestmove e7e5 ponder g1f3\\n");
+        tapSquare("e2");
+        tapSquare("e4");
+        sentOnce("go depth 15\n");
+        usleep(100000);
+        step(0.7f);
+        EXPECT_TRUE(g->engineBusy);
+        EXPECT_EQ(letter("e7"), 'p');
+        EXPECT_EQ(g->engineMoves, std::vector<std::string>{"e2e4"});
+        EXPECT_EQ(
+            std::count(logged.begin(), logged.end(), std::string("bestmove ") + bad + " refused"),
+            1);
+        awaitEngine();
+        setLogSink({});
+        EXPECT_EQ(letter("e5"), 'p');
+        EXPECT_EQ(g->engineMoves, (std::vector<std::string>{"e2e4", "e7e5", "g1f3"}));
+        EXPECT_EQ(sentOnce("go ponder\n").find(bad), std::string::npos);
+    }
+}
+
 TEST_F(GameScreenTest, TheUserMatesTheEngine) {
     Preferences::shared().setString("save", "6k1/5ppp/8/8/8/8/8/R5K1 w - - 0 1");
     GameScene* g = openGame(

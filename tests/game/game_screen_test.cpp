@@ -328,7 +328,44 @@ TEST_F(GameScreenTest, NewGamePanelClosesOnATouchOutsideAndStartsTheChosenColour
     EXPECT_TRUE(fresh->engineBusy);  // the engine opens
     EXPECT_EQ(labelText(GameScene::kWhiteClockTag), "0:00");
     EXPECT_EQ(fresh->moveListText, "");
-    EXPECT_EQ(Preferences::shared().getInteger("startcolor", -1), 0);
+    // A new game as black until the engine's first move is stored.
+    EXPECT_EQ(Preferences::shared().getInteger("startcolor", -1), 1);
+}
+
+// A new game is stored as it starts, flushed: an app ended before the engine's first
+// answer comes back to it, never to the finished game before it.
+TEST_F(GameScreenTest, ANewGameIsStoredAsSoonAsItStarts) {
+    const std::string finished = "6k1/5ppp/8/8/8/8/5PPP/R5K1 w - - 4 30";
+    const std::string afterE4 = "rnbqkbnr/pppppppp/8/8/4P3/8/PPPP1PPP/RNBQKBNR b KQkq - 0 1";
+    struct Case {
+        const char* name;
+        int startColor;
+        int storedColor;  // "startcolor" on disk as the game starts
+    } cases[] = {{"white", 2, 0}, {"black", 1, 1}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Preferences& p = Preferences::shared();
+        p.setString("save", finished);
+        p.setString("showsave", "");
+        p.setInteger("wtime", 300);
+        p.setInteger("btime", 200);
+        p.setInteger("startcolor", c.startColor);
+        p.flush();
+        openGame(answerAfter(4, "Checkers:\\nLegal moves: e7e5\\nbestmove e2e4 ponder e7e5\\n"));
+        Preferences disk;
+        disk.open(dir.file("preferences.xml"));
+        EXPECT_EQ(disk.getString("save", "?"), kStart);
+        EXPECT_EQ(disk.getInteger("startcolor", 0), c.storedColor);
+        EXPECT_EQ(disk.getInteger("wtime", -1), 0);
+        EXPECT_EQ(disk.getInteger("btime", -1), 0);
+        if (c.startColor == 1) {
+            awaitEngine();
+            EXPECT_EQ(letter("e4"), 'P');
+            disk.open(dir.file("preferences.xml"));
+            EXPECT_EQ(disk.getString("save", "?"), afterE4);
+            EXPECT_EQ(disk.getInteger("startcolor", -1), 0);
+        }
+    }
 }
 
 TEST_F(GameScreenTest, TheButtonsUnderTheColourPanelTakeNoTouch) {

@@ -2,6 +2,7 @@
 // and "back", and the home button and back key leading to the set's list.
 #include <filesystem>
 
+#include "../fixtures/resource_tree.h"
 #include "game_fixture.h"
 #include "platform/director.h"
 #include "puzzles/choose_scene.h"
@@ -22,8 +23,7 @@ class PuzzleNavigationTest : public GameScreenTest {
         GameScreenTest::SetUp();
         // The shipped resources, with puzzle files of the test's own in "common": every
         // screen points the search at its resource folders again.
-        namespace fs = std::filesystem;
-        const fs::path shipped = CHESS_RESOURCE_DIR, res = dir.file("res");
+        const std::filesystem::path res = dir.file("res");
         std::string file;
         for (const std::string& fen : kFens)
             file += *puzzle::scrambleLine(puzzle::plainLine(fen)) + "\n";
@@ -32,11 +32,7 @@ class PuzzleNavigationTest : public GameScreenTest {
             Preferences::shared().setInteger("mate" + std::to_string(set), 3);
         }
         // Links to the rest, made after the test's files so that none is written through.
-        for (const char* folder : {"hd", "fonts"})
-            fs::create_directory_symlink(shipped / folder, res / folder);
-        for (const auto& f : fs::directory_iterator(shipped / "common"))
-            if (!fs::exists(res / "common" / f.path().filename()))
-                fs::create_symlink(f.path(), res / "common" / f.path().filename());
+        linkShippedResources(res);
         Paths p;
         p.resourceDir = res.string();
         setPaths(p);

@@ -1,5 +1,5 @@
 // Which sets a proven position goes to: mates by length and pattern, tactics by theme, and
-// nothing when another first move does as well.
+// nothing when another first move does as well; and what a screening search promises.
 #include "tools/puzzlegen/classify.h"
 
 #include <gtest/gtest.h>
@@ -122,6 +122,57 @@ TEST(Classify, TheScreenPassesClearCutPositionsOnly) {
     EXPECT_FALSE(worthProving(analysis({0, 2000}, {0, 1500})));  // won whatever is played
     EXPECT_TRUE(worthProving(analysis({0, 0}, {0, -500})));
     EXPECT_FALSE(worthProving(analysis({0, 20}, {0, 0})));
+}
+
+TEST(Classify, TheSearchBeforeTheScreenDropsPositionsWithNothingInThem) {
+    EXPECT_FALSE(worthScreening(analysis({0, 30}, {0, 0})));
+    EXPECT_FALSE(worthScreening(analysis({0, -300}, {0, -350})));
+    EXPECT_TRUE(worthScreening(analysis({0, 100}, {0, 0})));
+    EXPECT_TRUE(worthScreening(analysis({0, -250}, {0, -600})));  // one move holds
+    EXPECT_TRUE(worthScreening(analysis({7, 0}, {6, 0})));        // mates either way
+    EXPECT_TRUE(worthScreening(analysis({0, 1200}, {0, 1190})));  // won: a mate may hide
+    EXPECT_TRUE(worthScreening(analysis({0, -1200}, {0, -1210})));
+    Analysis one = analysis({0, 0}, {0, 0});
+    one.second.pv.clear();
+    EXPECT_TRUE(worthScreening(one));
+}
+
+TEST(Classify, AScreenedCandidateMayGoWhereTheFullSearchCouldPlaceIt) {
+    Themes knightMate = mating(2);
+    knightMate.knightMate = true;
+    Themes unfinished;  // the screening line stops short of the mate
+    Themes endgame = unfinished;
+    endgame.basicEndgame = true;
+    Themes fork = winning(600);
+    fork.fork = true;
+    struct Case {
+        const char* name;
+        Score best, second;
+        Themes themes;
+        std::vector<int> sets;
+    } cases[] = {
+        {"a knight mate in 2, or a shorter one", {2, 0}, {0, 0}, knightMate, {14, 1, 2}},
+        {"a mate in 6 seen to its end", {6, 0}, {0, 0}, mating(6), {1, 2, 3, 11, 15}},
+        {"a mate seen short of its end", {3, 0}, {0, 0}, unfinished, {16, 14, 12, 13, 1, 2, 3}},
+        {"a lone-king ending", {9, 0}, {0, 0}, endgame, {17}},
+        {"a fork", {0, 400}, {0, 0}, fork, {21, 4}},
+        {"a win of nothing in particular", {0, 400}, {0, 0}, winning(0), {}},
+        {"a defence", {0, 0}, {0, -500}, winning(0), {28}},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(candidateSets(analysis(c.best, c.second), c.themes), c.sets) << c.name;
+}
+
+TEST(Classify, ARunnerUpMoveBlundersWhenItLosesAndFallsFarBehind) {
+    EXPECT_TRUE(runnerUpBlunders(analysis({0, 0}, {0, -400})));
+    EXPECT_TRUE(runnerUpBlunders(analysis({0, 50}, {-3, 0})));      // walks into a mate
+    EXPECT_TRUE(runnerUpBlunders(analysis({0, -300}, {0, -700})));  // lost, and worse
+    EXPECT_FALSE(runnerUpBlunders(analysis({0, 0}, {0, -200})));
+    EXPECT_FALSE(runnerUpBlunders(analysis({3, 0}, {0, 200})));  // still ahead
+    EXPECT_FALSE(runnerUpBlunders(analysis({0, -100}, {0, -300})));
+    Analysis one = analysis({0, 0}, {0, 0});
+    one.second.pv.clear();
+    EXPECT_FALSE(runnerUpBlunders(one));
 }
 
 }  // namespace

@@ -36,8 +36,8 @@ std::string kingsFen(int n, bool blackToMove = false) {
 }
 
 Found found(const std::string& fen, std::vector<int> sets, int index, int mate = 0,
-            chess::Color side = chess::WHITE) {
-    return {{0, 0, fen, "a1a2", mate, 1}, std::move(sets), side, index};
+            chess::Color side = chess::WHITE, int64_t job = 0) {
+    return {{0, job, fen, "a1a2", mate, 1}, std::move(sets), side, index};
 }
 
 Outcome outcome(std::vector<Found> f) {
@@ -134,6 +134,29 @@ TEST_F(CommitterTest, AGameGivesEachMateSetOnePuzzleAndSpacesItsTactics) {
     Committer resumed(progress);
     ASSERT_TRUE(resumed.submit(1, outcome({found(kingsFen(4), {4}, 10)})));
     EXPECT_EQ(inSet(4), 2);
+}
+
+TEST_F(CommitterTest, BranchesOffAGameAreSpacedApartFromItsOwnLine) {
+    Committer c(progress);
+    Found branch = found(kingsFen(2), {4}, 11), nextBranch = found(kingsFen(3), {4}, 13);
+    branch.branch = nextBranch.branch = true;
+    ASSERT_TRUE(c.submit(0, outcome({found(kingsFen(1), {4}, 10), branch, nextBranch})));
+    EXPECT_EQ(inSet(4), 2);
+}
+
+TEST_F(CommitterTest, TheSetsFilledBeforeAJobStayTheSameOnceItIsCommitted) {
+    Committer c(progress);
+    using std::chrono::milliseconds;
+    EXPECT_TRUE(c.committedBefore(0, milliseconds(0)));
+    EXPECT_FALSE(c.committedBefore(1, milliseconds(10)));
+    const int quiet = puzzle::setCount(30);  // job quiet - 1 fills set 30
+    for (int i = 0; i < quiet; ++i)
+        ASSERT_TRUE(c.submit(
+            i, outcome({found(kingsFen(100 + i, i % 2), {30}, 10, 0, chess::Color(i % 2), i)})));
+    EXPECT_TRUE(c.committedBefore(quiet, milliseconds(0)));
+    EXPECT_TRUE(c.filledBefore(quiet - 1).empty());
+    EXPECT_EQ(c.filledBefore(quiet), std::set<int>{30});
+    EXPECT_EQ(Committer(progress).filledBefore(quiet), std::set<int>{30});  // read back
 }
 
 TEST_F(CommitterTest, TheStatusLineNamesEverySet) {

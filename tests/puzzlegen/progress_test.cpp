@@ -49,6 +49,36 @@ TEST_F(ProgressTest, AResumedRunFindsTheCommittedPuzzlesAndTheFirstSettings) {
     EXPECT_EQ(formatPuzzle(p.puzzles()[0]), "1;0;6k1/5ppp/8/8/8/8/8/R5K1 w - - 0 1;a1a8;1;3");
 }
 
+TEST_F(ProgressTest, AFolderFromBeforeTheRecipeKeysKeepsItsGamesOnTheFirstRecipe) {
+    fs::create_directories(dir);
+    std::ofstream(dir / "settings.txt")
+        << "seed 1\nscreen_nodes 20000\nprove_nodes 600000\ngame_nodes 200 20000\n"
+           "endgame_every 25\n";
+    std::ofstream(dir / "state.txt") << "games 2281\npositions 9\nproofs 1\nseconds 5\n";
+    std::string error;
+    for (int run = 0; run < 2; ++run) {  // the second run reads what the first wrote
+        Progress p(dir.string());
+        ASSERT_TRUE(p.open(Settings{}, error)) << error;
+        EXPECT_EQ(p.settings().gameNodes, (std::vector<int64_t>{200, 20000}));
+        EXPECT_EQ(p.settings().recipeFrom, 2281);
+        EXPECT_FALSE(p.settings().newRecipe(2280));
+        EXPECT_TRUE(p.settings().newRecipe(2281));
+        EXPECT_EQ(p.settings().recipeGameNodes, Settings{}.recipeGameNodes);
+        EXPECT_EQ(p.settings().prescreenNodes, Settings{}.prescreenNodes);
+        ASSERT_TRUE(p.commit({}, {2282 + run, 9, 1, 5}));
+    }
+    Settings fresh;
+    fresh.recipeGameNodes = {500};
+    fresh.prescreenNodes = 3000;
+    Progress p((dir / "fresh").string());
+    ASSERT_TRUE(p.open(fresh, error)) << error;
+    Progress again((dir / "fresh").string());
+    ASSERT_TRUE(again.open(Settings{}, error)) << error;
+    EXPECT_EQ(again.settings().recipeFrom, 0);
+    EXPECT_EQ(again.settings().recipeGameNodes, (std::vector<int64_t>{500}));
+    EXPECT_EQ(again.settings().prescreenNodes, 3000);
+}
+
 TEST_F(ProgressTest, LinesOfGamesPastTheStateAreDropped) {
     std::string error;
     {

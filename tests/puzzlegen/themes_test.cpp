@@ -36,6 +36,11 @@ const ThemeCase kCases[] = {
     {"8/5P1k/8/8/8/8/8/6K1 w - - 0 1", "f7f8q", {"promotion", "endgame"}},
     // A knight no one guards is taken.
     {"4k3/8/8/3n4/8/8/8/3RK3 w - - 0 1", "d1d5", {"hangingPiece", "endgame"}},
+    // A pawn steps where a pawn takes it; with a pawn behind it, it is only traded.
+    {"4k3/8/8/5p2/8/8/4P3/4K3 w - - 0 1", "e2e4", {"sacrifice", "quietMove", "endgame"}},
+    {"4k3/8/8/5p2/8/3P4/4P3/4K3 w - - 0 1", "e2e4", {"quietMove", "endgame"}},
+    // A bishop for a knight is no sacrifice.
+    {"4k3/5p2/4n3/8/2B5/8/8/4K3 w - - 0 1", "c4e6 f7e6", {"endgame"}},
     // The queen goes where a pawn takes it.
     {"3k4/8/8/3p4/8/8/8/4Q1K1 w - - 0 1", "e1e4", {"sacrifice", "quietMove", "endgame"}},
     // King and queen against the king, a quiet queen move.

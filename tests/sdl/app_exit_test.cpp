@@ -81,9 +81,12 @@ class WaysOut : public AppExitTest, public testing::WithParamInterface<WayOut> {
 
 TEST_P(WaysOut, TheEngineIsToldToQuitThenEndedAndNoOtherStarts) {
     const WayOut& w = GetParam();
-    AppRun app(
-        dir, w.script,
-        {.engine = FAKE_ENGINE, .fakeSteps = w.steps, .size = "320x480", .window = w.window});
+    AppRun app(dir, w.script,
+               {.engine = FAKE_ENGINE,
+                .fakeSteps = w.steps,
+                .size = "320x480",
+                .window = w.window,
+                .resources = ""});
     if (w.sigterm) {
         ASSERT_TRUE(app.waitFor("ready.png")) << app.log();
         kill(app.pid(), SIGTERM);
@@ -118,9 +121,12 @@ std::vector<std::string> descriptorsBeyondStandard(pid_t pid) {
 // The first engine starts during the splash, the second after a failed write once the menu
 // has drawn its texts: neither holds more than its standard streams.
 TEST_F(AppExitTest, AnEngineHoldsOnlyItsThreeStandardStreams) {
-    AppRun app(
-        dir, "wait 2\nbackground\nforeground\nwait 3\n",
-        {.engine = FAKE_ENGINE, .fakeSteps = "pause 60000", .size = "320x480", .window = false});
+    AppRun app(dir, "wait 2\nbackground\nforeground\nwait 3\n",
+               {.engine = FAKE_ENGINE,
+                .fakeSteps = "pause 60000",
+                .size = "320x480",
+                .window = false,
+                .resources = ""});
     const pid_t first = app.engines(1).at(0);
     EXPECT_EQ(descriptorsBeyondStandard(first), std::vector<std::string>{});
     kill(first, SIGKILL);  // the next command, at the background, fails and restarts it

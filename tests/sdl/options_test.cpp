@@ -15,7 +15,7 @@ TEST(Options, DefaultsAndEveryOption) {
     EXPECT_FALSE(none->offscreen);
 
     auto all = parseOptions({"--size", "768x1024", "--offscreen", "--script", "s.txt", "--data-dir",
-                             "d", "--engine", "e"},
+                             "d", "--engine", "e", "--resources", "r"},
                             &error);
     ASSERT_TRUE(all) << error;
     EXPECT_EQ(all->width, 768);
@@ -24,6 +24,7 @@ TEST(Options, DefaultsAndEveryOption) {
     EXPECT_EQ(all->script, "s.txt");
     EXPECT_EQ(all->dataDir, "d");
     EXPECT_EQ(all->engine, "e");
+    EXPECT_EQ(all->resources, "r");
 }
 
 TEST(Options, BadCommandLinesSayWhy) {
@@ -36,6 +37,7 @@ TEST(Options, BadCommandLinesSayWhy) {
         {{"--size", "0x800"}, "WIDTHxHEIGHT"},
         {{"--size", "480x800px"}, "WIDTHxHEIGHT"},
         {{"--script"}, "--script needs a value"},
+        {{"--resources", ""}, "--resources needs a value"},
         {{"--fullscreen"}, "unknown option \"--fullscreen\""},
     };
     for (const Case& c : cases) {

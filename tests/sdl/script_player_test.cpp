@@ -65,4 +65,30 @@ TEST(ScriptPlayer, QuitAndFailedShotStop) {
     EXPECT_EQ(fails.failure(), "line 2: cannot write fail.png");
 }
 
+// An await goes on at the first line heard that begins with its text, counting the lines
+// of the command before it; each line serves one await; none in time fails the script.
+TEST(ScriptPlayer, AwaitGoesOnOnceALineBeginsWithItsText) {
+    Recorder host;
+    auto p = player("tap 1 1\nawait 2 ponder\nawait 2 ponder\nkey back\nawait 2 done\n");
+    p.step(0, host);    // the tap presses
+    p.step(0.1, host);  // and lifts: the app logs
+    p.heard("cmd = go ponder");
+    p.heard("ponder e7e5");
+    EXPECT_EQ(p.step(0.2, host), State::Running);  // the first await is taken
+    EXPECT_EQ(p.step(0.3, host), State::Running);  // and has heard its line
+    EXPECT_EQ(p.step(0.4, host), State::Running);  // the second is taken
+    EXPECT_EQ(p.step(1.0, host), State::Running);  // and waits: that line is used up
+    p.heard("ponder (none");
+    EXPECT_EQ(p.step(1.1, host), State::Running);
+    // Lines before the command ahead of an await do not count.
+    p.heard("done too early");
+    EXPECT_EQ(p.step(1.2, host), State::Running);  // "key back"
+    EXPECT_EQ(host.log, (std::vector<std::string>{"began 1,1", "ended 1,1", "back"}));
+    EXPECT_EQ(p.step(1.3, host), State::Running);
+    p.heard("not done");
+    EXPECT_EQ(p.step(3.2, host), State::Running);
+    EXPECT_EQ(p.step(3.4, host), State::Failed);
+    EXPECT_EQ(p.failure(), "line 5: no log line began with \"done\" within 2 s");
+}
+
 }  // namespace

@@ -16,10 +16,11 @@ TEST(Script, ReadsEveryCommand) {
         "\n"
         "tap 160 240\n"
         "  drag 10 20 300 20.5 0.25  \n"
-        "key back\nkey menu\nbackground\nforeground\nshot out/menu.png\nquit\n",
+        "key back\nkey menu\nbackground\nforeground\nshot out/menu.png\nquit\n"
+        "await 12.5 ponder  (none\n",
         &error);
     ASSERT_TRUE(script) << error.line << ": " << error.message;
-    ASSERT_EQ(script->size(), 9u);
+    ASSERT_EQ(script->size(), 10u);
     const auto& s = *script;
     EXPECT_EQ(s[0].kind, Kind::Wait);
     EXPECT_EQ(s[0].seconds, 1.5f);
@@ -35,6 +36,9 @@ TEST(Script, ReadsEveryCommand) {
                          Kind::Foreground, Kind::Shot,    Kind::Quit};
     for (size_t i = 0; i < 6; ++i) EXPECT_EQ(s[3 + i].kind, rest[i]);
     EXPECT_EQ(s[7].file, "out/menu.png");
+    EXPECT_EQ(s[9].kind, Kind::Await);
+    EXPECT_EQ(s[9].seconds, 12.5f);
+    EXPECT_EQ(s[9].text, "ponder (none");
 }
 
 TEST(Script, MalformedLineGivesItsNumberAndWhy) {
@@ -57,6 +61,9 @@ TEST(Script, MalformedLineGivesItsNumberAndWhy) {
         {"shot menu.jpg\n", 1, "must end in .png"},
         {"quit now\n", 1, "\"quit\" takes nothing"},
         {"tap nan 2\n", 1, "\"nan\" is not a number"},
+        {"await 5\n", 1, "\"await\" takes SECONDS TEXT"},
+        {"await soon ponder\n", 1, "\"soon\" is not a number"},
+        {"await -1 ponder\n", 1, "negative"},
     };
     for (const Case& c : cases) {
         ScriptError error;

@@ -1,5 +1,8 @@
 #include "tools/puzzlegen/classify.h"
 
+#include <algorithm>
+#include <cstdlib>
+
 #include "chess/movegen.h"
 
 namespace puzzlegen {
@@ -24,6 +27,26 @@ constexpr int kThemedMateMoves = 4;
 // The screening search passes on anything that looks this clear-cut.
 constexpr int kScreenWin = 180;
 constexpr int kScreenGap = 150;
+// The search before it passes a position whose two best moves stand this far apart or whose
+// best move scores this much either way (a won position hides mates the short search misses).
+constexpr int kPrescreenGap = 80;
+constexpr int kPrescreenScore = 1000;
+
+// The set of mates in n moves whatever their pattern.
+int lengthSet(int n) {
+    static constexpr int kByLength[] = {0, 1, 2, 3, 11};
+    return n < 5 ? kByLength[n] : 15;
+}
+
+// The sets of a short mate's patterns.
+std::vector<int> patternSets(const Themes& t) {
+    std::vector<int> out;
+    if (t.pawnMate) out.push_back(16);
+    if (t.knightMate) out.push_back(14);
+    if (t.backRankMate) out.push_back(12);
+    if (t.sacrifice) out.push_back(13);
+    return out;
+}
 
 // Another first move mates in n or fewer.
 bool anotherMateAsFast(const Analysis& a, int n) { return a.second.mate > 0 && a.second.mate <= n; }
@@ -37,22 +60,17 @@ std::vector<int> mateSets(const Position& pos, const Analysis& a, const Themes& 
     std::vector<int> out;
     if (t.basicEndgame) out.push_back(17);
     if (n <= kThemedMateMoves) {
-        if (t.pawnMate) out.push_back(16);
-        if (t.knightMate) out.push_back(14);
-        if (t.backRankMate) out.push_back(12);
-        if (t.sacrifice) out.push_back(13);
+        std::vector<int> patterns = patternSets(t);
+        out.insert(out.end(), patterns.begin(), patterns.end());
     }
     if (t.basicEndgame) return out;  // the lone-king endings belong to their own set only
-    static constexpr int kByLength[] = {0, 1, 2, 3, 11};
-    out.push_back(n < 5 ? kByLength[n] : 15);
+    out.push_back(lengthSet(n));
     return out;
 }
 
-std::vector<int> tacticSets(const Analysis& a, const Themes& t) {
+// The sets of a winning line's themes, the scarcer first.
+std::vector<int> winningThemeSets(const Themes& t) {
     std::vector<int> out;
-    const int best = a.best.value(), other = a.second.value();
-    if (best >= kHoldingScore && best < kWinningScore && other <= kLosingScore) return {28};
-    if (best < kWinningScore || other > kOtherMoveAtMost || best - other < kWinningGap) return {};
     const bool wins = t.materialGain >= kMinorPieceGain;
     if (t.quietMove) out.push_back(30);
     if (t.promotion) out.push_back(27);
@@ -65,6 +83,13 @@ std::vector<int> tacticSets(const Analysis& a, const Themes& t) {
     if (t.endgame) out.push_back(26);
     if (wins) out.push_back(4);
     return out;
+}
+
+std::vector<int> tacticSets(const Analysis& a, const Themes& t) {
+    const int best = a.best.value(), other = a.second.value();
+    if (best >= kHoldingScore && best < kWinningScore && other <= kLosingScore) return {28};
+    if (best < kWinningScore || other > kOtherMoveAtMost || best - other < kWinningGap) return {};
+    return winningThemeSets(t);
 }
 
 }  // namespace
@@ -94,6 +119,34 @@ bool worthProving(const Analysis& quick) {
         return other <= kOtherMoveAtMost + kScreenGap;
     return best >= kHoldingScore * 2 && other <= kLosingScore + kScreenGap &&
            best - other >= kScreenGap * 2;
+}
+
+bool worthScreening(const Analysis& pre) {
+    const int best = pre.best.value();
+    return !pre.second.found() || pre.best.mate != 0 || std::abs(best) >= kPrescreenScore ||
+           best - pre.second.value() >= kPrescreenGap;
+}
+
+std::vector<int> candidateSets(const Analysis& quick, const Themes& t) {
+    if (quick.best.mate <= 0)
+        return quick.best.value() < kScreenWin ? std::vector<int>{28} : winningThemeSets(t);
+    if (t.basicEndgame) return {17};
+    // The full search may mate sooner, by another line when this one stops short of the mate.
+    const int n = quick.best.mate;
+    std::vector<int> out;
+    if (!t.mate)
+        out = {16, 14, 12, 13};
+    else if (n <= kThemedMateMoves)
+        out = patternSets(t);
+    for (int m = 1; m <= n; ++m)
+        if (std::find(out.begin(), out.end(), lengthSet(m)) == out.end())
+            out.push_back(lengthSet(m));
+    return out;
+}
+
+bool runnerUpBlunders(const Analysis& quick) {
+    return quick.second.found() && quick.second.value() <= -kWinningScore &&
+           quick.best.value() - quick.second.value() >= kWinningGap;
 }
 
 }  // namespace puzzlegen

@@ -21,4 +21,16 @@ bool stillHolds(int set, int mate, const Analysis& deeper);
 // Whether a screening search shows something worth the full search.
 bool worthProving(const Analysis& quick);
 
+// Whether a short search before the screening one finds anything in the position: two
+// first moves far apart, a mate, a score that is far from even, or a single legal move.
+bool worthScreening(const Analysis& pre);
+
+// The sets the full search of a candidate worth proving may place it in, from the screening
+// search and the themes of its line.
+std::vector<int> candidateSets(const Analysis& quick, const Themes& t);
+
+// Whether the second-best first move of the screening search throws the game away: a
+// position a weaker player reaches, with a tactic for the other side.
+bool runnerUpBlunders(const Analysis& quick);
+
 }  // namespace puzzlegen

@@ -33,11 +33,12 @@ bool Committer::submit(int64_t job, Outcome outcome) {
          it = pending.find(nextJob)) {
         std::vector<Puzzle> added;
         std::set<int> mateSetsTaken;
-        int lastTactic = -kTacticGap;
+        // The game's own line and the branches off it are spaced each on their own.
+        int lastTactic[2] = {-kTacticGap, -kTacticGap};
         for (Found& f : it->second.found) {
             if (seen.count(positionKey(f.puzzle.fen))) continue;
             const bool mate = f.puzzle.mate > 0;
-            if (!mate && f.index - lastTactic < kTacticGap) continue;
+            if (!mate && f.index - lastTactic[f.branch] < kTacticGap) continue;
             // The set least filled for its size takes it, so that a puzzle of two themes goes
             // where puzzles are scarcer; ties keep the order of the classification.
             std::stable_sort(f.sets.begin(), f.sets.end(),
@@ -50,7 +51,7 @@ bool Committer::submit(int64_t job, Outcome outcome) {
                 if (mate)
                     mateSetsTaken.insert(set);
                 else
-                    lastTactic = f.index;
+                    lastTactic[f.branch] = f.index;
                 f.puzzle.set = set;
                 place(f.puzzle);
                 added.push_back(f.puzzle);
@@ -66,8 +67,22 @@ bool Committer::submit(int64_t job, Outcome outcome) {
         pending.erase(it);
         ++nextJob;
         if (!progress.commit(added, s)) return false;
+        committed.notify_all();
     }
     return true;
+}
+
+bool Committer::committedBefore(int64_t job, std::chrono::milliseconds wait) const {
+    std::unique_lock<std::mutex> g(lock);
+    return committed.wait_for(g, wait, [&] { return nextJob >= job; });
+}
+
+std::set<int> Committer::filledBefore(int64_t job) const {
+    std::lock_guard<std::mutex> g(lock);
+    std::set<int> out;
+    for (const auto& [set, by] : filledByJob)
+        if (by < job) out.insert(set);
+    return out;
 }
 
 bool Committer::full(int set) const {
@@ -119,7 +134,7 @@ double Committer::share(int set) const {
 
 void Committer::place(const Puzzle& p) {
     seen.insert(positionKey(p.fen));
-    ++filled[p.set];
+    if (++filled[p.set] == puzzle::setCount(p.set)) filledByJob[p.set] = p.game;
     chess::Position pos;
     pos.setFen(p.fen);
     ++sides[p.set][pos.sideToMove()];

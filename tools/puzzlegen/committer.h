@@ -4,6 +4,7 @@
 
 #include <array>
 #include <chrono>
+#include <condition_variable>
 #include <cstdint>
 #include <map>
 #include <mutex>
@@ -21,7 +22,8 @@ struct Found {
     Puzzle puzzle;          // puzzle.set is filled in when placed
     std::vector<int> sets;  // the sets it fits, the one to try first
     chess::Color side;
-    int index;  // position in its job, in game order
+    int index;            // position in its job, in game order
+    bool branch = false;  // reached by a runner-up move off the game at index
 };
 
 struct Outcome {
@@ -44,6 +46,10 @@ class Committer {
 
     bool full(int set) const;
     bool allFull() const;
+    // Waits up to `wait` for every job before `job` to be committed; true once they are.
+    bool committedBefore(int64_t job, std::chrono::milliseconds wait) const;
+    // The sets the jobs before `job` filled: the same in every run once they are committed.
+    std::set<int> filledBefore(int64_t job) const;
     // One line: games, positions per second, sets full, time left, each set's fill.
     std::string status(int64_t positionsAtStart) const;
 
@@ -56,7 +62,9 @@ class Committer {
     mutable std::mutex lock;
     std::map<int64_t, Outcome> pending;
     std::set<std::string> seen;
+    mutable std::condition_variable committed;
     std::map<int, int> filled, acceptedThisRun;
+    std::map<int, int64_t> filledByJob;  // set -> the job whose puzzle filled it
     std::map<int, std::array<int, 2>> sides;
     int64_t nextJob = 0;
     int64_t baseSeconds = 0;

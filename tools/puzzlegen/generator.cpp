@@ -1,10 +1,12 @@
 #include "tools/puzzlegen/generator.h"
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <csignal>
 #include <cstdio>
 #include <fstream>
+#include <set>
 #include <thread>
 
 #include "chess/movegen.h"
@@ -38,55 +40,106 @@ std::string joinWords(const std::vector<std::string>& words) {
 
 void onSignal(int) { gStop = true; }
 
-// Screens and proves the positions of one job; incomplete when stopped or the engine failed.
-Outcome examine(match::EngineProcess& engine, const std::string& command,
-                const std::vector<std::string>& fens, const Settings& settings, int64_t job) {
-    Outcome o;
-    // Each job starts from a cleared hash, so that its screening does not depend on which
-    // jobs the worker happened to run before.
-    if (!(engine.alive() || startAnalyser(engine, command)) || !clearHash(engine)) return o;
-    for (int index = 0; index < int(fens.size()); ++index) {
-        const std::string& fen = fens[index];
-        if (gStop) return o;
-        Position pos;
-        if (!pos.setFen(fen)) continue;
+// How far behind a job the sets full for its proofs are taken, so that the choice does not
+// depend on how far the other workers have got.
+constexpr int64_t kFullSetsLagJobs = 64;
+
+// The examination of one job's positions through one analysing engine.
+class Examiner {
+  public:
+    Examiner(match::EngineProcess& engine, const Settings& settings, int64_t job,
+             std::set<int> fullSets)
+        : engine(engine), settings(settings), job(job), fullSets(std::move(fullSets)) {}
+
+    // Screens and proves the positions of the job; incomplete when stopped or the engine
+    // failed.
+    Outcome run(const std::string& command, const std::vector<std::string>& fens) {
+        // Each job starts from a cleared hash, so that its screening does not depend on which
+        // jobs the worker happened to run before.
+        if (!(engine.alive() || startAnalyser(engine, command)) || !clearHash(engine)) return o;
+        for (int index = 0; index < int(fens.size()); ++index) {
+            if (gStop) return o;
+            Position pos;
+            if (!pos.setFen(fens[index])) continue;
+            Analysis quick;
+            if (!examine(fens[index], pos, index, false, quick)) return o;
+            if (!settings.newRecipe(job) || !runnerUpBlunders(quick)) continue;
+            // The position the second-best move would have reached, unless the game went there.
+            Move m = pos.parseMove(quick.second.pv[0]);
+            if (m == MOVE_NONE) continue;
+            pos.makeMove(m);
+            if (index + 1 < int(fens.size()) &&
+                positionKey(pos.fen()) == positionKey(fens[index + 1]))
+                continue;
+            if (!examine(pos.fen(), pos, index, true, quick)) return o;
+        }
+        o.complete = true;
+        return o;
+    }
+
+  private:
+    // Screens one position and proves it when it looks like a puzzle; false when the engine
+    // failed.
+    bool examine(const std::string& fen, const Position& pos, int index, bool branch,
+                 Analysis& quick) {
         MoveList legal;
         generateLegal<GEN_ALL>(pos, legal);
-        if (legal.size < 2) continue;
+        if (legal.size < 2) return true;
         if (isBasicEndgame(pos)) {  // the tables know these exactly
             ++o.positions;
             if (std::optional<Found> f = tablePuzzle(pos, job, index)) o.found.push_back(*f);
-            continue;
+            return true;
         }
-        Analysis quick, full;
-        if (!analyse(engine, fen, settings.screenNodes, quick)) {
-            engine.stop();
-            return o;
+        Analysis full;
+        if (settings.newRecipe(job)) {
+            Analysis pre;
+            if (!analyse(engine, fen, settings.prescreenNodes, pre)) return fail();
+            if (!worthScreening(pre)) {
+                ++o.positions;
+                return true;
+            }
         }
+        if (!analyse(engine, fen, settings.screenNodes, quick)) return fail();
         ++o.positions;
-        if (!worthProving(quick)) continue;
+        if (!worthProving(quick) || !roomFor(pos, quick)) return true;
         ++o.proofs;
-        if (!prove(engine, fen, settings.proveNodes, full)) {
-            engine.stop();
-            return o;
-        }
+        if (!prove(engine, fen, settings.proveNodes, full)) return fail();
         std::vector<Move> line;
-        if (!parseLine(pos, joinWords(full.best.pv), line)) continue;
-        Themes themes = findThemes(pos, line);
-        std::vector<int> sets = fittingSets(pos, full, themes);
-        if (sets.empty()) continue;
+        if (!parseLine(pos, joinWords(full.best.pv), line)) return true;
+        std::vector<int> sets = fittingSets(pos, full, findThemes(pos, line));
+        if (sets.empty()) return true;
         std::vector<std::string> words;
         for (Move m : line) words.push_back(moveToUci(m));
         Found f{{0, job, fen, joinWords(words), full.best.mate > 0 ? full.best.mate : 0,
                  full.stableDepth},
                 sets,
                 pos.sideToMove(),
-                index};
+                index,
+                branch};
         o.found.push_back(f);
+        return true;
     }
-    o.complete = true;
-    return o;
-}
+
+    // Whether the full search may place the candidate in a set that is not full.
+    bool roomFor(const Position& pos, const Analysis& quick) const {
+        if (!settings.newRecipe(job)) return true;
+        std::vector<Move> line;
+        parseLine(pos, joinWords(quick.best.pv), line);
+        std::vector<int> sets = candidateSets(quick, findThemes(pos, line));
+        return std::any_of(sets.begin(), sets.end(), [&](int s) { return !fullSets.count(s); });
+    }
+
+    bool fail() {
+        engine.stop();
+        return false;
+    }
+
+    match::EngineProcess& engine;
+    const Settings& settings;
+    const int64_t job;
+    const std::set<int> fullSets;
+    Outcome o;
+};
 
 std::vector<std::string> readOpenings(const std::string& path) {
     std::vector<std::string> out;
@@ -132,11 +185,21 @@ int runGenerator(const RunOptions& options, const Settings& fresh) {
             std::mt19937_64 rng = jobRandom(settings.seed, job);
             bool endgames = job % settings.endgameEvery == settings.endgameEvery - 1;
             Outcome o;
-            if (endgames)
+            if (endgames) {
                 o = basicEndgameJob(rng, job);
-            else
-                o = examine(analyser, options.engines.stockfish,
-                            players.play(rng, openings, settings), settings, job);
+            } else {
+                std::vector<std::string> fens = players.play(
+                    rng, openings,
+                    settings.newRecipe(job) ? settings.recipeGameNodes : settings.gameNodes);
+                // The sets full for the proofs are those of jobs well behind, once committed.
+                const int64_t fullAsOf = job - kFullSetsLagJobs;
+                bool known = !settings.newRecipe(job);
+                while (!known && !gStop && !failed)
+                    known = committer.committedBefore(fullAsOf, std::chrono::seconds(1));
+                if (!known) break;
+                Examiner examiner(analyser, settings, job, committer.filledBefore(fullAsOf));
+                o = examiner.run(options.engines.stockfish, fens);
+            }
             if (!o.complete && !gStop) {
                 std::fprintf(stderr, "the analysing engine failed on job %lld\n",
                              static_cast<long long>(job));

@@ -41,28 +41,45 @@ std::map<std::string, std::string> readKeys(const std::string& path) {
     return out;
 }
 
+void writeList(std::ostream& out, const std::vector<int64_t>& list) {
+    for (int64_t n : list) out << " " << n;
+}
+
+std::vector<int64_t> readList(const std::string& text) {
+    std::vector<int64_t> out;
+    std::istringstream in(text);
+    for (int64_t n; in >> n;) out.push_back(n);
+    return out;
+}
+
 std::string settingsText(const Settings& s) {
     std::ostringstream out;
     out << "seed " << s.seed << "\nscreen_nodes " << s.screenNodes << "\nprove_nodes "
         << s.proveNodes << "\ngame_nodes";
-    for (int64_t n : s.gameNodes) out << " " << n;
-    out << "\nendgame_every " << s.endgameEvery << "\n";
+    writeList(out, s.gameNodes);
+    out << "\nendgame_every " << s.endgameEvery << "\nrecipe_from " << s.recipeFrom
+        << "\nrecipe_game_nodes";
+    writeList(out, s.recipeGameNodes);
+    out << "\nprescreen_nodes " << s.prescreenNodes << "\n";
     return out.str();
 }
 
+// Settings written before the recipe keys leave recipeFrom at -1.
 bool parseSettings(const std::map<std::string, std::string>& k, Settings& s) {
     try {
         s.seed = std::stoull(k.at("seed"));
         s.screenNodes = std::stoll(k.at("screen_nodes"));
         s.proveNodes = std::stoll(k.at("prove_nodes"));
         s.endgameEvery = std::stoi(k.at("endgame_every"));
-        s.gameNodes.clear();
-        std::istringstream in(k.at("game_nodes"));
-        for (int64_t n; in >> n;) s.gameNodes.push_back(n);
+        s.gameNodes = readList(k.at("game_nodes"));
+        s.recipeFrom = k.count("recipe_from") ? std::stoll(k.at("recipe_from")) : -1;
+        if (k.count("recipe_game_nodes")) s.recipeGameNodes = readList(k.at("recipe_game_nodes"));
+        if (k.count("prescreen_nodes")) s.prescreenNodes = std::stoll(k.at("prescreen_nodes"));
     } catch (const std::exception&) {
         return false;
     }
-    return !s.gameNodes.empty() && s.endgameEvery > 0;
+    return !s.gameNodes.empty() && !s.recipeGameNodes.empty() && s.endgameEvery > 0 &&
+           s.prescreenNodes > 0;
 }
 
 }  // namespace
@@ -117,6 +134,12 @@ bool Progress::open(const Settings& fresh, std::string& error) {
     } catch (const std::exception&) {
         error = dir + "/state.txt is damaged";
         return false;
+    }
+    // The games done keep the recipe they were made by; the next ones take the new one.
+    if (settings_.recipeFrom < 0) {
+        settings_.recipeFrom = state_.games;
+        if (!platform::writeFileAtomically(settingsPath, settingsText(settings_), &error))
+            return false;
     }
     puzzles_.clear();
     std::ifstream in(dir + "/puzzles.txt", std::ios::binary);

@@ -19,6 +19,14 @@ struct Settings {
     int64_t proveNodes = 600000;  // the search that proves a candidate
     std::vector<int64_t> gameNodes = {200, 1000, 5000, 20000};  // per move, one per game
     int endgameEvery = 25;  // every n-th job makes lone-king endings instead of a game
+    // Jobs from recipeFrom on draw their budgets from recipeGameNodes, screen only the
+    // positions a search at prescreenNodes finds something in, also search the positions a
+    // runner-up move would have reached, and prove no candidate that can only go to full
+    // sets. A folder written before these keys gets the games it has done.
+    int64_t recipeFrom = 0;
+    std::vector<int64_t> recipeGameNodes = {200, 1000, 1000, 5000};
+    int64_t prescreenNodes = 4000;
+    bool newRecipe(int64_t job) const { return job >= recipeFrom; }
 };
 
 struct Puzzle {

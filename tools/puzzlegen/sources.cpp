@@ -25,11 +25,11 @@ GamePlayers::GamePlayers(const Engines& engines) {
 
 std::vector<std::string> GamePlayers::play(std::mt19937_64& rng,
                                            const std::vector<std::string>& openings,
-                                           const Settings& settings) {
+                                           const std::vector<int64_t>& budgets) {
     const std::string& opening = openings[rng() % openings.size()];
     int white = int(rng() % 2), black = int(rng() % 2);
     match::Control control;
-    control.nodes = settings.gameNodes[rng() % settings.gameNodes.size()];
+    control.nodes = budgets[rng() % budgets.size()];
     match::GameResult r =
         match::playGame(players[white][0], players[black][1], opening, control, "puzzles", 1);
     std::vector<std::string> out;

@@ -20,9 +20,10 @@ struct Engines {
 class GamePlayers {
   public:
     explicit GamePlayers(const Engines& engines);
-    // The positions of one game after its first plies (FEN with counters), in game order.
+    // The positions of one game after its first plies (FEN with counters), in game order;
+    // both sides play at one of the node budgets.
     std::vector<std::string> play(std::mt19937_64& rng, const std::vector<std::string>& openings,
-                                  const Settings& settings);
+                                  const std::vector<int64_t>& budgets);
 
   private:
     match::Player players[2][2];  // [engine][colour]

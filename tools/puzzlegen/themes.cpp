@@ -11,9 +11,9 @@ using namespace chess;
 
 namespace {
 
-// A first move that loses this much in the exchange on its square gives material up (the
-// exchange, a piece for a pawn, ...).
-constexpr int kSacrificeLoss = 150;
+// A first move that loses this much in the exchange on its square gives material up (a pawn,
+// the exchange, a piece for a pawn, ...).
+constexpr int kSacrificeLoss = 100;
 // A capture that nets at least this much takes a piece left hanging.
 constexpr int kHangingGain = 300;
 // An ending: at most this many knights, bishops, rooks and queens on the board.

@@ -13,7 +13,7 @@ struct Themes {
     bool mate = false;  // the line ends in checkmate
     int mateMoves = 0;  // the solver's moves in a mating line
     bool backRankMate = false, knightMate = false, pawnMate = false, basicEndgame = false;
-    bool sacrifice = false;  // the first move gives up at least the exchange
+    bool sacrifice = false;  // the first move gives up at least a pawn in the exchange
     bool fork = false, pin = false, skewer = false, hangingPiece = false;
     bool discoveredAttack = false, promotion = false, quietMove = false, endgame = false;
     int materialGain = 0;  // centipawns the solver is up at the end of the line, less at the start
