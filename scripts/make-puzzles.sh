@@ -6,6 +6,9 @@
 #                                                         resources/common), once every set is full
 #   scripts/make-puzzles.sh --verify [--sample N] [--nodes N] [--threads N]
 #                                                         re-prove a sample of each set, deeper
+#   scripts/make-puzzles.sh --prune [--threads N]          re-prove every committed puzzle by the
+#                                                         rules of acceptance, drop what fails
+#                                                         (only while no run is going on)
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/install-deps.sh --tools
@@ -23,6 +26,10 @@ case "${1:-}" in
     --verify)
         shift
         exec build/bin/puzzlegen verify --progress "$progress" --stockfish "$stockfish" "$@"
+        ;;
+    --prune)
+        shift
+        exec build/bin/puzzlegen prune --progress "$progress" --stockfish "$stockfish" "$@"
         ;;
     *)
         args=("$@")

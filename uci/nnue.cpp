@@ -1,6 +1,8 @@
 #include "uci/nnue.h"
 
 #include <algorithm>
+#include <climits>
+#include <cstdlib>
 #include <cstring>
 
 // The network file is linked in as it is, so the engine stays one self-contained program.
@@ -33,6 +35,9 @@ struct Network {
     alignas(64) int16_t biases[HIDDEN];
     alignas(64) int16_t out[2 * HIDDEN];
     int32_t outBias;
+    // Whether every sum of the output layer fits in 32 bits, as it does for any network whose
+    // output weights stay within the trainer's range.
+    bool narrowSum = true;
     std::string error;  // empty when it loaded
 };
 
@@ -52,6 +57,9 @@ Network load() {
     take(n.biases, sizeof n.biases);
     take(n.out, sizeof n.out);
     take(&n.outBias, sizeof n.outBias);
+    int64_t bound = 0;  // the largest size of a sum: every input at QA
+    for (int16_t w : n.out) bound += int64_t(std::abs(w)) * QA * QA;
+    n.narrowSum = bound <= INT32_MAX;
     return n;
 }
 
@@ -106,9 +114,13 @@ void update(const Accumulator& from, const DirtyPieces& dirty, Accumulator& to) 
     }
 }
 
-int output(const Accumulator& acc, Color stm) {
+namespace {
+
+// A term fits in 32 bits (at most 255 * 255 * 32768), the sum of 256 only with small weights.
+template <typename Sum>
+Sum outputSum(const Accumulator& acc, Color stm) {
     const int16_t* sides[2] = {acc.values[stm], acc.values[~stm]};
-    int32_t sum = 0;
+    Sum sum = 0;
     for (int s = 0; s < 2; ++s) {
         const int16_t* w = net.out + s * HIDDEN;
         for (int i = 0; i < HIDDEN; ++i) {
@@ -116,7 +128,15 @@ int output(const Accumulator& acc, Color stm) {
             sum += v * w[i] * v;
         }
     }
-    return int((int64_t(sum) / QA + net.outBias) * SCALE / (QA * QB));
+    return sum;
+}
+
+}  // namespace
+
+int output(const Accumulator& acc, Color stm) {
+    // 32 bits are faster where they are enough.
+    const int64_t sum = net.narrowSum ? outputSum<int32_t>(acc, stm) : outputSum<int64_t>(acc, stm);
+    return int((sum / QA + net.outBias) * SCALE / (QA * QB));
 }
 
 }  // namespace eng::nnue

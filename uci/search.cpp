@@ -8,13 +8,16 @@ namespace eng {
 
 namespace {
 
+// Late-move reductions grow with the log of the depth times the log of the move number.
+constexpr double LMR_BASE = 0.8, LMR_DIVISOR = 2.2;
+
 int Reductions[64][64];
 
 struct ReductionInit {
     ReductionInit() {
         for (int d = 1; d < 64; ++d)
             for (int m = 1; m < 64; ++m)
-                Reductions[d][m] = int(0.8 + std::log(d) * std::log(m) / 2.2);
+                Reductions[d][m] = int(LMR_BASE + std::log(d) * std::log(m) / LMR_DIVISOR);
     }
 } reductionInit;
 
@@ -74,11 +77,19 @@ int16_t& Searcher::captureEntry(const Position& pos, Move m) {
 }
 
 namespace {
-int historyBonus(int depth) { return std::min(16 * depth * depth + 32 * depth, 1600); }
+// A cutoff at depth d moves a history entry by 16 d^2 + 32 d, at most 1600; entries saturate
+// towards HISTORY_MAX, so recent cutoffs outweigh old ones.
+constexpr int HISTORY_BONUS_QUADRATIC = 16, HISTORY_BONUS_LINEAR = 32, HISTORY_BONUS_MAX = 1600;
+constexpr int HISTORY_MAX = 16384;
+
+int historyBonus(int depth) {
+    return std::min(HISTORY_BONUS_QUADRATIC * depth * depth + HISTORY_BONUS_LINEAR * depth,
+                    HISTORY_BONUS_MAX);
+}
 
 template <typename T>
 void applyHistory(T& h, int bonus) {
-    h = T(h + bonus - h * std::abs(bonus) / 16384);
+    h = T(h + bonus - h * std::abs(bonus) / HISTORY_MAX);
 }
 }  // namespace
 
@@ -108,16 +119,26 @@ int64_t Searcher::elapsed() const {
     return std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - startTime).count();
 }
 
+namespace {
+// Kept back from a fixed move time and from the clock, for the answer to arrive in time.
+constexpr int64_t MOVETIME_RESERVE_MS = 5, CLOCK_RESERVE_MS = 30;
+// Without "movestogo" the clock is shared as if this many moves were left.
+constexpr int MOVES_TO_GO = 25, MAX_MOVES_TO_GO = 40;
+// A search never takes more than a quarter of the clock, nor four times its share.
+constexpr int CLOCK_SHARE_LIMIT = 4, OVERRUN_LIMIT = 4;
+}  // namespace
+
 void Searcher::setupTime(const Position& root, const Limits& lim) {
     softTime = hardTime = 0;
     if (lim.movetime) {
-        softTime = hardTime = std::max<int64_t>(1, lim.movetime - 5);
+        softTime = hardTime = std::max<int64_t>(1, lim.movetime - MOVETIME_RESERVE_MS);
     } else if (lim.useClock()) {
         Color us = root.sideToMove();
-        int64_t left = std::max<int64_t>(lim.time[us] - 30, 1);
-        int mtg = lim.movestogo ? std::min(lim.movestogo, 40) : 25;
+        int64_t left = std::max<int64_t>(lim.time[us] - CLOCK_RESERVE_MS, 1);
+        int mtg = lim.movestogo ? std::min(lim.movestogo, MAX_MOVES_TO_GO) : MOVES_TO_GO;
+        // Four fifths of the increment: the rest keeps the clock from running down.
         softTime = left / mtg + lim.inc[us] * 4 / 5;
-        hardTime = std::min<int64_t>(left / 4, softTime * 4);
+        hardTime = std::min<int64_t>(left / CLOCK_SHARE_LIMIT, softTime * OVERRUN_LIMIT);
         softTime = std::min(softTime, hardTime);
         softTime = std::max<int64_t>(softTime, 1);
         hardTime = std::max<int64_t>(hardTime, 1);
@@ -138,6 +159,16 @@ bool Searcher::checkAbort() {
     return false;
 }
 
+namespace {
+// Move order: the hash move, captures that win or keep material (by victim, then capture
+// history), the killers, the counter move, quiet moves by history, and the losing captures last.
+constexpr int ORDER_HASH_MOVE = 1 << 30;
+constexpr int ORDER_CAPTURE = 2000000;  // added for a capture that keeps material, else taken off
+constexpr int ORDER_KILLER_1 = 1000000, ORDER_KILLER_2 = 990000, ORDER_COUNTER_MOVE = 980000;
+constexpr int ORDER_VICTIM_WEIGHT = 16, ORDER_CAPTURE_HISTORY_DIVISOR = 16;
+constexpr int ORDER_QUEEN_PROMOTION = 8000, ORDER_UNDERPROMOTION = -2000;
+}  // namespace
+
 void Searcher::scoreMoves(const Position& pos, const MoveList& list, int* scores, Move ttMove,
                           int ply, Move prevMove) {
     Move counter = prevMove && prevMove != MOVE_NULL
@@ -148,20 +179,22 @@ void Searcher::scoreMoves(const Position& pos, const MoveList& list, int* scores
         Move m = list.moves[i];
         int& s = scores[i];
         if (m == ttMove)
-            s = 1 << 30;
+            s = ORDER_HASH_MOVE;
         else if (pos.isTactical(m)) {
             PieceType victim = kindOf(m) == EN_PASSANT            ? PAWN
                                : pos.pieceOn(toSq(m)) == NO_PIECE ? NO_TYPE
                                                                   : typeOf(pos.pieceOn(toSq(m)));
-            int value = PIECE_VALUE[victim] * 16 + captureEntry(pos, m) / 16;
-            if (kindOf(m) == PROMOTION) value += promoType(m) == QUEEN ? 8000 : -2000;
-            s = (pos.seeGe(m, 0) ? 2000000 : -2000000) + value;
+            int value = PIECE_VALUE[victim] * ORDER_VICTIM_WEIGHT +
+                        captureEntry(pos, m) / ORDER_CAPTURE_HISTORY_DIVISOR;
+            if (kindOf(m) == PROMOTION)
+                value += promoType(m) == QUEEN ? ORDER_QUEEN_PROMOTION : ORDER_UNDERPROMOTION;
+            s = (pos.seeGe(m, 0) ? ORDER_CAPTURE : -ORDER_CAPTURE) + value;
         } else if (m == killers[ply][0])
-            s = 1000000;
+            s = ORDER_KILLER_1;
         else if (m == killers[ply][1])
-            s = 990000;
+            s = ORDER_KILLER_2;
         else if (m == counter)
-            s = 980000;
+            s = ORDER_COUNTER_MOVE;
         else
             s = ply < MAX_PLY ? quietScore(pos, m, ply) : history[us][fromSq(m)][toSq(m)];
     }
@@ -207,7 +240,14 @@ void Searcher::updateCaptureStats(const Position& pos, Move best, const Move* ca
         if (captures[i] != best) applyHistory(captureEntry(pos, captures[i]), -bonus);
 }
 
+namespace {
+// A capture whose victim, plus this margin, cannot lift the stand-pat score to alpha is not
+// searched.
+constexpr int QS_DELTA_MARGIN = 180;
+}  // namespace
+
 int Searcher::qsearch(Position& pos, int alpha, int beta, int ply) {
+    // 1. Count the node; draws and the ply limit end it.
     ++nodes;
     if (checkAbort()) return 0;
     seldepth = std::max(seldepth, ply);
@@ -215,6 +255,7 @@ int Searcher::qsearch(Position& pos, int alpha, int beta, int ply) {
     bool inCheck = pos.inCheck();
     if (ply >= MAX_PLY - 1) return inCheck ? 0 : evaluate(pos, accumulators);
 
+    // 2. A hash entry of any depth with a fitting bound answers.
     const TTEntry* e = tt.probe(pos.key());
     Move ttMove = e ? e->move : MOVE_NONE;
     if (e) {
@@ -223,6 +264,7 @@ int Searcher::qsearch(Position& pos, int alpha, int beta, int ply) {
         if (b == BOUND_EXACT || (b == BOUND_LOWER && s >= beta) || (b == BOUND_UPPER && s <= alpha))
             return s;
     }
+    // 3. Out of check, the side to move may stand pat on its static eval.
     int best = -VALUE_INF, standPat = -VALUE_INF;
     if (!inCheck) {
         standPat = e && e->eval != VALUE_NONE ? e->eval : evaluate(pos, accumulators);
@@ -230,6 +272,7 @@ int Searcher::qsearch(Position& pos, int alpha, int beta, int ply) {
         alpha = std::max(alpha, standPat);
         best = standPat;
     }
+    // 4. Captures and promotions, or every evasion in check.
     MoveList list;
     generateLegal<GEN_TACTICAL>(pos, list);
     if (inCheck && list.size == 0) return -VALUE_MATE + ply;
@@ -239,11 +282,12 @@ int Searcher::qsearch(Position& pos, int alpha, int beta, int ply) {
     int oldAlpha = alpha;
     for (int i = 0; i < list.size; ++i) {
         Move m = pickNext(list, scores, i);
+        // 5. Out of check, captures that cannot reach alpha or lose material are skipped.
         if (!inCheck) {
             if (kindOf(m) != PROMOTION) {
                 Piece victim = pos.pieceOn(toSq(m));
                 int gain = victim == NO_PIECE ? PIECE_VALUE[PAWN] : PIECE_VALUE[typeOf(victim)];
-                if (standPat + gain + 180 <= alpha) continue;
+                if (standPat + gain + QS_DELTA_MARGIN <= alpha) continue;
             }
             if (!pos.seeGe(m, 0)) continue;
         }
@@ -263,21 +307,58 @@ int Searcher::qsearch(Position& pos, int alpha, int beta, int ply) {
             }
         }
     }
+    // 6. The result goes to the hash table at depth 0.
     Bound bound = best >= beta ? BOUND_LOWER : best > oldAlpha ? BOUND_EXACT : BOUND_UPPER;
     tt.store(pos.key(), bestMove, scoreToTT(best, ply), inCheck ? VALUE_NONE : standPat, 0, bound);
     return best;
 }
 
+namespace {
+// Razoring: up to this depth, a static eval this far below alpha per ply is checked by
+// quiescence alone.
+constexpr int RAZOR_DEPTH = 2, RAZOR_MARGIN = 220;
+// Reverse futility: up to this depth, a static eval above beta by this margin per ply (less
+// when improving) returns without a search.
+constexpr int RFP_DEPTH = 8, RFP_MARGIN = 85, RFP_IMPROVING_CUT = 25;
+// Null move: from this depth, reduced by a base, a share of the depth, and one ply per
+// so many centipawns above beta, up to a few.
+constexpr int NMP_MIN_DEPTH = 3, NMP_BASE_REDUCTION = 3, NMP_DEPTH_DIVISOR = 3;
+constexpr int NMP_EVAL_DIVISOR = 200, NMP_MAX_EVAL_REDUCTION = 3;
+// From this depth, a PV or cut node without a hash move is searched a ply shallower.
+constexpr int IIR_MIN_DEPTH = 4;
+// Late-move pruning: quiet moves after (base + depth^2) / 2 moves, twice as many when improving.
+constexpr int LMP_BASE = 3;
+// Futility: up to this reduced depth, a quiet move is pruned when the static eval plus a base
+// and a margin per ply cannot reach alpha.
+constexpr int FUTILITY_MAX_DEPTH = 8, FUTILITY_BASE = 100, FUTILITY_MARGIN = 110;
+// Up to this depth, quiet moves whose history is below minus the margin per ply are pruned.
+constexpr int HISTORY_PRUNE_DEPTH = 4, HISTORY_PRUNE_MARGIN = 4000;
+// Exchange pruning: quiet moves losing more than the margin times the square of the reduced
+// depth; captures ordered as losing that lose more than the margin per ply.
+constexpr int SEE_QUIET_MAX_DEPTH = 8, SEE_QUIET_MARGIN = 25;
+constexpr int SEE_CAPTURE_MAX_DEPTH = 8, SEE_CAPTURE_MARGIN = 90;
+// Singular extension: from this depth, with a hash entry at most the slack shallower; every
+// other move must fall the margin per ply below the hash score.
+constexpr int SINGULAR_MIN_DEPTH = 7, SINGULAR_DEPTH_SLACK = 3, SINGULAR_MARGIN = 2;
+// Checks are extended to twice the last finished depth plus the slack, no further.
+constexpr int CHECK_EXTENSION_SLACK = 2;
+// Late-move reductions of quiet moves from this depth; history moves them by a ply for each
+// divisor's worth, by a few plies at most.
+constexpr int LMR_MIN_DEPTH = 3, LMR_HISTORY_DIVISOR = 8000, LMR_MAX_HISTORY_ADJUST = 2;
+}  // namespace
+
 int Searcher::search(Position& pos, int alpha, int beta, int depth, int ply, bool cutNode,
                      Move excluded) {
     const bool pvNode = beta - alpha > 1;
     const bool root = ply == 0;
+    // 1. At the horizon quiescence takes over; otherwise count the node, check the limits.
     if (pvNode) pvLength[ply] = ply;
     if (depth <= 0) return qsearch(pos, alpha, beta, ply);
     ++nodes;
     if (checkAbort()) return 0;
     seldepth = std::max(seldepth, ply);
     const bool inCheck = pos.inCheck();
+    // 2. Draws and the ply limit end the node; no mate from here can beat one nearer the root.
     if (!root) {
         if (pos.isDraw(ply)) return 0;
         if (ply >= MAX_PLY - 1) return inCheck ? 0 : evaluate(pos, accumulators);
@@ -285,6 +366,7 @@ int Searcher::search(Position& pos, int alpha, int beta, int depth, int ply, boo
         beta = std::min(beta, VALUE_MATE - ply - 1);
         if (alpha >= beta) return alpha;
     }
+    // 3. Hash probe: a deep enough entry with a fitting bound answers a non-PV node.
     // A copy: the searches below may overwrite the slot with another position.
     TTEntry ttCopy;
     const TTEntry* e = tt.probe(pos.key());
@@ -298,6 +380,8 @@ int Searcher::search(Position& pos, int alpha, int beta, int depth, int ply, boo
             (b == BOUND_UPPER && ttScore <= alpha))
             return ttScore;
     }
+    // 4. Static eval, replaced by the hash score where its bound says the score is better;
+    // improving: above the eval of this side's previous node.
     int eval = VALUE_NONE;
     if (!inCheck) {
         eval = e && e->eval != VALUE_NONE ? e->eval : evaluate(pos, accumulators);
@@ -314,15 +398,21 @@ int Searcher::search(Position& pos, int alpha, int beta, int depth, int ply, boo
     killers[ply + 1][0] = killers[ply + 1][1] = MOVE_NONE;
 
     if (!pvNode && !inCheck && !excluded) {
-        if (depth <= 2 && eval + 220 * depth < alpha) {
+        // 5. Razoring.
+        if (depth <= RAZOR_DEPTH && eval + RAZOR_MARGIN * depth < alpha) {
             int q = qsearch(pos, alpha, alpha + 1, ply);
             if (q <= alpha) return q;
         }
-        if (depth <= 8 && eval - (85 - 25 * improving) * depth >= beta && eval < VALUE_MATE_IN_MAX)
+        // 6. Reverse futility pruning.
+        if (depth <= RFP_DEPTH &&
+            eval - (RFP_MARGIN - RFP_IMPROVING_CUT * improving) * depth >= beta &&
+            eval < VALUE_MATE_IN_MAX)
             return (eval + beta) / 2;
-        if (depth >= 3 && eval >= beta && prevMove != MOVE_NULL &&
+        // 7. Null move: when passing still beats beta at a reduced depth, a move will too.
+        if (depth >= NMP_MIN_DEPTH && eval >= beta && prevMove != MOVE_NULL &&
             pos.nonPawnMaterial(pos.sideToMove()) && beta > -VALUE_MATE_IN_MAX) {
-            int r = 3 + depth / 3 + std::min((eval - beta) / 200, 3);
+            int r = NMP_BASE_REDUCTION + depth / NMP_DEPTH_DIVISOR +
+                    std::min((eval - beta) / NMP_EVAL_DIVISOR, NMP_MAX_EVAL_REDUCTION);
             pos.makeNullMove();
             moveStack[ply] = MOVE_NULL;
             pieceStack[ply] = NO_PIECE;
@@ -332,13 +422,14 @@ int Searcher::search(Position& pos, int alpha, int beta, int depth, int ply, boo
             if (score >= beta) return score >= VALUE_MATE_IN_MAX ? beta : score;
         }
     }
-    // Generated only now: most nodes cut above never need their moves. A stalemate is
-    // then missed there, as the static eval stands in for it.
+    // 8. The moves. Generated only now: most nodes cut above never need them. A stalemate is
+    // then missed there, as the static eval stands in for it. Without a hash move the node is
+    // searched shallower (internal iterative reduction).
     MoveList list;
     generateLegal<GEN_ALL>(pos, list);
     if (list.size == 0) return inCheck ? -VALUE_MATE + ply : 0;
     if (!list.contains(ttMove)) ttMove = MOVE_NONE;
-    if (depth >= 4 && !ttMove && !excluded && (pvNode || cutNode)) --depth;
+    if (depth >= IIR_MIN_DEPTH && !ttMove && !excluded && (pvNode || cutNode)) --depth;
 
     int scores[MAX_MOVES];
     scoreMoves(pos, list, scores, ttMove, ply, prevMove);
@@ -349,34 +440,41 @@ int Searcher::search(Position& pos, int alpha, int beta, int depth, int ply, boo
     bool skipQuiets = false;
     const Color us = pos.sideToMove();
 
+    // 9. The move loop, best-ordered move first.
     for (int i = 0; i < list.size; ++i) {
         Move m = pickNext(list, scores, i);
         if (m == excluded || (root && !allowedAtRoot(m))) continue;
         const bool quiet = !pos.isTactical(m);
         ++moveCount;
         const int hist = quiet ? quietScore(pos, m, ply) : 0;
-        // Late and unpromising moves are pruned unless they give check.
+        // 10. Late and unpromising moves are pruned unless they give check: quiet ones by move
+        // count, futility, history and exchange, losing captures by exchange.
         bool prune = false;
         if (!root && best > -VALUE_MATE_IN_MAX && pos.nonPawnMaterial(us)) {
             int lmrDepth = std::max(depth - 1 - reduction(depth, moveCount), 0);
             if (quiet) {
-                if (skipQuiets || moveCount >= (3 + depth * depth) / (2 - improving) ||
-                    (!inCheck && lmrDepth <= 8 && eval + 100 + 110 * lmrDepth <= alpha))
+                if (skipQuiets || moveCount >= (LMP_BASE + depth * depth) / (2 - improving) ||
+                    (!inCheck && lmrDepth <= FUTILITY_MAX_DEPTH &&
+                     eval + FUTILITY_BASE + FUTILITY_MARGIN * lmrDepth <= alpha))
                     skipQuiets = prune = true;
                 else
-                    prune = (depth <= 4 && hist < -4000 * depth) ||
-                            (lmrDepth <= 8 && !pos.seeGe(m, -25 * lmrDepth * lmrDepth));
+                    prune =
+                        (depth <= HISTORY_PRUNE_DEPTH && hist < -HISTORY_PRUNE_MARGIN * depth) ||
+                        (lmrDepth <= SEE_QUIET_MAX_DEPTH &&
+                         !pos.seeGe(m, -SEE_QUIET_MARGIN * lmrDepth * lmrDepth));
             } else {
-                prune = depth <= 8 && scores[i] < 0 && !pos.seeGe(m, -90 * depth);
+                prune = depth <= SEE_CAPTURE_MAX_DEPTH && scores[i] < 0 &&
+                        !pos.seeGe(m, -SEE_CAPTURE_MARGIN * depth);
             }
         }
-        // Singular extension: the hash move is searched deeper when every other move falls
+        // 11. Singular extension: the hash move is searched deeper when every other move falls
         // clearly short of its score; when another one also beats beta, the node is cut; when
         // the hash move alone beats beta without being singular, it is searched a ply shallower.
         int extension = 0;
-        if (!root && m == ttMove && !excluded && depth >= 7 && e && e->depth >= depth - 3 &&
-            (e->bound() & BOUND_LOWER) && std::abs(ttScore) < VALUE_MATE_IN_MAX) {
-            int singularBeta = ttScore - 2 * depth;
+        if (!root && m == ttMove && !excluded && depth >= SINGULAR_MIN_DEPTH && e &&
+            e->depth >= depth - SINGULAR_DEPTH_SLACK && (e->bound() & BOUND_LOWER) &&
+            std::abs(ttScore) < VALUE_MATE_IN_MAX) {
+            int singularBeta = ttScore - SINGULAR_MARGIN * depth;
             int s = search(pos, singularBeta - 1, singularBeta, (depth - 1) / 2, ply, cutNode, m);
             if (aborted) return 0;
             if (s < singularBeta)
@@ -387,6 +485,7 @@ int Searcher::search(Position& pos, int alpha, int beta, int depth, int ply, boo
                 extension = -1;
         }
         if (prune && !givesCheck(pos, m)) continue;
+        // 12. Make the move; a check is extended by a ply.
         tt.prefetch(keyAfter(pos, m));
         pieceStack[ply] = pos.movedPiece(m);
         pos.makeMove(m);
@@ -396,18 +495,22 @@ int Searcher::search(Position& pos, int alpha, int beta, int depth, int ply, boo
         // null window, or against a beta its mate distance narrowed, leaves none, and the line
         // of an earlier sibling must not be taken for it.
         pvLength[ply + 1] = ply + 1;
-        if (checks && ply < 2 * (completedDepth + 2)) extension = std::max(extension, 1);
+        if (checks && ply < 2 * (completedDepth + CHECK_EXTENSION_SLACK))
+            extension = std::max(extension, 1);
         int newDepth = depth - 1 + extension;
+        // 13. Principal-variation search: the first move on the full window, the others on a
+        // null window, late quiet ones reduced; one that beats alpha is searched again.
         int score;
         if (moveCount == 1) {
             score = -search(pos, -beta, -alpha, newDepth, ply + 1, pvNode ? false : !cutNode);
         } else {
             int r = 0;
             // Only quiet moves are reduced: captures, even losing ones, hold the tactics.
-            if (depth >= 3 && quiet) {
+            if (depth >= LMR_MIN_DEPTH && quiet) {
                 r = reduction(depth, moveCount);
                 r += cutNode + !improving - pvNode - checks;
-                if (quiet) r -= std::clamp(hist / 8000, -2, 2);
+                r -= std::clamp(hist / LMR_HISTORY_DIVISOR, -LMR_MAX_HISTORY_ADJUST,
+                                LMR_MAX_HISTORY_ADJUST);
                 if (m == killers[ply][0] || m == killers[ply][1]) --r;
                 r = std::clamp(r, 0, newDepth - 1);
             }
@@ -417,6 +520,7 @@ int Searcher::search(Position& pos, int alpha, int beta, int depth, int ply, boo
             if (pvNode && score > alpha && score < beta)
                 score = -search(pos, -beta, -alpha, newDepth, ply + 1, false);
         }
+        // 14. Unmake; a new best move takes the line and, at the root, the answer.
         pos.unmakeMove(m);
         if (aborted) return 0;
         if (quiet)
@@ -443,6 +547,8 @@ int Searcher::search(Position& pos, int alpha, int beta, int depth, int ply, boo
             }
         }
     }
+    // 15. A cutoff teaches the histories; the result goes to the hash table, unless this was
+    // the search without the hash move.
     if (excluded) return moveCount ? best : alpha;
     if (bestMove && best >= beta) {
         if (!pos.isTactical(bestMove))
@@ -469,6 +575,16 @@ Move Searcher::ponderMove(Position& pos, Move best) const {
     pos.unmakeMove(best);
     return reply;
 }
+
+namespace {
+// Aspiration windows from this depth: this wide either side of the last score, widened by half
+// plus a step after each failure.
+constexpr int ASPIRATION_MIN_DEPTH = 5, ASPIRATION_DELTA = 18, ASPIRATION_STEP = 5;
+// On the clock, the share of the search's time after which no new iteration starts: less
+// once the best move has held for a few iterations, more while it keeps changing.
+constexpr int STABLE_ITERATIONS = 4, SETTLING_ITERATIONS = 2;
+constexpr double STABLE_TIME = 0.55, SETTLING_TIME = 0.8, UNSTABLE_TIME = 1.2;
+}  // namespace
 
 SearchResult Searcher::run(const Position& rootPos, const Limits& lim,
                            const std::function<void(const std::string&)>& info,
@@ -504,9 +620,9 @@ SearchResult Searcher::run(const Position& rootPos, const Limits& lim,
     int stableIterations = 0;
     for (int depth = 1; depth <= maxDepth; ++depth) {
         seldepth = 0;
-        int delta = 18;
+        int delta = ASPIRATION_DELTA;
         int alpha = -VALUE_INF, beta = VALUE_INF;
-        if (depth >= 5) {
+        if (depth >= ASPIRATION_MIN_DEPTH) {
             alpha = std::max(score - delta, -VALUE_INF);
             beta = std::min(score + delta, VALUE_INF);
         }
@@ -522,7 +638,7 @@ SearchResult Searcher::run(const Position& rootPos, const Limits& lim,
                 score = s;
                 break;
             }
-            delta += delta / 2 + 5;
+            delta += delta / 2 + ASPIRATION_STEP;
         }
         if (aborted) break;
         completedDepth = depth;
@@ -544,8 +660,9 @@ SearchResult Searcher::run(const Position& rootPos, const Limits& lim,
         int hitDepth = signals.depthAfterHit.load();
         if (!pondering && hitDepth && depth >= hitDepth) break;
         if (lim.useClock() && !lim.movetime && !pondering) {
-            // Stop early when the best move has been stable; use more when it keeps changing.
-            double factor = stableIterations >= 4 ? 0.55 : stableIterations >= 2 ? 0.8 : 1.2;
+            double factor = stableIterations >= STABLE_ITERATIONS     ? STABLE_TIME
+                            : stableIterations >= SETTLING_ITERATIONS ? SETTLING_TIME
+                                                                      : UNSTABLE_TIME;
             if (rootMoves.size == 1 || ms >= softTime * factor) break;
         }
         if (lim.nodes && nodes >= lim.nodes) break;

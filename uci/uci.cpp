@@ -1,6 +1,7 @@
 #include "uci/uci.h"
 
 #include <algorithm>
+#include <cctype>
 #include <charconv>
 #include <sstream>
 #include <vector>
@@ -256,7 +257,8 @@ void Engine::cmdSetOption(std::istringstream& in) {
     in >> tok;  // "name"
     while (in >> tok && tok != "value") name += (name.empty() ? "" : " ") + tok;
     std::getline(in >> std::ws, value);
-    std::transform(name.begin(), name.end(), name.begin(), ::tolower);
+    std::transform(name.begin(), name.end(), name.begin(),
+                   [](unsigned char c) { return char(std::tolower(c)); });
     if (name == "hash") {
         std::istringstream v(value);
         tt.resize(size_t(parseNumber(v, 1, 1024, 32)));

@@ -112,6 +112,17 @@ TEST(Classify, ADeeperSearchHoldsWhenItKeepsTheMateLengthOrTheWinningGap) {
     EXPECT_FALSE(stillHolds(4, 0, analysis({0, 300}, {0, 100})));
     EXPECT_TRUE(stillHolds(28, 0, analysis({0, -50}, {0, -500})));
     EXPECT_FALSE(stillHolds(28, 0, analysis({0, -50}, {0, -100})));
+    EXPECT_TRUE(stillHolds(4, 0, analysis({7, 0}, {0, 100})));  // the win turns out to mate
+    EXPECT_FALSE(stillHolds(4, 0, analysis({0, 900}, {7, 0})));
+}
+
+TEST(Classify, AConfirmingSearchMustClearATacticsThresholdsWithAMargin) {
+    EXPECT_TRUE(stillHolds(4, 0, analysis({0, 420}, {0, 100})));
+    EXPECT_FALSE(confirms(4, 0, analysis({0, 420}, {0, 100})));
+    EXPECT_TRUE(confirms(4, 0, analysis({0, 500}, {0, 100})));
+    EXPECT_TRUE(stillHolds(28, 0, analysis({0, -70}, {0, -500})));
+    EXPECT_FALSE(confirms(28, 0, analysis({0, -70}, {0, -500})));
+    EXPECT_TRUE(confirms(3, 3, analysis({3, 0}, {0, 300})));  // mates need no margin
 }
 
 TEST(Classify, TheScreenPassesClearCutPositionsOnly) {

@@ -343,6 +343,8 @@ TEST(Robustness, OddLinesAreAnsweredSafely) {
         "setoption name Hash value 0",
         "setoption name Hash value 100000",
         "setoption",
+        "setoption name H\xC3\xA4sh value 64",  // bytes above 127 in the name
+        "setoption name \xFF\x80 value 1",
         "position fen moves e2e4",
         "position startpos moves",
         "position startpos moves zzzz",

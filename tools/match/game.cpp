@@ -131,13 +131,16 @@ GameResult playGame(Player& white, Player& black, const std::string& fen, const 
         p.process.send("position fen " + fen + (moves.empty() ? "" : " moves" + moves));
         std::string go;
         int64_t timeout = 60000;
-        if (control.baseMs > 0) {
+        // An engine given its own depth plays by it, off the clock.
+        const int fixedDepth = p.config.depth ? p.config.depth : control.depth;
+        const bool clocked = !p.config.depth && control.baseMs > 0;
+        if (clocked) {
             go = "go wtime " + std::to_string(std::max<int64_t>(clock[WHITE], 1)) + " btime " +
                  std::to_string(std::max<int64_t>(clock[BLACK], 1)) + " winc " +
                  std::to_string(control.incMs) + " binc " + std::to_string(control.incMs);
             timeout = clock[us] + control.marginMs;
-        } else if (control.depth) {
-            go = "go depth " + std::to_string(control.depth);
+        } else if (fixedDepth) {
+            go = "go depth " + std::to_string(fixedDepth);
         } else {
             go = "go nodes " + std::to_string(control.nodes);
         }
@@ -180,7 +183,7 @@ GameResult playGame(Player& white, Player& black, const std::string& fen, const 
             finish(us == WHITE ? 0 : 2, loser + (dead ? " stopped answering" : " loses on time"));
             break;
         }
-        if (control.baseMs > 0) {
+        if (clocked) {
             clock[us] -= used;
             if (clock[us] < -control.marginMs) {
                 finish(us == WHITE ? 0 : 2, loser + " loses on time");

@@ -13,6 +13,7 @@ struct EngineConfig {
     std::string name;
     std::string command;
     std::vector<std::string> options;  // "Name=Value"
+    int depth = 0;  // searches to this depth whatever the match's control; 0: none
 };
 
 struct Control {

@@ -1,6 +1,7 @@
 // match: plays UCI engines against each other, makes opening files, runs test suites.
 #include <algorithm>
 #include <atomic>
+#include <cctype>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -29,7 +30,8 @@ const char* const USAGE =
     "usage:\n"
     "  match play --engine1 CMD --engine2 CMD [--name1 N] [--name2 N]\n"
     "             [--option1 Name=Value]... [--option2 Name=Value]...\n"
-    "             (--tc BASE+INC | --depth N | --nodes N) [--openings FILE] [--games N]\n"
+    "             (--tc BASE+INC | --depth N | --nodes N) [--depth1 N] [--depth2 N]\n"
+    "             [--openings FILE] [--games N]\n"
     "             [--concurrency N] [--pgn FILE] [--margin MS] [--resign CP] [--draw CP]\n"
     "             [--sprt ELO0,ELO1] [--alpha A] [--beta B]\n"
     "  match openings --out FILE [--count N] [--plies N] [--depth N] [--max-eval CP] [--seed N]\n"
@@ -82,8 +84,11 @@ std::string fenOf(const std::string& line) {
     for (int i = 0; i < 4; ++i) in >> f[i];
     fen = f[0] + " " + f[1] + " " + f[2] + " " + f[3];
     std::string half, full;
-    if (in >> half >> full && std::all_of(half.begin(), half.end(), ::isdigit) &&
-        std::all_of(full.begin(), full.end(), ::isdigit) && !half.empty() && !full.empty())
+    auto isNumber = [](const std::string& s) {
+        return !s.empty() &&
+               std::all_of(s.begin(), s.end(), [](unsigned char c) { return std::isdigit(c); });
+    };
+    if (in >> half >> full && isNumber(half) && isNumber(full))
         return fen + " " + half + " " + full;
     return fen + " 0 1";
 }
@@ -118,6 +123,7 @@ int cmdPlay(const Args& a) {
         config[i].name =
             a.get("name" + n, config[i].command.substr(config[i].command.rfind('/') + 1));
         config[i].options = a.all("option" + n);
+        config[i].depth = std::max(0, std::atoi(a.get("depth" + n, "0").c_str()));
     }
     if (config[0].name == config[1].name) config[1].name += " (2)";
     std::vector<std::string> openings;

@@ -24,6 +24,9 @@ constexpr int kHoldingScore = -80;
 constexpr int kLosingScore = -300;
 // Themed mates are short; longer ones go to the long mates.
 constexpr int kThemedMateMoves = 4;
+// A deeper search that confirms a tactic before it is accepted must clear every threshold by
+// this much: the deeper check after it sees a little further and often a little less.
+constexpr int kConfirmMargin = 25;
 // The screening search passes on anything that looks this clear-cut.
 constexpr int kScreenWin = 180;
 constexpr int kScreenGap = 150;
@@ -92,6 +95,18 @@ std::vector<int> tacticSets(const Analysis& a, const Themes& t) {
     return winningThemeSets(t);
 }
 
+bool holdsWithMargin(int set, int mate, const Analysis& deeper, int margin) {
+    const PvLine &best = deeper.best, &second = deeper.second;
+    if (!best.found() || !second.found()) return false;
+    if (mate > 0) return best.mate == mate && !anotherMateAsFast(deeper, mate);
+    // A tactic whose first move turns out to mate still wins; another mating move does not.
+    if (best.mate < 0 || second.mate > 0) return false;
+    if (set == 28)
+        return best.value() >= kHoldingScore + margin && second.value() <= kLosingScore - margin;
+    return best.value() >= kWinningScore + margin && second.value() <= kOtherMoveAtMost - margin &&
+           best.value() - second.value() >= kWinningGap + margin;
+}
+
 }  // namespace
 
 std::vector<int> fittingSets(const Position& pos, const Analysis& a, const Themes& t) {
@@ -102,13 +117,11 @@ std::vector<int> fittingSets(const Position& pos, const Analysis& a, const Theme
 }
 
 bool stillHolds(int set, int mate, const Analysis& deeper) {
-    const PvLine &best = deeper.best, &second = deeper.second;
-    if (!best.found() || !second.found()) return false;
-    if (mate > 0) return best.mate == mate && !anotherMateAsFast(deeper, mate);
-    if (best.mate != 0 || second.mate > 0) return false;
-    if (set == 28) return best.value() >= kHoldingScore && second.value() <= kLosingScore;
-    return best.value() >= kWinningScore && second.value() <= kOtherMoveAtMost &&
-           best.value() - second.value() >= kWinningGap;
+    return holdsWithMargin(set, mate, deeper, 0);
+}
+
+bool confirms(int set, int mate, const Analysis& deeper) {
+    return holdsWithMargin(set, mate, deeper, mate > 0 ? 0 : kConfirmMargin);
 }
 
 bool worthProving(const Analysis& quick) {

@@ -15,8 +15,13 @@ namespace puzzlegen {
 std::vector<int> fittingSets(const chess::Position& pos, const Analysis& a, const Themes& t);
 
 // Whether a deeper search still proves a puzzle of the set: the same mate length (mate > 0)
-// or the same kind of unique winning or saving first move, and no other first move as good.
+// or the same kind of unique winning or saving first move (a win that turns out to mate
+// counts), and no other first move as good.
 bool stillHolds(int set, int mate, const Analysis& deeper);
+
+// The same with a tactic's thresholds raised by a margin: what the confirming search before
+// acceptance must show, so that a deeper check later still finds it holding.
+bool confirms(int set, int mate, const Analysis& deeper);
 
 // Whether a screening search shows something worth the full search.
 bool worthProving(const Analysis& quick);

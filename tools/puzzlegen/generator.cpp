@@ -15,6 +15,7 @@
 #include "tools/puzzlegen/committer.h"
 #include "tools/puzzlegen/endgame_puzzles.h"
 #include "tools/puzzlegen/endgame_table.h"
+#include "tools/puzzlegen/proof.h"
 #include "tools/puzzlegen/sets.h"
 #include "tools/puzzlegen/themes.h"
 
@@ -47,13 +48,17 @@ constexpr int64_t kFullSetsLagJobs = 64;
 // The examination of one job's positions through one analysing engine.
 class Examiner {
   public:
-    Examiner(match::EngineProcess& engine, const Settings& settings, int64_t job,
-             std::set<int> fullSets)
-        : engine(engine), settings(settings), job(job), fullSets(std::move(fullSets)) {}
+    Examiner(match::EngineProcess& engine, std::string command, const Settings& settings,
+             int64_t job, std::set<int> fullSets)
+        : engine(engine),
+          command(std::move(command)),
+          settings(settings),
+          job(job),
+          fullSets(std::move(fullSets)) {}
 
     // Screens and proves the positions of the job; incomplete when stopped or the engine
     // failed.
-    Outcome run(const std::string& command, const std::vector<std::string>& fens) {
+    Outcome run(const std::vector<std::string>& fens) {
         // Each job starts from a cleared hash, so that its screening does not depend on which
         // jobs the worker happened to run before.
         if (!(engine.alive() || startAnalyser(engine, command)) || !clearHash(engine)) return o;
@@ -107,16 +112,20 @@ class Examiner {
         std::vector<Move> line;
         if (!parseLine(pos, joinWords(full.best.pv), line)) return true;
         std::vector<int> sets = fittingSets(pos, full, findThemes(pos, line));
-        if (sets.empty()) return true;
+        if (sets.empty() || !anyRoom(sets)) return true;
         std::vector<std::string> words;
         for (Move m : line) words.push_back(moveToUci(m));
-        Found f{{0, job, fen, joinWords(words), full.best.mate > 0 ? full.best.mate : 0,
+        Found f{{sets[0], job, fen, joinWords(words), full.best.mate > 0 ? full.best.mate : 0,
                  full.stableDepth},
                 sets,
                 pos.sideToMove(),
                 index,
                 branch};
-        o.found.push_back(f);
+        // Every set a candidate fits is proven the same way: mates by the exact search (and a
+        // deeper engine search for the long ones), tactics by the deeper engine search.
+        Judgement proof = judgePuzzle(engine, command, f.puzzle, {settings.confirmNodes, true});
+        if (proof.engineFailed) return fail();
+        if (proof.holds) o.found.push_back(f);
         return true;
     }
 
@@ -125,8 +134,13 @@ class Examiner {
         if (!settings.newRecipe(job)) return true;
         std::vector<Move> line;
         parseLine(pos, joinWords(quick.best.pv), line);
-        std::vector<int> sets = candidateSets(quick, findThemes(pos, line));
-        return std::any_of(sets.begin(), sets.end(), [&](int s) { return !fullSets.count(s); });
+        return anyRoom(candidateSets(quick, findThemes(pos, line)));
+    }
+
+    // Whether one of the sets is not full; always, for the jobs of the first recipe.
+    bool anyRoom(const std::vector<int>& sets) const {
+        return !settings.newRecipe(job) ||
+               std::any_of(sets.begin(), sets.end(), [&](int s) { return !fullSets.count(s); });
     }
 
     bool fail() {
@@ -135,6 +149,7 @@ class Examiner {
     }
 
     match::EngineProcess& engine;
+    const std::string command;
     const Settings& settings;
     const int64_t job;
     const std::set<int> fullSets;
@@ -168,7 +183,6 @@ int runGenerator(const RunOptions& options, const Settings& fresh) {
     }
     std::signal(SIGINT, onSignal);
     std::signal(SIGTERM, onSignal);
-    std::signal(SIGPIPE, SIG_IGN);
     Committer committer(progress);
     std::atomic<int64_t> nextJob{progress.state().games};
     std::atomic<bool> failed{false};
@@ -197,8 +211,9 @@ int runGenerator(const RunOptions& options, const Settings& fresh) {
                 while (!known && !gStop && !failed)
                     known = committer.committedBefore(fullAsOf, std::chrono::seconds(1));
                 if (!known) break;
-                Examiner examiner(analyser, settings, job, committer.filledBefore(fullAsOf));
-                o = examiner.run(options.engines.stockfish, fens);
+                Examiner examiner(analyser, options.engines.stockfish, settings, job,
+                                  committer.filledBefore(fullAsOf));
+                o = examiner.run(fens);
             }
             if (!o.complete && !gStop) {
                 std::fprintf(stderr, "the analysing engine failed on job %lld\n",

@@ -1,5 +1,6 @@
 // puzzlegen: makes the puzzle sets from games between engines, proving every puzzle with a
 // strong engine.
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <iostream>
@@ -9,6 +10,7 @@
 
 #include "tools/puzzlegen/checker.h"
 #include "tools/puzzlegen/generator.h"
+#include "tools/puzzlegen/prune.h"
 #include "tools/puzzlegen/sets.h"
 #include "tools/puzzlegen/themes.h"
 #include "tools/puzzlegen/verify.h"
@@ -27,7 +29,9 @@ const char* const USAGE =
     "  puzzlegen write --progress DIR --out DIR [--partial 1]\n"
     "  puzzlegen check --dir DIR  counts, legality, duplicates, set 1 mates, sides to move\n"
     "  puzzlegen verify --progress DIR [--stockfish CMD] [--sample N] [--nodes N]\n"
-    "                   [--threads N] [--seed N]\n";
+    "                   [--threads N] [--seed N]\n"
+    "  puzzlegen prune --progress DIR [--stockfish CMD] [--threads N]\n"
+    "                  proves every committed puzzle again, drops those that fail\n";
 
 std::map<std::string, std::string> parseArgs(int argc, char** argv, bool& ok) {
     std::map<std::string, std::string> out;
@@ -137,6 +141,18 @@ int cmdVerify(const std::map<std::string, std::string>& a) {
     return verifySample(o);
 }
 
+int cmdPrune(const std::map<std::string, std::string>& a) {
+    PruneOptions o;
+    o.progressDir = get(a, "progress");
+    if (o.progressDir.empty()) {
+        std::fputs(USAGE, stderr);
+        return 2;
+    }
+    o.stockfish = get(a, "stockfish", "stockfish");
+    o.threads = std::max(1, std::atoi(get(a, "threads", "1").c_str()));
+    return prunePuzzles(o);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -144,6 +160,8 @@ int main(int argc, char** argv) {
         std::fputs(USAGE, stderr);
         return 2;
     }
+    // An engine that dies is noticed by its closed pipe, not by a signal that ends us.
+    std::signal(SIGPIPE, SIG_IGN);
     const std::string cmd = argv[1];
     bool ok = true;
     auto args = parseArgs(argc, argv, ok);
@@ -153,6 +171,7 @@ int main(int argc, char** argv) {
     if (cmd == "write") return cmdWrite(args);
     if (cmd == "check") return cmdCheck(args);
     if (cmd == "verify") return cmdVerify(args);
+    if (cmd == "prune") return cmdPrune(args);
     std::fputs(USAGE, stderr);
     return 2;
 }

@@ -55,7 +55,7 @@ std::vector<int64_t> readList(const std::string& text) {
 std::string settingsText(const Settings& s) {
     std::ostringstream out;
     out << "seed " << s.seed << "\nscreen_nodes " << s.screenNodes << "\nprove_nodes "
-        << s.proveNodes << "\ngame_nodes";
+        << s.proveNodes << "\nconfirm_nodes " << s.confirmNodes << "\ngame_nodes";
     writeList(out, s.gameNodes);
     out << "\nendgame_every " << s.endgameEvery << "\nrecipe_from " << s.recipeFrom
         << "\nrecipe_game_nodes";
@@ -70,6 +70,7 @@ bool parseSettings(const std::map<std::string, std::string>& k, Settings& s) {
         s.seed = std::stoull(k.at("seed"));
         s.screenNodes = std::stoll(k.at("screen_nodes"));
         s.proveNodes = std::stoll(k.at("prove_nodes"));
+        if (k.count("confirm_nodes")) s.confirmNodes = std::stoll(k.at("confirm_nodes"));
         s.endgameEvery = std::stoi(k.at("endgame_every"));
         s.gameNodes = readList(k.at("game_nodes"));
         s.recipeFrom = k.count("recipe_from") ? std::stoll(k.at("recipe_from")) : -1;
@@ -79,7 +80,7 @@ bool parseSettings(const std::map<std::string, std::string>& k, Settings& s) {
         return false;
     }
     return !s.gameNodes.empty() && !s.recipeGameNodes.empty() && s.endgameEvery > 0 &&
-           s.prescreenNodes > 0;
+           s.prescreenNodes > 0 && s.confirmNodes > 0;
 }
 
 }  // namespace

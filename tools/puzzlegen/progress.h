@@ -17,6 +17,9 @@ struct Settings {
     uint64_t seed = 1;
     int64_t screenNodes = 20000;  // the quick MultiPV search of every position of a game
     int64_t proveNodes = 600000;  // the search that proves a candidate
+    // The deeper search that confirms a tactic or a long mate before it is accepted; a
+    // folder whose settings predate it gets this default.
+    int64_t confirmNodes = 2000000;
     std::vector<int64_t> gameNodes = {200, 1000, 5000, 20000};  // per move, one per game
     int endgameEvery = 25;  // every n-th job makes lone-king endings instead of a game
     // Jobs from recipeFrom on draw their budgets from recipeGameNodes, screen only the

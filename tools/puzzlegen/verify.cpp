@@ -6,14 +6,12 @@
 #include <map>
 #include <mutex>
 #include <random>
-#include <sstream>
 #include <thread>
 #include <vector>
 
-#include "tools/puzzlegen/analysis.h"
-#include "tools/puzzlegen/classify.h"
 #include "tools/puzzlegen/endgame_puzzles.h"
 #include "tools/puzzlegen/progress.h"
+#include "tools/puzzlegen/proof.h"
 #include "tools/puzzlegen/sets.h"
 
 namespace puzzlegen {
@@ -24,19 +22,8 @@ namespace {
 constexpr double kTacticsTarget = 0.98;
 
 struct Tally {
-    int checked = 0, held = 0;
+    int checked = 0, held = 0, exact = 0;
 };
-
-std::string firstMove(const std::string& solution) {
-    std::istringstream in(solution);
-    std::string m;
-    in >> m;
-    return m;
-}
-
-std::string scoreText(const PvLine& line) {
-    return line.mate ? "mate " + std::to_string(line.mate) : "cp " + std::to_string(line.cp);
-}
 
 }  // namespace
 
@@ -62,35 +49,24 @@ int verifySample(const VerifyOptions& options) {
     std::map<int, Tally> tally;
     std::atomic<size_t> next{0};
     std::atomic<bool> failed{false};
+    const ProofRules rules{options.nodes, false};
     auto worker = [&]() {
         match::EngineProcess engine;
         for (size_t i = next++; i < sample.size() && !failed; i = next++) {
             const Puzzle& p = sample[i];
-            bool holds = false;
-            std::string why;
-            if (p.set == kBasicEndgameSet) {
-                why = tableFault(p);
-                holds = why.empty();
-                why = "by the endgame table: " + why;
-            } else {
-                Analysis deeper;
-                if (!(engine.alive() || startAnalyser(engine, options.stockfish)) ||
-                    !prove(engine, p.fen, options.nodes, deeper)) {
-                    failed = true;
-                    return;
-                }
-                holds =
-                    stillHolds(p.set, p.mate, deeper) && deeper.best.pv[0] == firstMove(p.solution);
-                why = "deeper: " + deeper.best.pv[0] + " " + scoreText(deeper.best) + ", then " +
-                      (deeper.second.found() ? deeper.second.pv[0] : "-") + " " +
-                      scoreText(deeper.second);
+            Judgement j = judgePuzzle(engine, options.stockfish, p, rules);
+            if (j.engineFailed) {
+                failed = true;
+                return;
             }
             std::lock_guard<std::mutex> g(lock);
-            ++tally[p.set].checked;
-            tally[p.set].held += holds;
-            if (!holds)
+            Tally& t = tally[p.set];
+            ++t.checked;
+            t.held += j.holds;
+            t.exact += j.exact;
+            if (!j.holds)
                 std::printf("set %d does not hold: %s;%s (%s)\n", p.set, p.fen.c_str(),
-                            p.solution.c_str(), why.c_str());
+                            p.solution.c_str(), j.why.c_str());
         }
     };
     std::vector<std::thread> threads;
@@ -101,7 +77,7 @@ int verifySample(const VerifyOptions& options) {
         return 1;
     }
     bool met = true;
-    std::printf("set  kind    held/sampled  share  (%lld nodes)\n",
+    std::printf("set  kind    held/sampled  share   exact  (engine at %lld nodes)\n",
                 static_cast<long long>(options.nodes));
     for (const puzzle::SetInfo& r : allSets()) {
         const Tally& t = tally[r.set];
@@ -109,8 +85,8 @@ int verifySample(const VerifyOptions& options) {
         double share = double(t.held) / t.checked;
         bool mates = !bySet[r.set].empty() && bySet[r.set][0].mate > 0;
         met &= mates ? t.held == t.checked : share >= kTacticsTarget;
-        std::printf("%3d  %-6s  %5d/%-6d  %5.1f%%\n", r.set, mates ? "mate" : "tactic", t.held,
-                    t.checked, share * 100);
+        std::printf("%3d  %-6s  %5d/%-6d  %5.1f%%  %5d\n", r.set, mates ? "mate" : "tactic", t.held,
+                    t.checked, share * 100, t.exact);
     }
     return met ? 0 : 1;
 }

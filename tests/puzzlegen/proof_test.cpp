@@ -1,0 +1,99 @@
+// The proof a puzzle must pass to be accepted or kept: mates by the exact search, with no
+// engine, and the prune command that rewrites a progress folder by it.
+#include "tools/puzzlegen/proof.h"
+
+#include <gtest/gtest.h>
+
+#include <csignal>
+
+#include "tests/platform/test_files.h"
+#include "tools/puzzlegen/prune.h"
+
+namespace {
+
+using namespace puzzlegen;
+
+const char* const kNoEngine = "/nonexistent/engine";
+
+// The program ignores SIGPIPE, so that writing to an engine that died fails instead.
+const bool kPipeSignalIgnored = std::signal(SIGPIPE, SIG_IGN) != SIG_ERR;
+const char* const kMateIn2 = "8/k2K4/8/1R6/PP6/8/8/8 w - - 1 63";
+const char* const kTwoKeys = "3r2k1/5ppp/8/1Q6/8/8/8/4R1K1 w - - 0 1";
+const char* const kBackRank = "6k1/5ppp/8/8/8/8/8/R5K1 w - - 0 1";
+const char* const kMateIn3 = "3k4/7P/8/4K3/6B1/8/8/8 w - - 35 130";
+
+struct MateCase {
+    const char* name;
+    Puzzle puzzle;
+    bool holds;
+};
+
+const MateCase kMates[] = {
+    {"a unique mate in 2", {2, 0, kMateIn2, "d7c7 a7a8 b5a5", 2, 5}, true},
+    {"a unique mate in 3", {3, 0, kMateIn3, "e5d6 d8e8 h7h8q", 3, 9}, true},
+    {"two keys mate in 2", {2, 0, kTwoKeys, "e1e8 d8e8 b5e8", 2, 5}, false},
+    {"a mate in 3 that is a mate in 2", {3, 0, kMateIn2, "d7d6 a7a8 d6c7 a8a7 b5a5", 3, 9}, false},
+    {"not the key", {1, 0, kBackRank, "a1a7", 1, 1}, false},
+    {"no mate at all", {2, 0, "k7/8/8/8/8/8/1Q6/7K w - - 0 1", "b2b6", 2, 1}, false},
+    {"an illegal first move", {1, 0, kBackRank, "a1h8", 1, 1}, false},
+};
+
+TEST(Proof, ShortMatesAreJudgedByTheExactSearchWithoutAnEngine) {
+    for (const MateCase& c : kMates) {
+        match::EngineProcess engine;
+        Judgement j = judgePuzzle(engine, kNoEngine, c.puzzle, {1000000, true});
+        EXPECT_EQ(j.holds, c.holds) << c.name << ": " << j.why;
+        EXPECT_FALSE(j.engineFailed) << c.name;
+        EXPECT_FALSE(engine.alive()) << c.name;
+    }
+}
+
+TEST(Proof, ATacticNeedsTheEngineAndAFailedOneDecidesNothing) {
+    match::EngineProcess engine;
+    Judgement j = judgePuzzle(engine, kNoEngine, {4, 0, kBackRank, "a1a2", 0, 5}, {1000, true});
+    EXPECT_TRUE(j.engineFailed);
+    EXPECT_FALSE(j.holds);
+}
+
+class PruneTest : public ::testing::Test {
+  protected:
+    void commit(const std::vector<Puzzle>& puzzles) {
+        Progress p(dir);
+        std::string error;
+        ASSERT_TRUE(p.open(Settings{}, error)) << error;
+        State s;
+        s.games = 10;
+        ASSERT_TRUE(p.commit(puzzles, s));
+    }
+    int prune() { return prunePuzzles({dir, kNoEngine, 2}); }
+
+    TempDir temp;
+    const std::string dir = temp.file("progress");
+};
+
+TEST_F(PruneTest, DropsWhatFailsAndKeepsTheRestInOrder) {
+    const Puzzle good{2, 1, kMateIn2, "d7c7 a7a8 b5a5", 2, 5};
+    const Puzzle twoKeys{2, 2, kTwoKeys, "e1e8 d8e8 b5e8", 2, 5};
+    // The lone-king endings are judged by their table: two queen moves mate here.
+    const Puzzle twoQueenMates{17, 3, "k7/8/1K6/8/6Q1/8/8/8 w - - 0 1", "g4c8", 1, 0};
+    const Puzzle three{3, 4, kMateIn3, "e5d6 d8e8 h7h8q", 3, 9};
+    commit({good, twoKeys, twoQueenMates, three});
+    const std::string state = slurp(dir + "/state.txt");
+    ASSERT_EQ(prune(), 0);
+    EXPECT_EQ(slurp(dir + "/puzzles.txt"), formatPuzzle(good) + "\n" + formatPuzzle(three) + "\n");
+    EXPECT_EQ(slurp(dir + "/state.txt"), state);
+    // A second pass finds nothing more to drop.
+    ASSERT_EQ(prune(), 0);
+    EXPECT_EQ(slurp(dir + "/puzzles.txt"), formatPuzzle(good) + "\n" + formatPuzzle(three) + "\n");
+}
+
+TEST_F(PruneTest, WritesNothingWhenTheEngineFails) {
+    commit({{2, 1, kMateIn2, "d7c7 a7a8 b5a5", 2, 5},
+            {2, 2, kTwoKeys, "e1e8 d8e8 b5e8", 2, 5},
+            {4, 3, kBackRank, "a1a2", 0, 5}});
+    const std::string before = slurp(dir + "/puzzles.txt");
+    EXPECT_EQ(prune(), 1);
+    EXPECT_EQ(slurp(dir + "/puzzles.txt"), before);
+}
+
+}  // namespace

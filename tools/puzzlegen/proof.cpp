@@ -1,0 +1,98 @@
+#include "tools/puzzlegen/proof.h"
+
+#include "chess/position.h"
+#include "tools/puzzlegen/analysis.h"
+#include "tools/puzzlegen/classify.h"
+#include "tools/puzzlegen/endgame_puzzles.h"
+#include "tools/puzzlegen/mate_prover.h"
+
+namespace puzzlegen {
+
+using namespace chess;
+
+namespace {
+
+std::string scoreText(const PvLine& line) {
+    if (!line.found()) return "none";
+    return line.pv[0] +
+           (line.mate ? " mate " + std::to_string(line.mate) : " cp " + std::to_string(line.cp));
+}
+
+Judgement verdict(bool holds, std::string why, bool exact = false) {
+    Judgement j;
+    j.holds = holds;
+    j.exact = exact;
+    j.why = std::move(why);
+    return j;
+}
+
+// The deeper engine search: the same first move, and the set's rule holds.
+Judgement engineCheck(match::EngineProcess& engine, const std::string& command, const Puzzle& p,
+                      const std::string& first, const ProofRules& rules, std::string exactPart) {
+    Analysis deeper;
+    if (!(engine.alive() || startAnalyser(engine, command)) ||
+        !prove(engine, p.fen, rules.engineNodes, deeper)) {
+        engine.stop();
+        Judgement j;
+        j.engineFailed = true;
+        j.why = "the engine does not answer";
+        return j;
+    }
+    const bool rule =
+        rules.margins ? confirms(p.set, p.mate, deeper) : stillHolds(p.set, p.mate, deeper);
+    const bool holds = rule && deeper.best.pv[0] == first;
+    return verdict(holds, exactPart + "engine: " + scoreText(deeper.best) + ", then " +
+                              scoreText(deeper.second));
+}
+
+}  // namespace
+
+Judgement judgePuzzle(match::EngineProcess& engine, const std::string& engineCommand,
+                      const Puzzle& p, const ProofRules& rules) {
+    if (p.set == kBasicEndgameSet) {
+        const std::string fault = tableFault(p);
+        return verdict(fault.empty(), "by the endgame table" + (fault.empty() ? "" : ": " + fault),
+                       true);
+    }
+    Position pos;
+    if (!pos.setFen(p.fen)) return verdict(false, "not a legal position");
+    const std::string first = p.solution.substr(0, p.solution.find(' '));
+    const Move key = pos.parseMove(first);
+    if (key == MOVE_NONE) return verdict(false, "the first move is not legal");
+    if (p.mate <= 0) return engineCheck(engine, engineCommand, p, first, rules, "");
+
+    const int exactLimit = std::min(p.mate, kExactMateMoves);
+    MateSearch s = shortestMate(pos, exactLimit, kMateProofNodes);
+    if (s.found == Verdict::Unknown) return verdict(false, "the exact search gave up", true);
+    if (s.found == Verdict::Yes) {
+        if (s.moves < p.mate)
+            return verdict(
+                false, "mate in " + std::to_string(s.moves) + " by " + moveToUci(s.keys[0]), true);
+        if (s.keys.size() > 1)
+            return verdict(false, "two keys: " + moveToUci(s.keys[0]) + ", " + moveToUci(s.keys[1]),
+                           true);
+        if (s.keys[0] != key) return verdict(false, "the key is " + moveToUci(s.keys[0]), true);
+        return verdict(true, "exact", true);
+    }
+    if (p.mate <= kExactMateMoves) return verdict(false, "no mate", true);
+    // A long mate: the key must be proven to mate in N and not sooner, each step with a
+    // budget of its own (the engine's length for a long mate shrinks with a deeper search).
+    // Only that no other first move mates in N is left to the engine.
+    MateProver prover(kMateProofNodes);
+    Verdict keyMates = prover.moveMatesWithin(pos, key, p.mate);
+    if (keyMates == Verdict::No) return verdict(false, "the first move does not force mate", true);
+    if (keyMates == Verdict::Unknown)
+        return verdict(false, "the exact search gave up on the first move's mate", true);
+    Verdict sooner = p.mate - 1 > kExactMateMoves
+                         ? MateProver(kMateProofNodes).moveMatesWithin(pos, key, p.mate - 1)
+                         : Verdict::No;
+    if (sooner == Verdict::Yes)
+        return verdict(false, "the first move mates in fewer than " + std::to_string(p.mate), true);
+    if (sooner == Verdict::Unknown)
+        return verdict(false, "the exact search gave up on a shorter mate", true);
+    return engineCheck(engine, engineCommand, p, first, rules,
+                       "exact: no mate in " + std::to_string(kExactMateMoves) +
+                           ", the key mates in exactly " + std::to_string(p.mate) + "; ");
+}
+
+}  // namespace puzzlegen

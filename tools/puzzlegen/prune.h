@@ -1,0 +1,20 @@
+// Proves every committed puzzle of a progress folder again, by the rules the generator now
+// accepts with, and rewrites puzzles.txt without those that fail. Meant for a folder no run
+// is writing to: it refuses to write when puzzles.txt changed while it worked.
+#pragma once
+
+#include <string>
+
+namespace puzzlegen {
+
+struct PruneOptions {
+    std::string progressDir, stockfish;
+    int threads = 1;
+};
+
+// Prints each puzzle kept or dropped with how it was judged, a progress line now and then, and each
+// set's kept and dropped counts; replaces puzzles.txt atomically. Returns the exit status (nothing
+// is written when the engine fails).
+int prunePuzzles(const PruneOptions& options);
+
+}  // namespace puzzlegen
