@@ -15,9 +15,15 @@ struct Anchor {
     StrengthLevel level;
 };
 constexpr Anchor ANCHORS[] = {
-    {600, {2, 2000, 8, 125}},    {800, {2, 2000, 7, 70}},          {1000, {3, 5000, 6, 45}},
-    {1200, {4, 10000, 5, 40}},   {1400, {5, 20000, 5, 40}},        {1700, {7, 60000, 5, 28}},
-    {2000, {11, 300000, 4, 15}}, {2300, {MAX_PLY, 8000000, 1, 4}}, {2400, {MAX_PLY, 8000000, 1, 1}},
+    {600, {1, 2, 2000, 8, 125}},
+    {800, {1, 2, 2000, 7, 90}},
+    {1000, {1, 3, 5000, 6, 60}},
+    {1200, {1, 4, 10000, 5, 40}},
+    {1400, {3, 5, 20000, 5, 40}},
+    {1700, {5, 7, 60000, 5, 28}},
+    {2000, {10, 12, 300000, 4, 15}},
+    {2300, {MAX_PLY, MAX_PLY, 8000000, 1, 4}},
+    {2400, {MAX_PLY, MAX_PLY, 8000000, 1, 1}},
 };
 
 // Candidates further below the best than this many temperatures are not worth scoring: their
@@ -34,12 +40,20 @@ StrengthLevel Strength::level(int elo) {
     const double t = double(elo - lo->elo) / (hi->elo - lo->elo);
     auto geometric = [t](double a, double b) { return a * std::pow(b / a, t); };
     StrengthLevel l;
-    l.depth = int(std::lround(lo->level.depth + t * (hi->level.depth - lo->level.depth)));
+    auto linear = [t](int a, int b) { return int(std::lround(a + t * (b - a))); };
+    l.depth = linear(lo->level.depth, hi->level.depth);
+    l.tacticsDepth = linear(lo->level.tacticsDepth, hi->level.tacticsDepth);
     l.nodes = uint64_t(geometric(double(lo->level.nodes), double(hi->level.nodes)));
-    l.candidates =
-        int(std::lround(lo->level.candidates + t * (hi->level.candidates - lo->level.candidates)));
+    l.candidates = linear(lo->level.candidates, hi->level.candidates);
     l.temperature = geometric(lo->level.temperature, hi->level.temperature);
     return l;
+}
+
+bool Strength::tacticsOnBoard(const Position& pos) {
+    if (pos.inCheck()) return true;
+    MoveList list;
+    generateLegal<GEN_TACTICAL>(pos, list);
+    return std::any_of(list.begin(), list.end(), [&](Move m) { return pos.seeGe(m, 0); });
 }
 
 int Strength::pick(const std::vector<int>& scores, double temperature, double random) {
@@ -60,7 +74,8 @@ SearchResult Strength::search(Searcher& searcher, const Position& root, const Li
                               Searcher::Clock::time_point start) {
     const StrengthLevel l = level(elo);
     Limits limits = given;
-    limits.depth = given.depth ? std::min(given.depth, l.depth) : l.depth;
+    const int depth = tacticsOnBoard(root) ? l.tacticsDepth : l.depth;
+    limits.depth = given.depth ? std::min(given.depth, depth) : depth;
     limits.nodes = given.nodes ? std::min<uint64_t>(given.nodes, l.nodes) : l.nodes;
     if (limits.searchMoves.empty()) {
         MoveList legal;

@@ -10,8 +10,11 @@
 namespace eng {
 
 // How far a rating lets the engine look and how freely it strays from the best move it sees.
+// Like a player, it reads further when a capture or check is on the board and misses more of
+// what a quiet position hides.
 struct StrengthLevel {
-    int depth;           // of each candidate's search
+    int depth;           // of each candidate's search in a quiet position
+    int tacticsDepth;    // of each candidate's search with a capture or check on the board
     uint64_t nodes;      // at most, for each candidate's search
     int candidates;      // the best root moves scored
     double temperature;  // of the softmax over their scores, in centipawns
@@ -22,6 +25,9 @@ class Strength {
     static constexpr int MIN_ELO = 600, MAX_ELO = 2400, DEFAULT_ELO = 1500;
 
     static StrengthLevel level(int elo);
+    // The side to move is in check or has a capture or promotion that does not lose material
+    // by exchange.
+    static bool tacticsOnBoard(const Position& pos);
     // The index drawn from a softmax over scores (best first), for random in [0, 1).
     static int pick(const std::vector<int>& scores, double temperature, double random);
 

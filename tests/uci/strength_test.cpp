@@ -93,6 +93,8 @@ TEST(Strength, LevelsGrowWithTheRating) {
     for (int elo = Strength::MIN_ELO + 25; elo <= Strength::MAX_ELO; elo += 25) {
         eng::StrengthLevel l = Strength::level(elo);
         EXPECT_GE(l.depth, prev.depth) << elo;
+        EXPECT_GE(l.tacticsDepth, prev.tacticsDepth) << elo;
+        EXPECT_GE(l.tacticsDepth, l.depth) << elo;
         EXPECT_GE(l.nodes, prev.nodes) << elo;
         EXPECT_LE(l.temperature, prev.temperature) << elo;
         EXPECT_GE(l.depth, 1) << elo;
@@ -103,6 +105,33 @@ TEST(Strength, LevelsGrowWithTheRating) {
     // Ratings outside the range play as its ends.
     EXPECT_EQ(Strength::level(100).nodes, Strength::level(Strength::MIN_ELO).nodes);
     EXPECT_EQ(Strength::level(3000).nodes, Strength::level(Strength::MAX_ELO).nodes);
+}
+
+TEST(Strength, TacticsOnBoardAreChecksAndCapturesThatHoldMaterial) {
+    const std::pair<const char*, bool> cases[] = {
+        {"rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq - 0 1", false},
+        {"rnbqkbnr/ppp1pppp/8/3p4/4P3/8/PPPP1PPP/RNBQKBNR w KQkq - 0 2", true},  // exd5
+        // The only capture, Qxd5, loses the queen to ...Qxd5.
+        {"3qk3/8/8/3p4/8/8/8/3QK3 w - - 0 1", false},
+        {"4k3/8/8/8/8/8/8/R3K2r w - - 0 1", true},  // in check
+        {"4k3/P7/8/8/8/8/8/4K3 w - - 0 1", true},   // a promotion
+    };
+    for (const auto& [fen, tactics] : cases) {
+        eng::Position pos;
+        ASSERT_TRUE(pos.setFen(fen)) << fen;
+        EXPECT_EQ(Strength::tacticsOnBoard(pos), tactics) << fen;
+    }
+}
+
+TEST(Strength, ReadsFurtherWithTacticsOnBoard) {
+    const eng::StrengthLevel l = Strength::level(1000);
+    ASSERT_LT(l.depth, l.tacticsDepth);
+    LimitedSearch s;
+    EXPECT_EQ(s.play("rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq - 0 1", 1000, 1, 20).depth,
+              l.depth);
+    EXPECT_GT(
+        s.play("rnbqkbnr/ppp1pppp/8/3p4/4P3/8/PPPP1PPP/RNBQKBNR w KQkq - 0 2", 1000, 1, 20).depth,
+        l.depth);
 }
 
 TEST(Strength, PickFollowsTheSoftmax) {
@@ -183,7 +212,7 @@ TEST(Strength, GoDepthIsAnUpperBound) {
     const char* fen = "r1bq1rk1/pp2bppp/2n1pn2/2pp4/2PP4/2N1PN2/PP2BPPP/R1BQ1RK1 w - - 0 8";
     EXPECT_EQ(s.play(fen, Strength::MAX_ELO, 1, 2).depth, 2);
     EXPECT_LE(s.play(fen, Strength::MIN_ELO, 1, 20).depth,
-              Strength::level(Strength::MIN_ELO).depth);
+              Strength::level(Strength::MIN_ELO).tacticsDepth);
 }
 
 // What the app sends, to a limited engine.

@@ -13,6 +13,7 @@
 #include "chess/movegen.h"
 #include "chess/san.h"
 #include "uci/search.h"
+#include "uci/strength.h"
 
 namespace match {
 
@@ -56,14 +57,6 @@ std::vector<Game> readPgn(const std::string& path) {
         g = Game{};
     }
     return games;
-}
-
-// A capture or promotion that does not lose material, or a check to answer: tactics in sight.
-bool tacticsOnBoard(const Position& pos) {
-    if (pos.inCheck()) return true;
-    MoveList list;
-    generateLegal<GEN_TACTICAL>(pos, list);
-    return std::any_of(list.begin(), list.end(), [&](Move m) { return pos.seeGe(m, 0); });
 }
 
 constexpr int THRESHOLDS[] = {100, 300, 900};
@@ -114,7 +107,7 @@ int analyseMistakes(const std::string& pgnFile, const std::string& player, int d
                 if (m == MOVE_NONE) break;
                 const std::string& mover = pos.sideToMove() == WHITE ? g.white : g.black;
                 if (player.empty() || mover == player) {
-                    Tally& t = local[tacticsOnBoard(pos)];
+                    Tally& t = local[Strength::tacticsOnBoard(pos)];
                     Limits lim;
                     lim.depth = depth;
                     SearchResult best = searcher.run(pos, lim, silent, Searcher::Clock::now());
