@@ -51,6 +51,8 @@ struct SetCase {
 std::vector<SetCase> cases() {
     Themes backRank = mating(1);
     backRank.backRankMate = true;
+    Themes backRankOnAnAttackedSquare = backRank;
+    backRankOnAnAttackedSquare.sacrifice = true;
     Themes knightSac = mating(3);
     knightSac.knightMate = knightSac.sacrifice = true;
     Themes longThemed = mating(6);
@@ -67,6 +69,12 @@ std::vector<SetCase> cases() {
     sacrifice.sacrifice = true;
     return {
         {"a back-rank mate in one", kBackRank, {1, 0}, {0, 0}, backRank, {12, 1}},
+        {"a mate in one is no sacrifice",
+         kBackRank,
+         {1, 0},
+         {0, 0},
+         backRankOnAnAttackedSquare,
+         {12, 1}},
         {"two mating moves", kTwoMates, {1, 0}, {1, 0}, mating(1), {}},
         {"a mate in one the rules do not see", kStart, {1, 0}, {0, 0}, mating(1), {}},
         {"mate in 2, the next move mates in 3", kStart, {2, 0}, {3, 0}, mating(2), {2}},
