@@ -3,7 +3,6 @@
 #include <atomic>
 #include <chrono>
 #include <cstdio>
-#include <fstream>
 #include <map>
 #include <mutex>
 #include <thread>
@@ -20,9 +19,9 @@ namespace {
 
 constexpr int kStatusSeconds = 10;
 
+// The file as it stands, empty when it cannot be read.
 std::string readWhole(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), {});
+    return platform::readWholeFile(path, nullptr).value_or("");
 }
 
 }  // namespace
