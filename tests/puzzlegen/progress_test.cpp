@@ -63,6 +63,7 @@ TEST_F(ProgressTest, AFolderFromBeforeTheRecipeKeysKeepsItsGamesOnTheFirstRecipe
         EXPECT_EQ(p.settings().recipeFrom, 2281);
         EXPECT_FALSE(p.settings().newRecipe(2280));
         EXPECT_TRUE(p.settings().newRecipe(2281));
+        EXPECT_EQ(p.settings().recipe3From, 2281);
         EXPECT_EQ(p.settings().recipeGameNodes, Settings{}.recipeGameNodes);
         EXPECT_EQ(p.settings().prescreenNodes, Settings{}.prescreenNodes);
         ASSERT_TRUE(p.commit({}, {2282 + run, 9, 1, 5}));
@@ -75,6 +76,7 @@ TEST_F(ProgressTest, AFolderFromBeforeTheRecipeKeysKeepsItsGamesOnTheFirstRecipe
     Progress again((dir / "fresh").string());
     ASSERT_TRUE(again.open(Settings{}, error)) << error;
     EXPECT_EQ(again.settings().recipeFrom, 0);
+    EXPECT_EQ(again.settings().recipe3From, 0);
     EXPECT_EQ(again.settings().recipeGameNodes, (std::vector<int64_t>{500}));
     EXPECT_EQ(again.settings().prescreenNodes, 3000);
 }

@@ -60,11 +60,11 @@ std::string settingsText(const Settings& s) {
     out << "\nendgame_every " << s.endgameEvery << "\nrecipe_from " << s.recipeFrom
         << "\nrecipe_game_nodes";
     writeList(out, s.recipeGameNodes);
-    out << "\nprescreen_nodes " << s.prescreenNodes << "\n";
+    out << "\nprescreen_nodes " << s.prescreenNodes << "\nrecipe3_from " << s.recipe3From << "\n";
     return out.str();
 }
 
-// Settings written before the recipe keys leave recipeFrom at -1.
+// Settings written before a recipe's key leave its first job at -1.
 bool parseSettings(const std::map<std::string, std::string>& k, Settings& s) {
     try {
         s.seed = std::stoull(k.at("seed"));
@@ -76,6 +76,7 @@ bool parseSettings(const std::map<std::string, std::string>& k, Settings& s) {
         s.recipeFrom = k.count("recipe_from") ? std::stoll(k.at("recipe_from")) : -1;
         if (k.count("recipe_game_nodes")) s.recipeGameNodes = readList(k.at("recipe_game_nodes"));
         if (k.count("prescreen_nodes")) s.prescreenNodes = std::stoll(k.at("prescreen_nodes"));
+        s.recipe3From = k.count("recipe3_from") ? std::stoll(k.at("recipe3_from")) : -1;
     } catch (const std::exception&) {
         return false;
     }
@@ -137,8 +138,9 @@ bool Progress::open(const Settings& fresh, std::string& error) {
         return false;
     }
     // The games done keep the recipe they were made by; the next ones take the new one.
-    if (settings_.recipeFrom < 0) {
-        settings_.recipeFrom = state_.games;
+    if (settings_.recipeFrom < 0 || settings_.recipe3From < 0) {
+        if (settings_.recipeFrom < 0) settings_.recipeFrom = state_.games;
+        if (settings_.recipe3From < 0) settings_.recipe3From = state_.games;
         if (!platform::writeFileAtomically(settingsPath, settingsText(settings_), &error))
             return false;
     }

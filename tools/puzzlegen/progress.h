@@ -30,6 +30,10 @@ struct Settings {
     std::vector<int64_t> recipeGameNodes = {200, 1000, 1000, 5000};
     int64_t prescreenNodes = 4000;
     bool newRecipe(int64_t job) const { return job >= recipeFrom; }
+    // Jobs from recipe3From on follow the third recipe (see the README). A folder written
+    // before the key gets the games it has done, like recipeFrom.
+    int64_t recipe3From = 0;
+    bool thirdRecipe(int64_t job) const { return job >= recipe3From; }
 };
 
 struct Puzzle {
