@@ -486,6 +486,7 @@ int Searcher::search(Position& pos, int alpha, int beta, int depth, int ply, boo
         }
         if (prune && !givesCheck(pos, m)) continue;
         // 12. Make the move; a check is extended by a ply.
+        const uint64_t nodesBefore = nodes;
         tt.prefetch(keyAfter(pos, m));
         pieceStack[ply] = pos.movedPiece(m);
         pos.makeMove(m);
@@ -522,6 +523,7 @@ int Searcher::search(Position& pos, int alpha, int beta, int depth, int ply, boo
         }
         // 14. Unmake; a new best move takes the line and, at the root, the answer.
         pos.unmakeMove(m);
+        if (root) rootEffort[fromSq(m)][toSq(m)] += nodes - nodesBefore;
         if (aborted) return 0;
         if (quiet)
             quiets[quietCount++] = m;
@@ -584,6 +586,21 @@ constexpr int ASPIRATION_MIN_DEPTH = 5, ASPIRATION_DELTA = 18, ASPIRATION_STEP =
 // once the best move has held for a few iterations, more while it keeps changing.
 constexpr int STABLE_ITERATIONS = 4, SETTLING_ITERATIONS = 2;
 constexpr double STABLE_TIME = 0.55, SETTLING_TIME = 0.8, UNSTABLE_TIME = 1.2;
+// A score that fell since the iteration before buys time, one that rose saves some: this much
+// of the share per centipawn, within the bounds.
+constexpr double SCORE_TREND_PER_CP = 0.005, SCORE_TREND_MIN = 0.85, SCORE_TREND_MAX = 1.5;
+// The more of the nodes the best move took, the clearer the choice: the share scales by
+// (base - the best move's part of the nodes) times the weight.
+constexpr double EFFORT_BASE = 1.5, EFFORT_WEIGHT = 1.35;
+
+// How much of the search's time share to spend before starting no new iteration.
+double timeFactor(int stableIterations, int scoreFall, double bestEffort) {
+    double factor = stableIterations >= STABLE_ITERATIONS     ? STABLE_TIME
+                    : stableIterations >= SETTLING_ITERATIONS ? SETTLING_TIME
+                                                              : UNSTABLE_TIME;
+    factor *= std::clamp(1 + scoreFall * SCORE_TREND_PER_CP, SCORE_TREND_MIN, SCORE_TREND_MAX);
+    return factor * (EFFORT_BASE - bestEffort) * EFFORT_WEIGHT;
+}
 }  // namespace
 
 SearchResult Searcher::run(const Position& rootPos, const Limits& lim,
@@ -602,6 +619,7 @@ SearchResult Searcher::run(const Position& rootPos, const Limits& lim,
     accumulators.clear();
     tt.newSearch();
     std::memset(killers, 0, sizeof(killers));
+    std::memset(rootEffort, 0, sizeof(rootEffort));
     for (auto& row : history)
         for (auto& cell : row)
             for (int& h : cell) h /= 2;
@@ -617,7 +635,7 @@ SearchResult Searcher::run(const Position& rootPos, const Limits& lim,
     const int maxDepth = lim.depth ? std::min(lim.depth, MAX_PLY - 4) : MAX_PLY - 4;
     int score = 0;
     Move lastBest = MOVE_NONE;
-    int stableIterations = 0;
+    int stableIterations = 0, lastScore = 0;
     for (int depth = 1; depth <= maxDepth; ++depth) {
         seldepth = 0;
         int delta = ASPIRATION_DELTA;
@@ -660,11 +678,14 @@ SearchResult Searcher::run(const Position& rootPos, const Limits& lim,
         int hitDepth = signals.depthAfterHit.load();
         if (!pondering && hitDepth && depth >= hitDepth) break;
         if (lim.useClock() && !lim.movetime && !pondering) {
-            double factor = stableIterations >= STABLE_ITERATIONS     ? STABLE_TIME
-                            : stableIterations >= SETTLING_ITERATIONS ? SETTLING_TIME
-                                                                      : UNSTABLE_TIME;
-            if (rootMoves.size == 1 || ms >= softTime * factor) break;
+            int scoreFall = depth > 1 ? lastScore - score : 0;
+            double effort = double(rootEffort[fromSq(rootBest)][toSq(rootBest)]) /
+                            double(std::max<uint64_t>(nodes, 1));
+            if (rootMoves.size == 1 ||
+                ms >= softTime * timeFactor(stableIterations, scoreFall, effort))
+                break;
         }
+        lastScore = score;
         if (lim.nodes && nodes >= lim.nodes) break;
     }
     result.best = rootBest ? rootBest : rootMoves.moves[0];

@@ -97,6 +97,8 @@ class Searcher {
     int16_t* contRow(int ply, int back);
     int quietScore(const Position& pos, Move m, int ply);
     AccumulatorStack accumulators;
+    // Nodes spent under each root move, [from][to], over the whole search.
+    uint64_t rootEffort[64][64];
     Move rootBest = MOVE_NONE;
     int rootScore = 0;
     std::vector<Move> rootPv;
