@@ -39,6 +39,13 @@ const ThemeCase kCases[] = {
     // A pawn steps where a pawn takes it; with a pawn behind it, it is only traded.
     {"4k3/8/8/5p2/8/8/4P3/4K3 w - - 0 1", "e2e4", {"sacrifice", "quietMove", "endgame"}},
     {"4k3/8/8/5p2/8/3P4/4P3/4K3 w - - 0 1", "e2e4", {"quietMove", "endgame"}},
+    // The knight steps where a pawn guards, but the rook's discovered check leaves the pawn
+    // no time to take it: no sacrifice.
+    {"1R2N2k/4pp2/6p1/p5Pp/7P/1P6/8/6K1 w - - 6 48",
+     "e8f6 h8g7 b8g8",
+     {"mate", "discoveredAttack", "endgame"}},
+    // The same knight offered with the rook away: the pawn may take it.
+    {"4N2k/4pp2/6p1/p5Pp/7P/1P6/8/1R4K1 w - - 6 48", "e8f6", {"sacrifice", "quietMove", "endgame"}},
     // A bishop for a knight is no sacrifice.
     {"4k3/5p2/4n3/8/2B5/8/8/4K3 w - - 0 1", "c4e6 f7e6", {"endgame"}},
     // The queen goes where a pawn takes it.

@@ -136,6 +136,18 @@ bool isBackRankMate(const Position& mated) {
     return blocked && (blocked | covered) == front && popcount(covered) <= 1;
 }
 
+// Whether the other side may take what the move put on its square: the exchange counted
+// against the move is no sacrifice when, say, a discovered check forbids the capture.
+bool canBeTaken(const Position& before, Move m) {
+    Position pos = before;
+    pos.makeMove(m);
+    MoveList replies;
+    generateLegal<GEN_ALL>(pos, replies);
+    for (Move r : replies)
+        if (toSq(r) == toSq(m)) return true;
+    return false;
+}
+
 }  // namespace
 
 Themes findThemes(const Position& start, const std::vector<Move>& line) {
@@ -144,7 +156,7 @@ Themes findThemes(const Position& start, const std::vector<Move>& line) {
     const Color us = start.sideToMove();
     Position pos = start;
     const Move first = line[0];
-    t.sacrifice = !pos.seeGe(first, 1 - kSacrificeLoss);
+    t.sacrifice = !pos.seeGe(first, 1 - kSacrificeLoss) && canBeTaken(pos, first);
     t.hangingPiece = pos.isCapture(first) && pos.seeGe(first, kHangingGain);
     t.endgame = popcount(pos.pieces() & ~pos.pieces(PAWN) & ~pos.pieces(KING)) <= kEndgamePieces;
     t.basicEndgame = isBasicEndgame(pos);
