@@ -164,6 +164,9 @@ Themes findThemes(const Position& start, const std::vector<Move>& line) {
     Bitboard exploitedPins = pinnedPieces(pos, ~us);  // pinned pieces the line may win
     Bitboard attackTargets = 0;  // squares a fork or skewer of the solver's move hit
     PieceType lastMover = NO_TYPE;
+    // A line that opens by taking a piece is about that piece: the forks, pins and skewers
+    // its later moves set up are not the puzzle's own.
+    const bool laterThemesCount = !t.hangingPiece;
     for (size_t ply = 0; ply < line.size(); ++ply) {
         Move m = line[ply];
         bool ours = pos.sideToMove() == us;
@@ -171,12 +174,13 @@ Themes findThemes(const Position& start, const std::vector<Move>& line) {
         if (ours) {
             int to = toSq(m);
             if (attackTargets & bb(to) && pos.isCapture(m)) t.fork = true;
-            if (exploitedPins & bb(to) && pos.isCapture(m)) t.pin = true;
+            if (exploitedPins & bb(to) && pos.isCapture(m) && (ply == 0 || laterThemesCount))
+                t.pin = true;
             if (kindOf(m) == PROMOTION && int(ply) < kPromotionPlies) t.promotion = true;
         }
         pos.makeMove(m);
         if (ply == 0) t.quietMove &= !pos.inCheck();
-        if (ours && ply <= 2) {
+        if (ours && (ply == 0 || (ply <= 2 && laterThemesCount))) {
             int to = toSq(m);
             // A fork counts when a later move of ours takes one of its targets.
             attackTargets = forkTargets(pos, to);
