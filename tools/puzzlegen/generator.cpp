@@ -204,7 +204,8 @@ int runGenerator(const RunOptions& options, const Settings& fresh) {
             } else {
                 std::vector<std::string> fens = players.play(
                     rng, openings,
-                    settings.newRecipe(job) ? settings.recipeGameNodes : settings.gameNodes);
+                    settings.newRecipe(job) ? settings.recipeGameNodes : settings.gameNodes,
+                    settings.thirdRecipe(job));
                 // The sets full for the proofs are those of jobs well behind, once committed.
                 const int64_t fullAsOf = job - kFullSetsLagJobs;
                 bool known = !settings.newRecipe(job);
