@@ -105,6 +105,17 @@ TEST(Classify, EachPositionGoesToTheSetsItFitsInOrder) {
     }
 }
 
+// A mate the exact search proves (a unique key, none sooner) goes where the engine's unique
+// mate of the same length and line goes.
+TEST(Classify, AProvenMateGoesToTheSetsOfTheSameMateFromTheEngine) {
+    for (const SetCase& c : cases()) {
+        if (c.best.mate <= 0 || (c.second.mate > 0 && c.second.mate <= c.best.mate)) continue;
+        chess::Position pos;
+        ASSERT_TRUE(pos.setFen(c.fen));
+        EXPECT_EQ(provenMateSets(pos, c.best.mate, c.themes), c.sets) << c.name;
+    }
+}
+
 TEST(Classify, OneLegalMoveIsNoPuzzle) {
     chess::Position pos;
     Analysis a = analysis({0, 900}, {0, 0});

@@ -56,20 +56,9 @@ std::vector<int> patternSets(const Themes& t) {
 bool anotherMateAsFast(const Analysis& a, int n) { return a.second.mate > 0 && a.second.mate <= n; }
 
 std::vector<int> mateSets(const Position& pos, const Analysis& a, const Themes& t) {
-    const int n = a.best.mate;
-    // Unique: no other first move mates as fast, and the line really mates in n.
-    if (anotherMateAsFast(a, n)) return {};
-    if (!t.mate || t.mateMoves != n) return {};
-    if (n == 1 && matingMoveCount(pos) != 1) return {};
-    std::vector<int> out;
-    if (t.basicEndgame) out.push_back(17);
-    if (n <= kThemedMateMoves) {
-        std::vector<int> patterns = patternSets(t);
-        out.insert(out.end(), patterns.begin(), patterns.end());
-    }
-    if (t.basicEndgame) return out;  // the lone-king endings belong to their own set only
-    out.push_back(lengthSet(n));
-    return out;
+    // Unique: no other first move mates as fast.
+    if (anotherMateAsFast(a, a.best.mate)) return {};
+    return provenMateSets(pos, a.best.mate, t);
 }
 
 // The sets of a winning line's themes, the scarcer first.
@@ -109,6 +98,21 @@ bool holdsWithMargin(int set, int mate, const Analysis& deeper, int margin) {
 }
 
 }  // namespace
+
+std::vector<int> provenMateSets(const Position& pos, int n, const Themes& t) {
+    // The line really mates in n.
+    if (!t.mate || t.mateMoves != n) return {};
+    if (n == 1 && matingMoveCount(pos) != 1) return {};
+    std::vector<int> out;
+    if (t.basicEndgame) out.push_back(17);
+    if (n <= kThemedMateMoves) {
+        std::vector<int> patterns = patternSets(t);
+        out.insert(out.end(), patterns.begin(), patterns.end());
+    }
+    if (t.basicEndgame) return out;  // the lone-king endings belong to their own set only
+    out.push_back(lengthSet(n));
+    return out;
+}
 
 std::vector<int> fittingSets(const Position& pos, const Analysis& a, const Themes& t) {
     if (!a.best.found() || !a.second.found()) return {};

@@ -14,6 +14,10 @@ namespace puzzlegen {
 // puzzle (no unique winning, mating or saving first move).
 std::vector<int> fittingSets(const chess::Position& pos, const Analysis& a, const Themes& t);
 
+// The sets of a position whose first move is proven to be the only one that mates in n and
+// none sooner, with the themes of its mating line; empty when the line does not mate in n.
+std::vector<int> provenMateSets(const chess::Position& pos, int n, const Themes& t);
+
 // Whether a deeper search still proves a puzzle of the set: the same mate length (mate > 0)
 // or the same kind of unique winning or saving first move (a win that turns out to mate
 // counts), and no other first move as good.

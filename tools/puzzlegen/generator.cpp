@@ -15,6 +15,7 @@
 #include "tools/puzzlegen/committer.h"
 #include "tools/puzzlegen/endgame_puzzles.h"
 #include "tools/puzzlegen/endgame_table.h"
+#include "tools/puzzlegen/mate_prover.h"
 #include "tools/puzzlegen/proof.h"
 #include "tools/puzzlegen/sets.h"
 #include "tools/puzzlegen/themes.h"
@@ -107,16 +108,40 @@ class Examiner {
         if (!analyse(engine, fen, settings.screenNodes, quick)) return fail();
         ++o.positions;
         if (!worthProving(quick) || !roomFor(pos, quick)) return true;
+        if (settings.thirdRecipe(job) && quick.best.mate > 0 && quick.best.mate <= kExactMateMoves)
+            return examineMate(fen, pos, index, branch, quick);
         ++o.proofs;
         if (!prove(engine, fen, settings.proveNodes, full)) return fail();
         std::vector<Move> line;
         if (!parseLine(pos, joinWords(full.best.pv), line)) return true;
-        std::vector<int> sets = fittingSets(pos, full, findThemes(pos, line));
+        return judge(fen, pos, index, branch, line, fittingSets(pos, full, findThemes(pos, line)),
+                     full.best.mate > 0 ? full.best.mate : 0, full.stableDepth);
+    }
+
+    // A short mate needs no engine search: the exact search finds the shortest mate, whether
+    // its key is unique, and the line.
+    bool examineMate(const std::string& fen, const Position& pos, int index, bool branch,
+                     const Analysis& quick) {
+        MateSearch s = shortestMate(pos, quick.best.mate, kMateProofNodes);
+        if (s.found != Verdict::Yes || s.keys.size() != 1) return true;
+        std::vector<Move> line = mateLine(pos, s.keys[0], s.moves, kMateProofNodes);
+        if (line.empty()) return true;
+        // Easier to harder as for the engine's mates: the depth from which the screen kept the
+        // key, or past its last depth when it never chose the key.
+        const int depth =
+            quick.best.pv[0] == moveToUci(s.keys[0]) ? quick.stableDepth : quick.best.depth + 1;
+        return judge(fen, pos, index, branch, line,
+                     provenMateSets(pos, s.moves, findThemes(pos, line)), s.moves, depth);
+    }
+
+    // Keeps a candidate for the sets it fits once it passes the proof of acceptance; false
+    // when the engine failed.
+    bool judge(const std::string& fen, const Position& pos, int index, bool branch,
+               const std::vector<Move>& line, const std::vector<int>& sets, int mate, int depth) {
         if (sets.empty() || !anyRoom(sets)) return true;
         std::vector<std::string> words;
         for (Move m : line) words.push_back(moveToUci(m));
-        Found f{{sets[0], job, fen, joinWords(words), full.best.mate > 0 ? full.best.mate : 0,
-                 full.stableDepth},
+        Found f{{sets[0], job, fen, joinWords(words), mate, depth},
                 sets,
                 pos.sideToMove(),
                 index,
