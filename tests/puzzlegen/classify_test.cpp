@@ -116,6 +116,22 @@ TEST(Classify, AProvenMateGoesToTheSetsOfTheSameMateFromTheEngine) {
     }
 }
 
+TEST(Classify, TheLongestMateWithRoomSkipsTheLengthsWhoseSetsAreFull) {
+    struct Case {
+        int n;
+        std::set<int> full;
+        int longest;
+    } const cases[] = {
+        {7, {}, 7},
+        {7, {15}, 4},
+        {7, {11, 15}, 4},  // a mate in 4 may still have a pattern
+        {7, {11, 12, 13, 14, 15, 16}, 3},
+        {2, {3, 11, 15}, 2},
+        {3, {1, 2, 3, 11, 12, 13, 14, 15, 16}, 0},
+    };
+    for (const Case& c : cases) EXPECT_EQ(longestMateWithRoom(c.n, c.full), c.longest) << c.n;
+}
+
 TEST(Classify, OneLegalMoveIsNoPuzzle) {
     chess::Position pos;
     Analysis a = analysis({0, 900}, {0, 0});

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <set>
 
 #include "chess/movegen.h"
 
@@ -34,6 +35,9 @@ constexpr int kScreenGap = 150;
 // best move scores this much either way (a won position hides mates the short search misses).
 constexpr int kPrescreenGap = 80;
 constexpr int kPrescreenScore = 1000;
+
+// The sets of the short mates by pattern: pawn, knight, back rank, sacrifice.
+const std::vector<int> kPatternSets = {16, 14, 12, 13};
 
 // The set of mates in n moves whatever their pattern.
 int lengthSet(int n) {
@@ -153,13 +157,22 @@ std::vector<int> candidateSets(const Analysis& quick, const Themes& t) {
     const int n = quick.best.mate;
     std::vector<int> out;
     if (!t.mate)
-        out = {16, 14, 12, 13};
+        out = kPatternSets;
     else if (n <= kThemedMateMoves)
         out = patternSets(t);
     for (int m = 1; m <= n; ++m)
         if (std::find(out.begin(), out.end(), lengthSet(m)) == out.end())
             out.push_back(lengthSet(m));
     return out;
+}
+
+int longestMateWithRoom(int n, const std::set<int>& full) {
+    auto room = [&](int set) { return !full.count(set); };
+    for (; n > 0; --n)
+        if (room(lengthSet(n)) ||
+            (n <= kThemedMateMoves && std::any_of(kPatternSets.begin(), kPatternSets.end(), room)))
+            return n;
+    return 0;
 }
 
 bool runnerUpBlunders(const Analysis& quick) {

@@ -2,6 +2,7 @@
 // of the best one.
 #pragma once
 
+#include <set>
 #include <vector>
 
 #include "chess/position.h"
@@ -37,6 +38,11 @@ bool worthScreening(const Analysis& pre);
 // The sets the full search of a candidate worth proving may place it in, from the screening
 // search and the themes of its line.
 std::vector<int> candidateSets(const Analysis& quick, const Themes& t);
+
+// The most moves, up to n, a mate may take and still fit a set not in `full` (a mate of up to
+// four moves fits its length's set and the pattern sets, a longer one the long mates); 0 when
+// none has room.
+int longestMateWithRoom(int n, const std::set<int>& full);
 
 // Whether the second-best first move of the screening search throws the game away: a
 // position a weaker player reaches, with a tactic for the other side.

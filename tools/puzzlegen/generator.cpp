@@ -108,8 +108,12 @@ class Examiner {
         if (!analyse(engine, fen, settings.screenNodes, quick)) return fail();
         ++o.positions;
         if (!worthProving(quick) || !roomFor(pos, quick)) return true;
-        if (settings.thirdRecipe(job) && quick.best.mate > 0 && quick.best.mate <= kExactMateMoves)
-            return examineMate(fen, pos, index, branch, quick);
+        if (settings.thirdRecipe(job) && quick.best.mate > 0) {
+            // Every mate a set with room takes the exact search proves alone, but a long one.
+            const int longest = longestMateWithRoom(quick.best.mate, fullSets);
+            if (longest <= kExactMateMoves)
+                return longest == 0 || examineMate(fen, pos, index, branch, quick, longest);
+        }
         ++o.proofs;
         if (!prove(engine, fen, settings.proveNodes, full)) return fail();
         std::vector<Move> line;
@@ -118,11 +122,11 @@ class Examiner {
                      full.best.mate > 0 ? full.best.mate : 0, full.stableDepth);
     }
 
-    // A short mate needs no engine search: the exact search finds the shortest mate, whether
-    // its key is unique, and the line.
+    // A short mate needs no engine search: the exact search finds the shortest mate up to
+    // maxMoves, whether its key is unique, and the line.
     bool examineMate(const std::string& fen, const Position& pos, int index, bool branch,
-                     const Analysis& quick) {
-        MateSearch s = shortestMate(pos, quick.best.mate, kMateProofNodes);
+                     const Analysis& quick, int maxMoves) {
+        MateSearch s = shortestMate(pos, maxMoves, kMateProofNodes);
         if (s.found != Verdict::Yes || s.keys.size() != 1) return true;
         std::vector<Move> line = mateLine(pos, s.keys[0], s.moves, kMateProofNodes);
         if (line.empty()) return true;
