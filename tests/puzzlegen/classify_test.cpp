@@ -170,6 +170,17 @@ TEST(Classify, TheScreenPassesClearCutPositionsOnly) {
     EXPECT_FALSE(worthProving(analysis({0, 20}, {0, 0})));
 }
 
+TEST(Classify, TheThirdRecipeProvesOnlyTheClearestWins) {
+    EXPECT_TRUE(clearEnough(analysis({0, 700}, {0, 300})));
+    EXPECT_FALSE(clearEnough(analysis({0, 850}, {0, 350})));  // the others win too much
+    EXPECT_TRUE(clearEnough(analysis({0, 450}, {0, 200})));
+    EXPECT_FALSE(clearEnough(analysis({0, 400}, {0, 200})));  // too close
+    EXPECT_TRUE(clearEnough(analysis({0, 900}, {-2, 0})));    // every other move is mated
+    // Mates and defences are proven as before.
+    EXPECT_TRUE(clearEnough(analysis({3, 0}, {0, 900})));
+    EXPECT_TRUE(clearEnough(analysis({0, 0}, {0, -500})));
+}
+
 TEST(Classify, TheSearchBeforeTheScreenDropsPositionsWithNothingInThem) {
     EXPECT_FALSE(worthScreening(analysis({0, 30}, {0, 0})));
     EXPECT_FALSE(worthScreening(analysis({0, -300}, {0, -350})));

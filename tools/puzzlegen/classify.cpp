@@ -31,6 +31,10 @@ constexpr int kConfirmMargin = 25;
 // The screening search passes on anything that looks this clear-cut.
 constexpr int kScreenWin = 180;
 constexpr int kScreenGap = 150;
+// The third recipe proves a screened win only when it stands this clear: measured, 2 in 100 of
+// the wins short of it passed the confirming search, against 4 in 10 of the others.
+constexpr int kClearOtherAtMost = 300;
+constexpr int kClearGap = 250;
 // The search before it passes a position whose two best moves stand this far apart or whose
 // best move scores this much either way (a won position hides mates the short search misses).
 constexpr int kPrescreenGap = 80;
@@ -141,6 +145,12 @@ bool worthProving(const Analysis& quick) {
         return other <= kOtherMoveAtMost + kScreenGap;
     return best >= kHoldingScore * 2 && other <= kLosingScore + kScreenGap &&
            best - other >= kScreenGap * 2;
+}
+
+bool clearEnough(const Analysis& quick) {
+    const int best = quick.best.value(), other = quick.second.value();
+    if (quick.best.mate > 0 || best < kScreenWin) return true;
+    return other <= kClearOtherAtMost && best - other >= kClearGap;
 }
 
 bool worthScreening(const Analysis& pre) {

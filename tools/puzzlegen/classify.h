@@ -31,6 +31,10 @@ bool confirms(int set, int mate, const Analysis& deeper);
 // Whether a screening search shows something worth the full search.
 bool worthProving(const Analysis& quick);
 
+// Whether a candidate worthProving passes is clear enough for the third recipe: every mate and
+// every defence, and a win only when every other move stands well below it.
+bool clearEnough(const Analysis& quick);
+
 // Whether a short search before the screening one finds anything in the position: two
 // first moves far apart, a mate, a score that is far from even, or a single legal move.
 bool worthScreening(const Analysis& pre);

@@ -107,7 +107,9 @@ class Examiner {
         }
         if (!analyse(engine, fen, settings.screenNodes, quick)) return fail();
         ++o.positions;
-        if (!worthProving(quick) || !roomFor(pos, quick)) return true;
+        if (!worthProving(quick) || (settings.thirdRecipe(job) && !clearEnough(quick)) ||
+            !roomFor(pos, quick))
+            return true;
         if (settings.thirdRecipe(job) && quick.best.mate > 0) {
             // Every mate a set with room takes the exact search proves alone, but a long one.
             const int longest = longestMateWithRoom(quick.best.mate, fullSets);
