@@ -52,7 +52,7 @@ class CommitterTest : public ::testing::Test {
   protected:
     void SetUp() override {
         std::string error;
-        ASSERT_TRUE(progress.open(Settings{}, error)) << error;
+        ASSERT_TRUE(progress.open(Settings{}, error, OpenFor::Run)) << error;
     }
     int inSet(int set) const {
         int n = 0;

@@ -60,7 +60,7 @@ class PruneTest : public ::testing::Test {
     void commit(const std::vector<Puzzle>& puzzles) {
         Progress p(dir);
         std::string error;
-        ASSERT_TRUE(p.open(Settings{}, error)) << error;
+        ASSERT_TRUE(p.open(Settings{}, error, OpenFor::Run)) << error;
         State s;
         s.games = 10;
         ASSERT_TRUE(p.commit(puzzles, s));

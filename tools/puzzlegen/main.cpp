@@ -102,7 +102,7 @@ int cmdWrite(const std::map<std::string, std::string>& a) {
         std::fputs(USAGE, stderr);
         return 2;
     }
-    if (!progress.open(Settings{}, error)) {
+    if (!progress.open(Settings{}, error, OpenFor::Reading)) {
         std::fprintf(stderr, "%s\n", error.c_str());
         return 1;
     }

@@ -29,7 +29,7 @@ std::string readWhole(const std::string& path) {
 int prunePuzzles(const PruneOptions& options) {
     Progress progress(options.progressDir);
     std::string error;
-    if (!progress.open(Settings{}, error)) {
+    if (!progress.open(Settings{}, error, OpenFor::Reading)) {
         std::fprintf(stderr, "%s\n", error.c_str());
         return 1;
     }

@@ -136,6 +136,18 @@ bool isBackRankMate(const Position& mated) {
     return blocked && (blocked | covered) == front && popcount(covered) <= 1;
 }
 
+// Whether the other side may take what the move put on its square: the exchange counted
+// against the move is no sacrifice when, say, a discovered check forbids the capture.
+bool canBeTaken(const Position& before, Move m) {
+    Position pos = before;
+    pos.makeMove(m);
+    MoveList replies;
+    generateLegal<GEN_ALL>(pos, replies);
+    for (Move r : replies)
+        if (toSq(r) == toSq(m)) return true;
+    return false;
+}
+
 }  // namespace
 
 Themes findThemes(const Position& start, const std::vector<Move>& line) {
@@ -144,7 +156,7 @@ Themes findThemes(const Position& start, const std::vector<Move>& line) {
     const Color us = start.sideToMove();
     Position pos = start;
     const Move first = line[0];
-    t.sacrifice = !pos.seeGe(first, 1 - kSacrificeLoss);
+    t.sacrifice = !pos.seeGe(first, 1 - kSacrificeLoss) && canBeTaken(pos, first);
     t.hangingPiece = pos.isCapture(first) && pos.seeGe(first, kHangingGain);
     t.endgame = popcount(pos.pieces() & ~pos.pieces(PAWN) & ~pos.pieces(KING)) <= kEndgamePieces;
     t.basicEndgame = isBasicEndgame(pos);
@@ -152,6 +164,9 @@ Themes findThemes(const Position& start, const std::vector<Move>& line) {
     Bitboard exploitedPins = pinnedPieces(pos, ~us);  // pinned pieces the line may win
     Bitboard attackTargets = 0;  // squares a fork or skewer of the solver's move hit
     PieceType lastMover = NO_TYPE;
+    // A line that opens by taking a piece is about that piece: the forks, pins and skewers
+    // its later moves set up are not the puzzle's own.
+    const bool laterThemesCount = !t.hangingPiece;
     for (size_t ply = 0; ply < line.size(); ++ply) {
         Move m = line[ply];
         bool ours = pos.sideToMove() == us;
@@ -159,12 +174,13 @@ Themes findThemes(const Position& start, const std::vector<Move>& line) {
         if (ours) {
             int to = toSq(m);
             if (attackTargets & bb(to) && pos.isCapture(m)) t.fork = true;
-            if (exploitedPins & bb(to) && pos.isCapture(m)) t.pin = true;
+            if (exploitedPins & bb(to) && pos.isCapture(m) && (ply == 0 || laterThemesCount))
+                t.pin = true;
             if (kindOf(m) == PROMOTION && int(ply) < kPromotionPlies) t.promotion = true;
         }
         pos.makeMove(m);
         if (ply == 0) t.quietMove &= !pos.inCheck();
-        if (ours && ply <= 2) {
+        if (ours && (ply == 0 || (ply <= 2 && laterThemesCount))) {
             int to = toSq(m);
             // A fork counts when a later move of ours takes one of its targets.
             attackTargets = forkTargets(pos, to);
