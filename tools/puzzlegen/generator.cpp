@@ -49,13 +49,16 @@ constexpr int64_t kFullSetsLagJobs = 64;
 // The examination of one job's positions through one analysing engine.
 class Examiner {
   public:
+    // The sets full and the positions placed are those of the jobs before asOf.
     Examiner(match::EngineProcess& engine, std::string command, const Settings& settings,
-             int64_t job, std::set<int> fullSets)
+             int64_t job, const Committer& committer, int64_t asOf)
         : engine(engine),
           command(std::move(command)),
           settings(settings),
           job(job),
-          fullSets(std::move(fullSets)) {}
+          committer(committer),
+          asOf(asOf),
+          fullSets(committer.filledBefore(asOf)) {}
 
     // Screens and proves the positions of the job; incomplete when stopped or the engine
     // failed.
@@ -109,6 +112,10 @@ class Examiner {
         ++o.positions;
         if (!worthProving(quick) || (settings.thirdRecipe(job) && !clearEnough(quick)) ||
             !roomFor(pos, quick))
+            return true;
+        // A game that repeats an earlier one offers its puzzles again: a position already in a
+        // set is never placed twice, so its proof is skipped.
+        if (settings.thirdRecipe(job) && committer.placedBefore(positionKey(fen), asOf))
             return true;
         if (settings.thirdRecipe(job) && quick.best.mate > 0) {
             // Every mate a set with room takes the exact search proves alone, but a long one.
@@ -183,6 +190,8 @@ class Examiner {
     const std::string command;
     const Settings& settings;
     const int64_t job;
+    const Committer& committer;
+    const int64_t asOf;
     const std::set<int> fullSets;
     Outcome o;
 };
@@ -242,8 +251,8 @@ int runGenerator(const RunOptions& options, const Settings& fresh) {
                 while (!known && !gStop && !failed)
                     known = committer.committedBefore(fullAsOf, std::chrono::seconds(1));
                 if (!known) break;
-                Examiner examiner(analyser, options.engines.stockfish, settings, job,
-                                  committer.filledBefore(fullAsOf));
+                Examiner examiner(analyser, options.engines.stockfish, settings, job, committer,
+                                  fullAsOf);
                 o = examiner.run(fens);
             }
             if (!o.complete && !gStop) {
