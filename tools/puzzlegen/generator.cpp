@@ -121,7 +121,7 @@ class Examiner {
             // Every mate a set with room takes the exact search proves alone, but a long one.
             const int longest = longestMateWithRoom(quick.best.mate, fullSets);
             if (longest <= kExactMateMoves)
-                return longest == 0 || examineMate(fen, pos, index, branch, quick, longest);
+                return longest == 0 || examineMate(fen, pos, index, branch, longest);
         }
         ++o.proofs;
         if (!prove(engine, fen, settings.proveNodes, full)) return fail();
@@ -131,20 +131,24 @@ class Examiner {
                      full.best.mate > 0 ? full.best.mate : 0, full.stableDepth);
     }
 
-    // A short mate needs no engine search: the exact search finds the shortest mate up to
-    // maxMoves, whether its key is unique, and the line.
+    // A short mate needs no proving engine search: the exact search finds the shortest mate up
+    // to maxMoves, whether its key is unique, and the line.
     bool examineMate(const std::string& fen, const Position& pos, int index, bool branch,
-                     const Analysis& quick, int maxMoves) {
+                     int maxMoves) {
         MateSearch s = shortestMate(pos, maxMoves, kMateProofNodes);
         if (s.found != Verdict::Yes || s.keys.size() != 1) return true;
         std::vector<Move> line = mateLine(pos, s.keys[0], s.moves, kMateProofNodes);
         if (line.empty()) return true;
-        // Easier to harder as for the engine's mates: the depth from which the screen kept the
-        // key, or past its last depth when it never chose the key.
-        const int depth =
-            quick.best.pv[0] == moveToUci(s.keys[0]) ? quick.stableDepth : quick.best.depth + 1;
-        return judge(fen, pos, index, branch, line,
-                     provenMateSets(pos, s.moves, findThemes(pos, line)), s.moves, depth);
+        std::vector<int> sets = provenMateSets(pos, s.moves, findThemes(pos, line));
+        if (sets.empty() || !anyRoom(sets)) return true;
+        // Easier to harder as for the proven mates: a search from a cleared hash runs as the
+        // longer one does up to its budget, so its depth from which the key stays is the same
+        // where the key settles within the budget, and past its last depth where it does not.
+        Analysis settled;
+        if (!prove(engine, fen, settings.screenNodes, settled)) return fail();
+        const int depth = settled.best.pv[0] == moveToUci(s.keys[0]) ? settled.stableDepth
+                                                                     : settled.best.depth + 1;
+        return judge(fen, pos, index, branch, line, sets, s.moves, depth);
     }
 
     // Keeps a candidate for the sets it fits once it passes the proof of acceptance; false
