@@ -31,8 +31,8 @@ constexpr int kConfirmMargin = 25;
 // The screening search passes on anything that looks this clear-cut.
 constexpr int kScreenWin = 180;
 constexpr int kScreenGap = 150;
-// The third recipe proves a screened win only when it stands this clear: measured, 2 in 100 of
-// the wins short of it passed the confirming search, against 4 in 10 of the others.
+// The third recipe proves a screened win only when it stands this clear: measured, 5 of the
+// 197 wins short of it passed the confirming search, against 205 of the 300 others.
 constexpr int kClearOtherAtMost = 300;
 constexpr int kClearGap = 250;
 // The search before it passes a position whose two best moves stand this far apart or whose
