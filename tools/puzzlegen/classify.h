@@ -19,6 +19,11 @@ std::vector<int> fittingSets(const chess::Position& pos, const Analysis& a, cons
 // none sooner, with the themes of its mating line; empty when the line does not mate in n.
 std::vector<int> provenMateSets(const chess::Position& pos, int n, const Themes& t);
 
+// Whether the themes of a stored puzzle's line still show what its set promises: the
+// pattern or length of a mate, the theme of a tactic (a defence and a basic ending, judged
+// otherwise, always do).
+bool showsSetTheme(int set, int mate, const Themes& t);
+
 // Whether a deeper search still proves a puzzle of the set: the same mate length (mate > 0)
 // or the same kind of unique winning or saving first move (a win that turns out to mate
 // counts), and no other first move as good.

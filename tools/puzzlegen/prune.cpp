@@ -36,7 +36,7 @@ int prunePuzzles(const PruneOptions& options) {
     const std::string path = options.progressDir + "/puzzles.txt";
     const std::string before = readWhole(path);
     const std::vector<Puzzle>& puzzles = progress.puzzles();
-    const ProofRules rules{progress.settings().confirmNodes, true};
+    const ProofRules rules{options.rulesOnly ? 0 : progress.settings().confirmNodes, true};
     std::vector<char> kept(puzzles.size(), 0);
     std::atomic<size_t> next{0}, done{0}, dropped{0};
     std::atomic<bool> failed{false};
