@@ -157,6 +157,15 @@ TEST_F(CommitterTest, TheSetsFilledBeforeAJobStayTheSameOnceItIsCommitted) {
     EXPECT_TRUE(c.filledBefore(quiet - 1).empty());
     EXPECT_EQ(c.filledBefore(quiet), std::set<int>{30});
     EXPECT_EQ(Committer(progress).filledBefore(quiet), std::set<int>{30});  // read back
+
+    // Job 5's puzzle stands on its position for the jobs after it, whatever the move counters.
+    const std::string placed = positionKey(kingsFen(105, true));
+    EXPECT_FALSE(c.placedBefore(placed, 5));
+    EXPECT_TRUE(c.placedBefore(placed, 6));
+    std::string counters = kingsFen(105, true);
+    counters.replace(counters.size() - 3, 3, "7 9");
+    EXPECT_TRUE(Committer(progress).placedBefore(positionKey(counters), 6));  // read back
+    EXPECT_FALSE(c.placedBefore(positionKey(kingsFen(99)), quiet));
 }
 
 TEST_F(CommitterTest, TheStatusLineNamesEverySet) {

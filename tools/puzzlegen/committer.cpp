@@ -85,6 +85,12 @@ std::set<int> Committer::filledBefore(int64_t job) const {
     return out;
 }
 
+bool Committer::placedBefore(const std::string& key, int64_t job) const {
+    std::lock_guard<std::mutex> g(lock);
+    auto it = seen.find(key);
+    return it != seen.end() && it->second < job;
+}
+
 bool Committer::full(int set) const {
     std::lock_guard<std::mutex> g(lock);
     auto it = filled.find(set);
@@ -133,7 +139,7 @@ double Committer::share(int set) const {
 }
 
 void Committer::place(const Puzzle& p) {
-    seen.insert(positionKey(p.fen));
+    seen.emplace(positionKey(p.fen), p.game);
     if (++filled[p.set] == puzzle::setCount(p.set)) filledByJob[p.set] = p.game;
     chess::Position pos;
     pos.setFen(p.fen);

@@ -15,6 +15,7 @@
 #include "tools/puzzlegen/committer.h"
 #include "tools/puzzlegen/endgame_puzzles.h"
 #include "tools/puzzlegen/endgame_table.h"
+#include "tools/puzzlegen/mate_prover.h"
 #include "tools/puzzlegen/proof.h"
 #include "tools/puzzlegen/sets.h"
 #include "tools/puzzlegen/themes.h"
@@ -48,13 +49,16 @@ constexpr int64_t kFullSetsLagJobs = 64;
 // The examination of one job's positions through one analysing engine.
 class Examiner {
   public:
+    // The sets full and the positions placed are those of the jobs before asOf.
     Examiner(match::EngineProcess& engine, std::string command, const Settings& settings,
-             int64_t job, std::set<int> fullSets)
+             int64_t job, const Committer& committer, int64_t asOf)
         : engine(engine),
           command(std::move(command)),
           settings(settings),
           job(job),
-          fullSets(std::move(fullSets)) {}
+          committer(committer),
+          asOf(asOf),
+          fullSets(committer.filledBefore(asOf)) {}
 
     // Screens and proves the positions of the job; incomplete when stopped or the engine
     // failed.
@@ -106,17 +110,55 @@ class Examiner {
         }
         if (!analyse(engine, fen, settings.screenNodes, quick)) return fail();
         ++o.positions;
-        if (!worthProving(quick) || !roomFor(pos, quick)) return true;
+        if (!worthProving(quick) || (settings.thirdRecipe(job) && !clearEnough(quick)) ||
+            !roomFor(pos, quick))
+            return true;
+        // A game that repeats an earlier one offers its puzzles again: a position already in a
+        // set is never placed twice, so its proof is skipped.
+        if (settings.thirdRecipe(job) && committer.placedBefore(positionKey(fen), asOf))
+            return true;
+        if (settings.thirdRecipe(job) && quick.best.mate > 0) {
+            // Every mate a set with room takes the exact search proves alone, but a long one.
+            const int longest = longestMateWithRoom(quick.best.mate, fullSets);
+            if (longest <= kExactMateMoves)
+                return longest == 0 || examineMate(fen, pos, index, branch, longest);
+        }
         ++o.proofs;
         if (!prove(engine, fen, settings.proveNodes, full)) return fail();
         std::vector<Move> line;
         if (!parseLine(pos, joinWords(full.best.pv), line)) return true;
-        std::vector<int> sets = fittingSets(pos, full, findThemes(pos, line));
+        return judge(fen, pos, index, branch, line, fittingSets(pos, full, findThemes(pos, line)),
+                     full.best.mate > 0 ? full.best.mate : 0, full.stableDepth);
+    }
+
+    // A short mate needs no proving engine search: the exact search finds the shortest mate up
+    // to maxMoves, whether its key is unique, and the line.
+    bool examineMate(const std::string& fen, const Position& pos, int index, bool branch,
+                     int maxMoves) {
+        MateSearch s = shortestMate(pos, maxMoves, kMateProofNodes);
+        if (s.found != Verdict::Yes || s.keys.size() != 1) return true;
+        std::vector<Move> line = mateLine(pos, s.keys[0], s.moves, kMateProofNodes);
+        if (line.empty()) return true;
+        std::vector<int> sets = provenMateSets(pos, s.moves, findThemes(pos, line));
+        if (sets.empty() || !anyRoom(sets)) return true;
+        // Easier to harder as for the proven mates: a search from a cleared hash runs as the
+        // longer one does up to its budget, so its depth from which the key stays is the same
+        // where the key settles within the budget, and past its last depth where it does not.
+        Analysis settled;
+        if (!prove(engine, fen, settings.screenNodes, settled)) return fail();
+        const int depth = settled.best.pv[0] == moveToUci(s.keys[0]) ? settled.stableDepth
+                                                                     : settled.best.depth + 1;
+        return judge(fen, pos, index, branch, line, sets, s.moves, depth);
+    }
+
+    // Keeps a candidate for the sets it fits once it passes the proof of acceptance; false
+    // when the engine failed.
+    bool judge(const std::string& fen, const Position& pos, int index, bool branch,
+               const std::vector<Move>& line, const std::vector<int>& sets, int mate, int depth) {
         if (sets.empty() || !anyRoom(sets)) return true;
         std::vector<std::string> words;
         for (Move m : line) words.push_back(moveToUci(m));
-        Found f{{sets[0], job, fen, joinWords(words), full.best.mate > 0 ? full.best.mate : 0,
-                 full.stableDepth},
+        Found f{{sets[0], job, fen, joinWords(words), mate, depth},
                 sets,
                 pos.sideToMove(),
                 index,
@@ -152,6 +194,8 @@ class Examiner {
     const std::string command;
     const Settings& settings;
     const int64_t job;
+    const Committer& committer;
+    const int64_t asOf;
     const std::set<int> fullSets;
     Outcome o;
 };
@@ -212,8 +256,8 @@ int runGenerator(const RunOptions& options, const Settings& fresh) {
                 while (!known && !gStop && !failed)
                     known = committer.committedBefore(fullAsOf, std::chrono::seconds(1));
                 if (!known) break;
-                Examiner examiner(analyser, options.engines.stockfish, settings, job,
-                                  committer.filledBefore(fullAsOf));
+                Examiner examiner(analyser, options.engines.stockfish, settings, job, committer,
+                                  fullAsOf);
                 o = examiner.run(fens);
             }
             if (!o.complete && !gStop) {
