@@ -149,7 +149,8 @@ TEST(MateProver, TheLineOfAKeyHoldsOutLongestAndMatesFastest) {
                 EXPECT_EQ(shortestMate(pos, c.moves, 10000000).moves, c.moves - int(i) / 2)
                     << c.name << " after " << text;
             }
-            text += (i ? " " : "") + chess::moveToUci(line[i]);
+            if (i > 0) text += ' ';
+            text += chess::moveToUci(line[i]);
             pos.makeMove(line[i]);
         }
         chess::MoveList replies;
