@@ -79,3 +79,23 @@ TEST(Blunders, TheHintsSeeTheThemesThePositionCouldHold) {
 }
 
 }  // namespace
+
+TEST(Blunders, ASacrificeMateIsAShortMateWhoseKeyGivesMaterialUp) {
+    struct Case {
+        const char* fen;
+        bool shortMate, sacrificeMate;
+    };
+    const Case cases[] = {
+        // The queen gives itself up on g8 and the knight mates: a smothered mate in two.
+        {"5r1k/6pp/7N/8/2Q5/8/8/6K1 w - - 0 1", true, true},
+        // A mate in one gives nothing up.
+        {"6k1/5ppp/8/8/8/8/8/R5K1 w - - 0 1", true, false},
+    };
+    for (const Case& c : cases) {
+        Position pos;
+        ASSERT_TRUE(pos.setFen(c.fen)) << c.fen;
+        const ThemeHints h = themeHints(pos);
+        EXPECT_EQ(h.shortMate, c.shortMate) << c.fen;
+        EXPECT_EQ(h.sacrificeMate, c.sacrificeMate) << c.fen;
+    }
+}

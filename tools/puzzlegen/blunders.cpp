@@ -14,9 +14,9 @@ namespace {
 // sacrifices of the themes count it.
 constexpr int kSacrificeLoss = 100;
 // The exact search of a short mate where a sacrificial check or a back rank invites one: a
-// mate in 2 or 3 is decided within the budget, most mates in 4 are found.
+// mate in 2 or 3 is decided within the budget, many mates in 4 are found.
 constexpr int kHintMateMoves = 4;
-constexpr int64_t kHintMateNodes = 4000;
+constexpr int64_t kHintMateNodes = 10000;
 
 // Their king on its first rank with every square in front of it taken by its own men or
 // covered by us, and a rook or queen of ours that reaches that rank.
@@ -76,6 +76,7 @@ ThemeHints themeHints(const Position& start) {
     if (mateChance) {
         MateSearch s = shortestMate(start, kHintMateMoves, kHintMateNodes);
         h.shortMate = s.found == Verdict::Yes && s.keys.size() == 1;
+        h.sacrificeMate = h.shortMate && s.moves > 1 && !start.seeGe(s.keys[0], 1 - kSacrificeLoss);
     }
     return h;
 }

@@ -19,9 +19,10 @@ struct ThemeHints {
     // A unique shortest mate in a few moves, by the exact search, where a check that gives
     // material up or their shut-in back rank invites one.
     bool shortMate = false;
-    bool skewer = false;      // a safe slider move lines up two of theirs, the better in front
-    bool fork = false;        // a safe move hits two pieces besides pawns
-    bool discovered = false;  // a move unmasks a slider on a target
+    bool sacrificeMate = false;  // such a mate in 2 or more whose first move gives material up
+    bool skewer = false;         // a safe slider move lines up two of theirs, the better in front
+    bool fork = false;           // a safe move hits two pieces besides pawns
+    bool discovered = false;     // a move unmasks a slider on a target
     bool any() const { return shortMate || skewer || fork || discovered; }
 };
 

@@ -47,9 +47,9 @@ void onSignal(int) { gStop = true; }
 // depend on how far the other workers have got.
 constexpr int64_t kFullSetsLagJobs = 64;
 
-// The alternatives to a game's move are looked at while its score is this close to even: there
-// a move that throws the game away is a blunder a player could make, while in a game already
-// decided nearly every move wins or loses.
+// The alternatives to a game's move are looked at for every scarce theme while its score is
+// this close to even: there a move that throws the game away is a blunder a player could make,
+// while in a game already decided most moves win or lose.
 constexpr int kOpenGameScore = 200;
 
 // The examination of one job's positions through one analysing engine.
@@ -88,17 +88,20 @@ class Examiner {
                 reached = {index + 1 < int(fens.size()) ? positionKey(fens[index + 1]) : ""};
             if (m != MOVE_NONE && !examineBranch(pos, m, index, reached)) return o;
             if (!third) continue;
-            // From a game still open, the positions a weaker player's other moves would have
-            // reached, where the opponent could have one of the scarce themes; they serve the
-            // themed sets only.
-            if (!quick.best.found() || std::abs(quick.best.value()) > kOpenGameScore) continue;
+            // The positions a weaker player's other moves would have reached, where the
+            // opponent could have one of the scarce themes (in a game already decided, a
+            // sacrifice mate); they serve the themed sets only.
+            if (!quick.best.found()) continue;
+            const bool open = std::abs(quick.best.value()) <= kOpenGameScore;
             Move played =
                 index + 1 < int(fens.size()) ? playedMove(pos, fens[index + 1]) : MOVE_NONE;
             themedOnly = true;
             for (Move alt : plausibleAlternatives(pos, played)) {
                 Position next = pos;
                 next.makeMove(alt);
-                if (themeHints(next).any() && !examineBranch(pos, alt, index, reached)) return o;
+                const ThemeHints h = themeHints(next);
+                if ((open ? h.any() : h.sacrificeMate) && !examineBranch(pos, alt, index, reached))
+                    return o;
             }
             themedOnly = false;
         }
