@@ -17,11 +17,12 @@ using namespace puzzlegen;
 namespace {
 
 struct Row {
-    int count = 0, kept = 0, mate = 0, skewer = 0, fork = 0, discovered = 0;
+    int count = 0, kept = 0, mate = 0, sacrificeMate = 0, skewer = 0, fork = 0, discovered = 0;
     void add(const ThemeHints& h) {
         ++count;
         kept += h.any();
         mate += h.shortMate;
+        sacrificeMate += h.sacrificeMate;
         skewer += h.skewer;
         fork += h.fork;
         discovered += h.discovered;
@@ -30,8 +31,8 @@ struct Row {
 
 void print(const char* name, const Row& r) {
     auto pc = [&](int n) { return r.count ? 100.0 * n / r.count : 0.0; };
-    std::printf("%-10s %7d %6.1f %% %6.1f %6.1f %6.1f %6.1f\n", name, r.count, pc(r.kept),
-                pc(r.mate), pc(r.skewer), pc(r.fork), pc(r.discovered));
+    std::printf("%-10s %7d %6.1f %% %6.1f %6.1f %6.1f %6.1f %6.1f\n", name, r.count, pc(r.kept),
+                pc(r.mate), pc(r.sacrificeMate), pc(r.skewer), pc(r.fork), pc(r.discovered));
 }
 
 }  // namespace
@@ -59,8 +60,8 @@ int main(int argc, char** argv) {
         offSeconds +=
             std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
     }
-    std::printf("%-10s %7s %8s %6s %6s %6s %6s\n", "set", "count", "kept", "mate", "skewer", "fork",
-                "disc");
+    std::printf("%-10s %7s %8s %6s %6s %6s %6s %6s\n", "set", "count", "kept", "mate", "sacmate",
+                "skewer", "fork", "disc");
     for (const auto& [set, r] : sets) print(std::to_string(set).c_str(), r);
     print("off", off);
     std::printf("%.1f us per position off a puzzle's (alternatives and tests)\n",

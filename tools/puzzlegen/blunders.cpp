@@ -10,9 +10,6 @@ using namespace chess;
 
 namespace {
 
-// A move that loses this much in the exchange on its square gives material up, as the
-// sacrifices of the themes count it.
-constexpr int kSacrificeLoss = 100;
 // The exact search of a short mate where a sacrificial check or a back rank invites one: a
 // mate in 2 or 3 is decided within the budget, many mates in 4 are found.
 constexpr int kHintMateMoves = 4;
@@ -53,7 +50,7 @@ ThemeHints themeHints(const Position& start) {
     Position pos = start;
     bool mateChance = backRankChance(start);
     for (Move m : legal) {
-        const bool sacrifice = !pos.seeGe(m, 1 - kSacrificeLoss);
+        const bool sacrifice = givesMaterialUp(pos, m);
         // A fork or skewer from a square where the piece is lost wins nothing.
         const bool safe = pos.seeGe(m, 0);
         const int from = fromSq(m), to = toSq(m);
@@ -76,7 +73,7 @@ ThemeHints themeHints(const Position& start) {
     if (mateChance) {
         MateSearch s = shortestMate(start, kHintMateMoves, kHintMateNodes);
         h.shortMate = s.found == Verdict::Yes && s.keys.size() == 1;
-        h.sacrificeMate = h.shortMate && s.moves > 1 && !start.seeGe(s.keys[0], 1 - kSacrificeLoss);
+        h.sacrificeMate = h.shortMate && s.moves > 1 && givesMaterialUp(start, s.keys[0]);
     }
     return h;
 }

@@ -89,6 +89,8 @@ bool isBackRankMate(const Position& mated) {
 
 }  // namespace
 
+bool givesMaterialUp(const Position& pos, Move m) { return !pos.seeGe(m, 1 - kSacrificeLoss); }
+
 // After the solver's move to `to`: two or more targets hit at once by the piece that moved.
 Bitboard forkTargets(const Position& pos, int to) {
     Piece p = pos.pieceOn(to);
@@ -144,7 +146,7 @@ Themes findThemes(const Position& start, const std::vector<Move>& line) {
     const Color us = start.sideToMove();
     Position pos = start;
     const Move first = line[0];
-    t.sacrifice = !pos.seeGe(first, 1 - kSacrificeLoss);
+    t.sacrifice = givesMaterialUp(pos, first);
     t.hangingPiece = pos.isCapture(first) && pos.seeGe(first, kHangingGain);
     t.endgame = popcount(pos.pieces() & ~pos.pieces(PAWN) & ~pos.pieces(KING)) <= kEndgamePieces;
     t.basicEndgame = isBasicEndgame(pos);

@@ -28,6 +28,9 @@ int matingMoveCount(const chess::Position& pos);
 // The names of the themes found, in a fixed order ("mate", "backRankMate", ...).
 std::vector<std::string> themeNames(const Themes& t);
 
+// The legal move m loses at least a pawn in the exchange on its square: a sacrifice.
+bool givesMaterialUp(const chess::Position& pos, chess::Move m);
+
 // After a move of the solver to `to`: the targets (two or more) the piece that moved hits at
 // once; 0 when it hits fewer.
 chess::Bitboard forkTargets(const chess::Position& pos, int to);
