@@ -52,7 +52,7 @@ class CommitterTest : public ::testing::Test {
   protected:
     void SetUp() override {
         std::string error;
-        ASSERT_TRUE(progress.open(Settings{}, error)) << error;
+        ASSERT_TRUE(progress.open(Settings{}, error, OpenFor::Run)) << error;
     }
     int inSet(int set) const {
         int n = 0;
@@ -153,7 +153,7 @@ TEST_F(CommitterTest, LaterRecipesTakeMatesOfAGameThatStandApartOnTheirLine) {
     earlier.recipe3From = 1;
     Progress old(temp.file("old"));
     std::string error;
-    ASSERT_TRUE(old.open(earlier, error)) << error;
+    ASSERT_TRUE(old.open(earlier, error, OpenFor::Run)) << error;
     Committer before(old);
     ASSERT_TRUE(before.submit(0, outcome(mates)));
     EXPECT_EQ(old.puzzles().size(), 1u);

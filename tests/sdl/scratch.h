@@ -1,16 +1,19 @@
 #pragma once
 
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
 #include <map>
 #include <string>
 
-// A fresh path of the test's own: ctest runs tests of one program in parallel.
+#include "tests/platform/test_files.h"
+
+// A path of the test program's own, in a folder removed when the program ends: ctest runs
+// the tests of one program in parallel processes.
 inline std::string scratchPath(const std::string& name) {
-    return testing::TempDir() + name + "_" + std::to_string(getpid());
+    static const TempDir folder;
+    return folder.file(name);
 }
 
 // A font map of Debian's fonts in a fresh folder, laid out as the bundled one is.

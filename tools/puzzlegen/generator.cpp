@@ -225,7 +225,7 @@ std::vector<std::string> readOpenings(const std::string& path) {
 int runGenerator(const RunOptions& options, const Settings& fresh) {
     Progress progress(options.progressDir);
     std::string error;
-    if (!progress.open(fresh, error)) {
+    if (!progress.open(fresh, error, OpenFor::Run)) {
         std::fprintf(stderr, "%s\n", error.c_str());
         return 1;
     }

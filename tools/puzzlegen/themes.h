@@ -28,7 +28,8 @@ int matingMoveCount(const chess::Position& pos);
 // The names of the themes found, in a fixed order ("mate", "backRankMate", ...).
 std::vector<std::string> themeNames(const Themes& t);
 
-// The legal move m loses at least a pawn in the exchange on its square: a sacrifice.
+// The legal move m loses at least a pawn in the exchange on its square, where the other side
+// may take it: a sacrifice.
 bool givesMaterialUp(const chess::Position& pos, chess::Move m);
 
 // After a move of the solver to `to`: the targets (two or more) the piece that moved hits at
