@@ -117,7 +117,7 @@ TEST_F(CommitterTest, OneSideToMoveFillsAboutHalfASet) {
     EXPECT_LT(sideCap(count), count * 6 / 10);
 }
 
-TEST_F(CommitterTest, AGameGivesEachMateSetOnePuzzleAndSpacesItsTactics) {
+TEST_F(CommitterTest, AGameGivesAMateSetNoPuzzleTwiceAndSpacesItsTactics) {
     Committer c(progress);
     ASSERT_TRUE(c.submit(0, outcome({
                                 found(kingsFen(1), {2}, 30, 2),
@@ -134,6 +134,29 @@ TEST_F(CommitterTest, AGameGivesEachMateSetOnePuzzleAndSpacesItsTactics) {
     Committer resumed(progress);
     ASSERT_TRUE(resumed.submit(1, outcome({found(kingsFen(4), {4}, 10)})));
     EXPECT_EQ(inSet(4), 2);
+}
+
+TEST_F(CommitterTest, LaterRecipesTakeMatesOfAGameThatStandApartOnTheirLine) {
+    // A mate in 3 covers the six plies of its own continuation, and eight at least.
+    Found branch = found(kingsFen(5), {13}, 12, 2);
+    branch.branch = true;
+    const std::vector<Found> mates = {
+        found(kingsFen(1), {13}, 10, 3), found(kingsFen(2), {13}, 16, 2),  // its continuation
+        branch,                                                            // a line of its own
+        found(kingsFen(3), {13}, 18, 2), found(kingsFen(4), {13}, 24, 1)};
+    Committer c(progress);
+    ASSERT_TRUE(c.submit(0, outcome(mates)));
+    EXPECT_EQ(inSet(13), 3);
+
+    // Jobs before the third recipe keep one mate a set.
+    Settings earlier;
+    earlier.recipe3From = 1;
+    Progress old(temp.file("old"));
+    std::string error;
+    ASSERT_TRUE(old.open(earlier, error, OpenFor::Run)) << error;
+    Committer before(old);
+    ASSERT_TRUE(before.submit(0, outcome(mates)));
+    EXPECT_EQ(old.puzzles().size(), 1u);
 }
 
 TEST_F(CommitterTest, BranchesOffAGameAreSpacedApartFromItsOwnLine) {

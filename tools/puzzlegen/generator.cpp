@@ -5,12 +5,14 @@
 #include <chrono>
 #include <csignal>
 #include <cstdio>
+#include <cstdlib>
 #include <fstream>
 #include <set>
 #include <thread>
 
 #include "chess/movegen.h"
 #include "tools/puzzlegen/analysis.h"
+#include "tools/puzzlegen/blunders.h"
 #include "tools/puzzlegen/classify.h"
 #include "tools/puzzlegen/committer.h"
 #include "tools/puzzlegen/endgame_puzzles.h"
@@ -46,6 +48,11 @@ void onSignal(int) { gStop = true; }
 // depend on how far the other workers have got.
 constexpr int64_t kFullSetsLagJobs = 64;
 
+// The alternatives to a game's move are looked at for every scarce theme while its score is
+// this close to even: there a move that throws the game away is a blunder a player could make,
+// while in a game already decided most moves win or lose.
+constexpr int kOpenGameScore = 200;
+
 // The examination of one job's positions through one analysing engine.
 class Examiner {
   public:
@@ -66,27 +73,80 @@ class Examiner {
         // Each job starts from a cleared hash, so that its screening does not depend on which
         // jobs the worker happened to run before.
         if (!(engine.alive() || startAnalyser(engine, command)) || !clearHash(engine)) return o;
+        // The positions not to examine again: the game's and the branches examined. Jobs
+        // before the third recipe only skip the game's next position.
+        std::set<std::string> reached;
+        if (settings.thirdRecipe(job))
+            for (const std::string& fen : fens) reached.insert(positionKey(fen));
+        // A weaker player's other moves cost a job about twenty times the game's own
+        // positions and serve only the themed sets: they wait until the plain sets are full.
+        const bool alternatives = settings.thirdRecipe(job) && plainSetsFull();
         for (int index = 0; index < int(fens.size()); ++index) {
             if (gStop) return o;
             Position pos;
             if (!pos.setFen(fens[index])) continue;
             Analysis quick;
             if (!examine(fens[index], pos, index, false, quick)) return o;
-            if (!settings.newRecipe(job) || !runnerUpBlunders(quick)) continue;
+            if (!settings.newRecipe(job)) continue;
             // The position the second-best move would have reached, unless the game went there.
-            Move m = pos.parseMove(quick.second.pv[0]);
-            if (m == MOVE_NONE) continue;
-            pos.makeMove(m);
-            if (index + 1 < int(fens.size()) &&
-                positionKey(pos.fen()) == positionKey(fens[index + 1]))
-                continue;
-            if (!examine(pos.fen(), pos, index, true, quick)) return o;
+            Move m = runnerUpBlunders(quick) ? pos.parseMove(quick.second.pv[0]) : MOVE_NONE;
+            const bool third = settings.thirdRecipe(job);
+            if (!third)
+                reached = {index + 1 < int(fens.size()) ? positionKey(fens[index + 1]) : ""};
+            if (m != MOVE_NONE && !examineBranch(pos, m, index, reached)) return o;
+            if (!alternatives) continue;
+            // The positions a weaker player's other moves would have reached, where the
+            // opponent could have one of the scarce themes (in a game already decided, a
+            // sacrifice mate); they serve the themed sets only.
+            if (!quick.best.found()) continue;
+            const bool open = std::abs(quick.best.value()) <= kOpenGameScore;
+            Move played =
+                index + 1 < int(fens.size()) ? playedMove(pos, fens[index + 1]) : MOVE_NONE;
+            themedOnly = true;
+            for (Move alt : plausibleAlternatives(pos, played)) {
+                Position next = pos;
+                next.makeMove(alt);
+                const ThemeHints h = themeHints(next);
+                if ((open ? h.any() : h.sacrificeMate) && !examineBranch(pos, alt, index, reached))
+                    return o;
+            }
+            themedOnly = false;
         }
         o.complete = true;
         return o;
     }
 
   private:
+    bool plainSetsFull() const {
+        for (const puzzle::SetInfo& s : allSets())
+            if (!themedSet(s.set) && !fullSets.count(s.set)) return false;
+        return true;
+    }
+
+    // Examines the position move m reaches from the game's position at index, unless it was
+    // reached before; false when the engine failed.
+    bool examineBranch(const Position& from, Move m, int index, std::set<std::string>& reached) {
+        Position pos = from;
+        pos.makeMove(m);
+        const std::string fen = pos.fen();
+        if (!reached.insert(positionKey(fen)).second) return true;
+        Analysis quick;
+        return examine(fen, pos, index, true, quick);
+    }
+
+    // The legal move from pos to the position of fen; none when no move gets there.
+    static Move playedMove(const Position& pos, const std::string& fen) {
+        MoveList legal;
+        generateLegal<GEN_ALL>(pos, legal);
+        const std::string key = positionKey(fen);
+        for (Move m : legal) {
+            Position next = pos;
+            next.makeMove(m);
+            if (positionKey(next.fen()) == key) return m;
+        }
+        return MOVE_NONE;
+    }
+
     // Screens one position and proves it when it looks like a puzzle; false when the engine
     // failed.
     bool examine(const std::string& fen, const Position& pos, int index, bool branch,
@@ -101,9 +161,9 @@ class Examiner {
         }
         Analysis full;
         if (settings.newRecipe(job)) {
-            Analysis pre;
-            if (!analyse(engine, fen, settings.prescreenNodes, pre)) return fail();
-            if (!worthScreening(pre)) {
+            // A position the screen skips keeps this search as its analysis.
+            if (!analyse(engine, fen, settings.prescreenNodes, quick)) return fail();
+            if (!worthScreening(quick)) {
                 ++o.positions;
                 return true;
             }
@@ -179,10 +239,12 @@ class Examiner {
         return anyRoom(candidateSets(quick, findThemes(pos, line)));
     }
 
-    // Whether one of the sets is not full; always, for the jobs of the first recipe.
+    // Whether one of the sets is not full (nor plain, while only themed sets are wanted);
+    // always, for the jobs of the first recipe.
     bool anyRoom(const std::vector<int>& sets) const {
-        return !settings.newRecipe(job) ||
-               std::any_of(sets.begin(), sets.end(), [&](int s) { return !fullSets.count(s); });
+        return !settings.newRecipe(job) || std::any_of(sets.begin(), sets.end(), [&](int s) {
+            return !fullSets.count(s) && (!themedOnly || themedSet(s));
+        });
     }
 
     bool fail() {
@@ -197,6 +259,7 @@ class Examiner {
     const Committer& committer;
     const int64_t asOf;
     const std::set<int> fullSets;
+    bool themedOnly = false;  // examining the alternatives to a game's move
     Outcome o;
 };
 
