@@ -66,6 +66,11 @@ LabelPtr CSLayer::drawLabels(const std::string& text, const std::string& font, V
     return l;
 }
 
+void CSLayer::fitWidth(Label& label, float room) {
+    const float width = label.contentSize().width * label.scale();
+    if (width > room && width > 0) label.setScale(label.scale() * room / width);
+}
+
 std::shared_ptr<MenuItemLabel> CSLayer::drawMenuItemLabel(const std::string& text,
                                                           const std::string& font,
                                                           MenuCallback callback, Rect rect) {

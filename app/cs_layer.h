@@ -24,6 +24,9 @@ class CSLayer : public platform::Layer {
     platform::SpritePtr drawImage(const std::string& name, platform::Rect rect, bool fromSheet);
     platform::LabelPtr drawLabels(const std::string& text, const std::string& font,
                                   platform::Vec2 point, float factor);
+    // Draws `label` smaller than its scale when it is wider than `room` (a long title or
+    // translation), keeping its proportions.
+    static void fitWidth(platform::Label& label, float room);
     std::shared_ptr<platform::MenuItemLabel> drawMenuItemLabel(const std::string& text,
                                                                const std::string& font,
                                                                platform::MenuCallback callback,

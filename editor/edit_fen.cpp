@@ -16,14 +16,17 @@ void dropUnsupportedCastling(const game::Board& board, ChessBoard& setup) {
 }
 
 // The square behind a pawn that has just made its double step on `file`, when a pawn
-// of the side to move stands beside it; else "-".
+// of the side to move stands beside it; else "-". The step needs the square it crossed
+// and the one it left empty: a piece there would make the capture take two men.
 std::string enPassantField(const game::Board& board, bool whiteToMove, int file) {
     if (file < 1 || file > 8) return "-";
     const int rank = whiteToMove ? 5 : 4;
+    const int crossed = whiteToMove ? 6 : 3, left = whiteToMove ? 7 : 2;
     const char passed = whiteToMove ? 'p' : 'P', taker = whiteToMove ? 'P' : 'p';
     // Beside files a and h lies no square.
     auto holdsTaker = [&](int f) { return f >= 1 && f <= 8 && board[f][rank] == taker; };
     if (board[file][rank] != passed || !(holdsTaker(file - 1) || holdsTaker(file + 1))) return "-";
+    if (board[file][crossed] || board[file][left]) return "-";
     return {static_cast<char>('a' + file - 1), whiteToMove ? '6' : '3'};
 }
 

@@ -139,7 +139,6 @@ void GameScene::setStatus(const std::string& line) {
     if (!status) return;
     status->setString(line);
     // A line longer than its room (the thinking dots, a long translation) is drawn smaller.
-    const float scale = imageScale * resScale * kStatusFactor;
-    const float width = status->contentSize().width * scale;
-    status->setScale(width > statusRoom && width > 0 ? scale * statusRoom / width : scale);
+    status->setScale(imageScale * resScale * kStatusFactor);
+    fitWidth(*status, statusRoom);
 }

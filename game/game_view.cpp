@@ -15,10 +15,12 @@ using game::Square;
 
 namespace {
 Color3B kBlack{0, 0, 0};
+constexpr float kTitleGap = 6;  // points between the title and a button
 }  // namespace
 
 void GameScene::addBg() {
     const float W = winSize.width, H = winSize.height, s = imageScale, r = resScale;
+    const float big = 35 * s * r, small = 30 * s * r;  // the buttons' sides
     addChild(LayerColor::create({134, 115, 102, 255}), 0);
     boardStyle = prefs::boardStyle();
 
@@ -36,6 +38,8 @@ void GameScene::addBg() {
     }
     auto titleLabel = drawLabels(title, "Verdana", {W / 2, H - 30 * s * r}, r * 0.4f);
     titleLabel->setColor(kBlack);
+    // Centred, it keeps clear of the home button at 0.15 W (the nearer of the two).
+    fitWidth(*titleLabel, 0.7f * W - big - 2 * kTitleGap * s * r);
     addChild(titleLabel, 1);
 
     squarePos = boardview::SquarePoints(winSize, boardview::squareEdge(boardStyle, s));
@@ -57,7 +61,6 @@ void GameScene::addBg() {
     auto menu = Menu::create();
     menu->setPosition({0, 0});
     navMenu = menu.get();
-    const float big = 35 * s * r, small = 30 * s * r;
     menu->addChild(drawMenuItemSprite(
         "ic_home.png", "ic_home.png", [this](MenuItem* m) { backCallBack(m); },
         {{0.15f * W, 0.95f * H}, {big, big}}, true));

@@ -6,7 +6,7 @@
 #                                                         resources/common), once every set is full
 #   scripts/make-puzzles.sh --verify [--sample N] [--nodes N] [--threads N]
 #                                                         re-prove a sample of each set, deeper
-#   scripts/make-puzzles.sh --prune [--threads N]          re-prove every committed puzzle by the
+#   scripts/make-puzzles.sh --prune [--threads N] [--rules-only 1]  re-prove every committed puzzle by the
 #                                                         rules of acceptance, drop what fails
 #                                                         (only while no run is going on)
 set -euo pipefail

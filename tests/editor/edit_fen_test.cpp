@@ -48,6 +48,12 @@ const WriterCase kWriterCases[] = {
      "4k3/8/8/3PP3/8/8/8/4K3 w - - 0 1"},
     {"right rank, wrong side to move", "4k3/8/8/3pP3/8/8/8/4K3", false, "", 4,
      "4k3/8/8/3pP3/8/8/8/4K3 b - - 0 1"},
+    {"a knight on the square crossed", "4k3/8/3n4/3pP3/8/8/8/4K3", true, "", 4,
+     "4k3/8/3n4/3pP3/8/8/8/4K3 w - - 0 1"},
+    {"a rook on the square left", "4k3/3r4/8/3pP3/8/8/8/4K3", true, "", 4,
+     "4k3/3r4/8/3pP3/8/8/8/4K3 w - - 0 1"},
+    {"a pawn on the square left", "4k3/8/8/8/4Pp2/8/4P3/4K3", false, "", 5,
+     "4k3/8/8/8/4Pp2/8/4P3/4K3 b - - 0 1"},
     {"none chosen", "4k3/8/8/3pP3/8/8/8/4K3", true, "", 9, "4k3/8/8/3pP3/8/8/8/4K3 w - - 0 1"},
 };
 

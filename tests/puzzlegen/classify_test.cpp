@@ -105,6 +105,33 @@ TEST(Classify, EachPositionGoesToTheSetsItFitsInOrder) {
     }
 }
 
+// A mate the exact search proves (a unique key, none sooner) goes where the engine's unique
+// mate of the same length and line goes.
+TEST(Classify, AProvenMateGoesToTheSetsOfTheSameMateFromTheEngine) {
+    for (const SetCase& c : cases()) {
+        if (c.best.mate <= 0 || (c.second.mate > 0 && c.second.mate <= c.best.mate)) continue;
+        chess::Position pos;
+        ASSERT_TRUE(pos.setFen(c.fen));
+        EXPECT_EQ(provenMateSets(pos, c.best.mate, c.themes), c.sets) << c.name;
+    }
+}
+
+TEST(Classify, TheLongestMateWithRoomSkipsTheLengthsWhoseSetsAreFull) {
+    struct Case {
+        int n;
+        std::set<int> full;
+        int longest;
+    } const cases[] = {
+        {7, {}, 7},
+        {7, {15}, 4},
+        {7, {11, 15}, 4},  // a mate in 4 may still have a pattern
+        {7, {11, 12, 13, 14, 15, 16}, 3},
+        {2, {3, 11, 15}, 2},
+        {3, {1, 2, 3, 11, 12, 13, 14, 15, 16}, 0},
+    };
+    for (const Case& c : cases) EXPECT_EQ(longestMateWithRoom(c.n, c.full), c.longest) << c.n;
+}
+
 TEST(Classify, OneLegalMoveIsNoPuzzle) {
     chess::Position pos;
     Analysis a = analysis({0, 900}, {0, 0});
@@ -141,6 +168,17 @@ TEST(Classify, TheScreenPassesClearCutPositionsOnly) {
     EXPECT_FALSE(worthProving(analysis({0, 2000}, {0, 1500})));  // won whatever is played
     EXPECT_TRUE(worthProving(analysis({0, 0}, {0, -500})));
     EXPECT_FALSE(worthProving(analysis({0, 20}, {0, 0})));
+}
+
+TEST(Classify, TheThirdRecipeProvesOnlyTheClearestWins) {
+    EXPECT_TRUE(clearEnough(analysis({0, 700}, {0, 300})));
+    EXPECT_FALSE(clearEnough(analysis({0, 850}, {0, 350})));  // the others win too much
+    EXPECT_TRUE(clearEnough(analysis({0, 450}, {0, 200})));
+    EXPECT_FALSE(clearEnough(analysis({0, 400}, {0, 200})));  // too close
+    EXPECT_TRUE(clearEnough(analysis({0, 900}, {-2, 0})));    // every other move is mated
+    // Mates and defences are proven as before.
+    EXPECT_TRUE(clearEnough(analysis({3, 0}, {0, 900})));
+    EXPECT_TRUE(clearEnough(analysis({0, 0}, {0, -500})));
 }
 
 TEST(Classify, TheSearchBeforeTheScreenDropsPositionsWithNothingInThem) {

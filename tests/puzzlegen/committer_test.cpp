@@ -52,7 +52,7 @@ class CommitterTest : public ::testing::Test {
   protected:
     void SetUp() override {
         std::string error;
-        ASSERT_TRUE(progress.open(Settings{}, error)) << error;
+        ASSERT_TRUE(progress.open(Settings{}, error, OpenFor::Run)) << error;
     }
     int inSet(int set) const {
         int n = 0;
@@ -117,7 +117,7 @@ TEST_F(CommitterTest, OneSideToMoveFillsAboutHalfASet) {
     EXPECT_LT(sideCap(count), count * 6 / 10);
 }
 
-TEST_F(CommitterTest, AGameGivesEachMateSetOnePuzzleAndSpacesItsTactics) {
+TEST_F(CommitterTest, AGameGivesAMateSetNoPuzzleTwiceAndSpacesItsTactics) {
     Committer c(progress);
     ASSERT_TRUE(c.submit(0, outcome({
                                 found(kingsFen(1), {2}, 30, 2),
@@ -134,6 +134,29 @@ TEST_F(CommitterTest, AGameGivesEachMateSetOnePuzzleAndSpacesItsTactics) {
     Committer resumed(progress);
     ASSERT_TRUE(resumed.submit(1, outcome({found(kingsFen(4), {4}, 10)})));
     EXPECT_EQ(inSet(4), 2);
+}
+
+TEST_F(CommitterTest, LaterRecipesTakeMatesOfAGameThatStandApartOnTheirLine) {
+    // A mate in 3 covers the six plies of its own continuation, and eight at least.
+    Found branch = found(kingsFen(5), {13}, 12, 2);
+    branch.branch = true;
+    const std::vector<Found> mates = {
+        found(kingsFen(1), {13}, 10, 3), found(kingsFen(2), {13}, 16, 2),  // its continuation
+        branch,                                                            // a line of its own
+        found(kingsFen(3), {13}, 18, 2), found(kingsFen(4), {13}, 24, 1)};
+    Committer c(progress);
+    ASSERT_TRUE(c.submit(0, outcome(mates)));
+    EXPECT_EQ(inSet(13), 3);
+
+    // Jobs before the third recipe keep one mate a set.
+    Settings earlier;
+    earlier.recipe3From = 1;
+    Progress old(temp.file("old"));
+    std::string error;
+    ASSERT_TRUE(old.open(earlier, error, OpenFor::Run)) << error;
+    Committer before(old);
+    ASSERT_TRUE(before.submit(0, outcome(mates)));
+    EXPECT_EQ(old.puzzles().size(), 1u);
 }
 
 TEST_F(CommitterTest, BranchesOffAGameAreSpacedApartFromItsOwnLine) {
@@ -157,6 +180,15 @@ TEST_F(CommitterTest, TheSetsFilledBeforeAJobStayTheSameOnceItIsCommitted) {
     EXPECT_TRUE(c.filledBefore(quiet - 1).empty());
     EXPECT_EQ(c.filledBefore(quiet), std::set<int>{30});
     EXPECT_EQ(Committer(progress).filledBefore(quiet), std::set<int>{30});  // read back
+
+    // Job 5's puzzle stands on its position for the jobs after it, whatever the move counters.
+    const std::string placed = positionKey(kingsFen(105, true));
+    EXPECT_FALSE(c.placedBefore(placed, 5));
+    EXPECT_TRUE(c.placedBefore(placed, 6));
+    std::string counters = kingsFen(105, true);
+    counters.replace(counters.size() - 3, 3, "7 9");
+    EXPECT_TRUE(Committer(progress).placedBefore(positionKey(counters), 6));  // read back
+    EXPECT_FALSE(c.placedBefore(positionKey(kingsFen(99)), quiet));
 }
 
 TEST_F(CommitterTest, TheStatusLineNamesEverySet) {

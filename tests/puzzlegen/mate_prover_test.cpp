@@ -1,5 +1,6 @@
 // The exact mate search on small positions: the shortest mate and its keys, escapes by capture,
-// interposition and en passant, stalemate, promotions, and a budget that gives up.
+// interposition and en passant, stalemate, promotions, a budget that gives up, and the
+// solution line of a key.
 #include "tools/puzzlegen/mate_prover.h"
 
 #include <gtest/gtest.h>
@@ -7,6 +8,8 @@
 #include <algorithm>
 #include <string>
 #include <vector>
+
+#include "chess/movegen.h"
 
 namespace {
 
@@ -111,6 +114,66 @@ TEST(MateProver, AnswersForOneMoveAndGivesUpWhenTheBudgetIsSpent) {
 
     EXPECT_EQ(shortestMate(pos, 3, 50).found, Verdict::Unknown);
     EXPECT_EQ(MateProver(50).matesWithin(pos, 3), Verdict::Unknown);
+}
+
+struct LineCase {
+    const char* name;
+    const char* fen;
+    const char* key;
+    int moves;
+    const char* line;  // the line chosen, for the cases where one choice is obvious
+};
+
+const LineCase kLines[] = {
+    {"back-rank mate in 1", "6k1/5ppp/8/8/8/8/8/R5K1 w - - 0 1", "a1a8", 1, "a1a8"},
+    {"a quiet king move, then the rook mates", "8/k2K4/8/1R6/PP6/8/8/8 w - - 1 63", "d7c7", 2,
+     nullptr},
+    {"the king steps to the side, one defence", "k7/8/2K5/8/8/8/8/7R w - - 0 1", "c6b6", 2,
+     "c6b6 a8b8 h1h8"},
+    {"mate in 3 with a promotion", "3k4/7P/8/4K3/6B1/8/8/8 w - - 35 130", "e5d6", 3, nullptr},
+    {"two sacrifices, the queen's", "3r2k1/5ppp/8/1Q6/8/8/8/4R1K1 w - - 0 1", "b5e8", 2,
+     "b5e8 d8e8 e1e8"},
+};
+
+// Every defence in the line holds out longest and every attacking move mates fastest: after
+// each defence the shortest mate left is the rest of the line, and the line ends in mate.
+TEST(MateProver, TheLineOfAKeyHoldsOutLongestAndMatesFastest) {
+    for (const LineCase& c : kLines) {
+        chess::Position pos;
+        ASSERT_TRUE(pos.setFen(c.fen)) << c.name;
+        std::vector<chess::Move> line = mateLine(pos, pos.parseMove(c.key), c.moves, 10000000);
+        ASSERT_EQ(int(line.size()), 2 * c.moves - 1) << c.name;
+        std::string text;
+        for (size_t i = 0; i < line.size(); ++i) {
+            if (i > 0 && i % 2 == 0) {
+                EXPECT_EQ(shortestMate(pos, c.moves, 10000000).moves, c.moves - int(i) / 2)
+                    << c.name << " after " << text;
+            }
+            if (i > 0) text += ' ';
+            text += chess::moveToUci(line[i]);
+            pos.makeMove(line[i]);
+        }
+        chess::MoveList replies;
+        chess::generateLegal<chess::GEN_ALL>(pos, replies);
+        EXPECT_TRUE(replies.size == 0 && pos.inCheck()) << c.name;
+        if (c.line) {
+            EXPECT_EQ(text, c.line) << c.name;
+        }
+        // The same line every time.
+        chess::Position again;
+        again.setFen(c.fen);
+        EXPECT_EQ(mateLine(again, again.parseMove(c.key), c.moves, 10000000), line) << c.name;
+    }
+}
+
+TEST(MateProver, NoLineForAKeyThatDoesNotMateInTimeOrABudgetSpent) {
+    chess::Position pos;
+    ASSERT_TRUE(pos.setFen("3k4/7P/8/4K3/6B1/8/8/8 w - - 35 130"));
+    EXPECT_TRUE(mateLine(pos, pos.parseMove("e5d6"), 2, 10000000).empty());
+    EXPECT_TRUE(mateLine(pos, pos.parseMove("g4h5"), 3, 10000000).empty());
+    EXPECT_TRUE(mateLine(pos, pos.parseMove("e5d6"), 3, 5).empty());
+    // A longer allowance still gives the mate in 3.
+    EXPECT_EQ(mateLine(pos, pos.parseMove("e5d6"), 4, 10000000).size(), 5u);
 }
 
 }  // namespace

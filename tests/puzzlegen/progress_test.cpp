@@ -31,7 +31,7 @@ TEST_F(ProgressTest, AResumedRunFindsTheCommittedPuzzlesAndTheFirstSettings) {
     std::string error;
     {
         Progress p(dir.string());
-        ASSERT_TRUE(p.open(first, error)) << error;
+        ASSERT_TRUE(p.open(first, error, OpenFor::Run)) << error;
         EXPECT_EQ(p.state().games, 0);
         ASSERT_TRUE(p.commit({puzzle(1, 0, "6k1/5ppp/8/8/8/8/8/R5K1 w - - 0 1")}, {1, 80, 5, 10}));
         ASSERT_TRUE(p.commit({}, {2, 150, 9, 20}));
@@ -39,7 +39,7 @@ TEST_F(ProgressTest, AResumedRunFindsTheCommittedPuzzlesAndTheFirstSettings) {
     Settings other;
     other.seed = 7;
     Progress p(dir.string());
-    ASSERT_TRUE(p.open(other, error)) << error;
+    ASSERT_TRUE(p.open(other, error, OpenFor::Run)) << error;
     EXPECT_EQ(p.settings().seed, 42u);
     EXPECT_EQ(p.settings().gameNodes, (std::vector<int64_t>{300, 3000}));
     EXPECT_EQ(p.state().games, 2);
@@ -56,9 +56,18 @@ TEST_F(ProgressTest, AFolderFromBeforeTheRecipeKeysKeepsItsGamesOnTheFirstRecipe
            "endgame_every 25\n";
     std::ofstream(dir / "state.txt") << "games 2281\npositions 9\nproofs 1\nseconds 5\n";
     std::string error;
+    {  // the commands that only read leave the settings as they are
+        const std::string before = slurp((dir / "settings.txt").string());
+        Progress p(dir.string());
+        ASSERT_TRUE(p.open(Settings{}, error, OpenFor::Reading)) << error;
+        EXPECT_EQ(slurp((dir / "settings.txt").string()), before);
+        Progress none((dir / "none").string());
+        EXPECT_FALSE(none.open(Settings{}, error, OpenFor::Reading));
+        EXPECT_FALSE(fs::exists(dir / "none"));
+    }
     for (int run = 0; run < 2; ++run) {  // the second run reads what the first wrote
         Progress p(dir.string());
-        ASSERT_TRUE(p.open(Settings{}, error)) << error;
+        ASSERT_TRUE(p.open(Settings{}, error, OpenFor::Run)) << error;
         EXPECT_EQ(p.settings().gameNodes, (std::vector<int64_t>{200, 20000}));
         EXPECT_EQ(p.settings().recipeFrom, 2281);
         EXPECT_FALSE(p.settings().newRecipe(2280));
@@ -72,9 +81,9 @@ TEST_F(ProgressTest, AFolderFromBeforeTheRecipeKeysKeepsItsGamesOnTheFirstRecipe
     fresh.recipeGameNodes = {500};
     fresh.prescreenNodes = 3000;
     Progress p((dir / "fresh").string());
-    ASSERT_TRUE(p.open(fresh, error)) << error;
+    ASSERT_TRUE(p.open(fresh, error, OpenFor::Run)) << error;
     Progress again((dir / "fresh").string());
-    ASSERT_TRUE(again.open(Settings{}, error)) << error;
+    ASSERT_TRUE(again.open(Settings{}, error, OpenFor::Run)) << error;
     EXPECT_EQ(again.settings().recipeFrom, 0);
     EXPECT_EQ(again.settings().recipe3From, 0);
     EXPECT_EQ(again.settings().recipeGameNodes, (std::vector<int64_t>{500}));
@@ -85,7 +94,7 @@ TEST_F(ProgressTest, LinesOfGamesPastTheStateAreDropped) {
     std::string error;
     {
         Progress p(dir.string());
-        ASSERT_TRUE(p.open(Settings{}, error));
+        ASSERT_TRUE(p.open(Settings{}, error, OpenFor::Run));
         ASSERT_TRUE(p.commit({puzzle(2, 0, "8/8/8/8/8/8/8/K6k w - - 0 1")}, {1, 1, 1, 1}));
     }
     // A run cut off after appending game 1's puzzles but before moving the state on, and one
@@ -94,13 +103,13 @@ TEST_F(ProgressTest, LinesOfGamesPastTheStateAreDropped) {
         << formatPuzzle(puzzle(3, 1, "8/8/8/8/8/8/8/K5k1 w - - 0 1")) << "\n"
         << "4;1;8/8/8/8/8/8/8/K4k2 w";
     Progress p(dir.string());
-    ASSERT_TRUE(p.open(Settings{}, error));
+    ASSERT_TRUE(p.open(Settings{}, error, OpenFor::Run));
     ASSERT_EQ(p.puzzles().size(), 1u);
     EXPECT_EQ(p.puzzles()[0].set, 2);
     // The dropped line is gone from the file too, so game 1's next commit is not doubled.
     ASSERT_TRUE(p.commit({puzzle(3, 1, "8/8/8/8/8/8/8/K5k1 w - - 0 1")}, {2, 2, 2, 2}));
     Progress again(dir.string());
-    ASSERT_TRUE(again.open(Settings{}, error));
+    ASSERT_TRUE(again.open(Settings{}, error, OpenFor::Run));
     EXPECT_EQ(again.puzzles().size(), 2u);
 }
 
@@ -109,14 +118,14 @@ TEST_F(ProgressTest, ADamagedFileIsReportedAndNotOverwritten) {
     std::ofstream(dir / "settings.txt") << "seed 1\n";
     Progress p(dir.string());
     std::string error;
-    EXPECT_FALSE(p.open(Settings{}, error));
+    EXPECT_FALSE(p.open(Settings{}, error, OpenFor::Run));
     EXPECT_NE(error.find("settings.txt"), std::string::npos);
 
     fs::remove(dir / "settings.txt");
     std::ofstream(dir / "state.txt") << "games 1\n";
     std::ofstream(dir / "puzzles.txt") << "not a puzzle\n";
     error.clear();
-    EXPECT_FALSE(p.open(Settings{}, error));
+    EXPECT_FALSE(p.open(Settings{}, error, OpenFor::Run));
     EXPECT_NE(error.find("puzzles.txt:1"), std::string::npos);
     std::ifstream in(dir / "puzzles.txt");
     std::string line;

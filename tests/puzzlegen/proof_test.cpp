@@ -21,6 +21,7 @@ const char* const kMateIn2 = "8/k2K4/8/1R6/PP6/8/8/8 w - - 1 63";
 const char* const kTwoKeys = "3r2k1/5ppp/8/1Q6/8/8/8/4R1K1 w - - 0 1";
 const char* const kBackRank = "6k1/5ppp/8/8/8/8/8/R5K1 w - - 0 1";
 const char* const kMateIn3 = "3k4/7P/8/4K3/6B1/8/8/8 w - - 35 130";
+const char* const kFreeQueen = "4k3/8/8/8/8/8/q7/R3K3 w - - 0 1";
 
 struct MateCase {
     const char* name;
@@ -30,7 +31,7 @@ struct MateCase {
 
 const MateCase kMates[] = {
     {"a unique mate in 2", {2, 0, kMateIn2, "d7c7 a7a8 b5a5", 2, 5}, true},
-    {"a unique mate in 3", {3, 0, kMateIn3, "e5d6 d8e8 h7h8q", 3, 9}, true},
+    {"a unique mate in 3", {3, 0, kMateIn3, "e5d6 d8e8 h7h8q e8f7 g4h5", 3, 9}, true},
     {"two keys mate in 2", {2, 0, kTwoKeys, "e1e8 d8e8 b5e8", 2, 5}, false},
     {"a mate in 3 that is a mate in 2", {3, 0, kMateIn2, "d7d6 a7a8 d6c7 a8a7 b5a5", 3, 9}, false},
     {"not the key", {1, 0, kBackRank, "a1a7", 1, 1}, false},
@@ -50,9 +51,34 @@ TEST(Proof, ShortMatesAreJudgedByTheExactSearchWithoutAnEngine) {
 
 TEST(Proof, ATacticNeedsTheEngineAndAFailedOneDecidesNothing) {
     match::EngineProcess engine;
-    Judgement j = judgePuzzle(engine, kNoEngine, {4, 0, kBackRank, "a1a2", 0, 5}, {1000, true});
+    Judgement j = judgePuzzle(engine, kNoEngine, {4, 0, kFreeQueen, "a1a2", 0, 5}, {1000, true});
     EXPECT_TRUE(j.engineFailed);
     EXPECT_FALSE(j.holds);
+}
+
+// Puzzles placed by theme rules since made stricter: dropped before any search.
+TEST(Proof, ALineThatDoesNotShowWhatItsSetPromisesFails) {
+    const Puzzle kCases[] = {
+        // The knight's discovered check leaves the pawn no time to take it: no sacrifice.
+        {13, 0, "1R2N2k/4pp2/6p1/p5Pp/7P/1P6/8/6K1 w - - 6 48", "e8f6 h8g7 b8g8", 2, 3},
+        // A free rook taken, then a fork: a hanging piece, not a fork.
+        {21, 0, "q3k3/p7/7r/3N4/8/8/8/K6R w - - 0 1", "h1h6 a7a6 d5c7 e8d7 c7a8", 0, 3},
+        // A quiet rook move wins nothing.
+        {4, 0, kBackRank, "a1a2", 0, 5},
+    };
+    for (const Puzzle& p : kCases) {
+        match::EngineProcess engine;
+        Judgement j = judgePuzzle(engine, kNoEngine, p, {1000, true});
+        EXPECT_FALSE(j.holds) << p.fen;
+        EXPECT_FALSE(j.engineFailed) << p.fen << ": " << j.why;
+    }
+    // The same mate in 2 in its length's set holds.
+    match::EngineProcess engine;
+    EXPECT_TRUE(
+        judgePuzzle(engine, kNoEngine,
+                    {2, 0, "1R2N2k/4pp2/6p1/p5Pp/7P/1P6/8/6K1 w - - 6 48", "e8f6 h8g7 b8g8", 2, 3},
+                    {1000, true})
+            .holds);
 }
 
 class PruneTest : public ::testing::Test {
@@ -60,7 +86,7 @@ class PruneTest : public ::testing::Test {
     void commit(const std::vector<Puzzle>& puzzles) {
         Progress p(dir);
         std::string error;
-        ASSERT_TRUE(p.open(Settings{}, error)) << error;
+        ASSERT_TRUE(p.open(Settings{}, error, OpenFor::Run)) << error;
         State s;
         s.games = 10;
         ASSERT_TRUE(p.commit(puzzles, s));
@@ -76,7 +102,7 @@ TEST_F(PruneTest, DropsWhatFailsAndKeepsTheRestInOrder) {
     const Puzzle twoKeys{2, 2, kTwoKeys, "e1e8 d8e8 b5e8", 2, 5};
     // The lone-king endings are judged by their table: two queen moves mate here.
     const Puzzle twoQueenMates{17, 3, "k7/8/1K6/8/6Q1/8/8/8 w - - 0 1", "g4c8", 1, 0};
-    const Puzzle three{3, 4, kMateIn3, "e5d6 d8e8 h7h8q", 3, 9};
+    const Puzzle three{3, 4, kMateIn3, "e5d6 d8e8 h7h8q e8f7 g4h5", 3, 9};
     commit({good, twoKeys, twoQueenMates, three});
     const std::string state = slurp(dir + "/state.txt");
     ASSERT_EQ(prune(), 0);
@@ -87,10 +113,20 @@ TEST_F(PruneTest, DropsWhatFailsAndKeepsTheRestInOrder) {
     EXPECT_EQ(slurp(dir + "/puzzles.txt"), formatPuzzle(good) + "\n" + formatPuzzle(three) + "\n");
 }
 
+TEST_F(PruneTest, RulesOnlyDropsWhatTheRulesRefuseAndKeepsWhatNeedsTheEngine) {
+    const Puzzle good{2, 1, kMateIn2, "d7c7 a7a8 b5a5", 2, 5};
+    const Puzzle noSacrifice{
+        13, 2, "1R2N2k/4pp2/6p1/p5Pp/7P/1P6/8/6K1 w - - 6 48", "e8f6 h8g7 b8g8", 2, 3};
+    const Puzzle tactic{4, 3, kFreeQueen, "a1a2", 0, 5};
+    commit({good, noSacrifice, tactic});
+    ASSERT_EQ(prunePuzzles({dir, kNoEngine, 2, true}), 0);
+    EXPECT_EQ(slurp(dir + "/puzzles.txt"), formatPuzzle(good) + "\n" + formatPuzzle(tactic) + "\n");
+}
+
 TEST_F(PruneTest, WritesNothingWhenTheEngineFails) {
     commit({{2, 1, kMateIn2, "d7c7 a7a8 b5a5", 2, 5},
             {2, 2, kTwoKeys, "e1e8 d8e8 b5e8", 2, 5},
-            {4, 3, kBackRank, "a1a2", 0, 5}});
+            {4, 3, kFreeQueen, "a1a2", 0, 5}});
     const std::string before = slurp(dir + "/puzzles.txt");
     EXPECT_EQ(prune(), 1);
     EXPECT_EQ(slurp(dir + "/puzzles.txt"), before);

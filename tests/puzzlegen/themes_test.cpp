@@ -25,6 +25,10 @@ const ThemeCase kCases[] = {
     {"7k/5K1p/6P1/8/8/8/8/8 w - - 0 1", "g6g7", {"mate", "pawnMate", "endgame"}},
     // The knight checks the king and hits the queen; the queen falls.
     {"q3k3/8/8/3N4/8/8/8/4K3 w - - 0 1", "d5c7 e8d7 c7a8", {"fork", "endgame"}},
+    // A free rook taken first: the puzzle is that rook, not the fork that follows.
+    {"q3k3/p7/7r/3N4/8/8/8/K6R w - - 0 1", "h1h6 a7a6 d5c7 e8d7 c7a8", {"hangingPiece", "endgame"}},
+    // The knight takes a free bishop with check and hits the rook: a fork all the same.
+    {"r3k3/2b5/8/3N4/8/8/8/7K w - - 0 1", "d5c7 e8d8 c7a8", {"fork", "hangingPiece", "endgame"}},
     // The knight pinned to its king cannot run from the pawn.
     {"4k3/8/4n3/8/3P4/8/8/4RK2 w - - 0 1", "d4d5 e8d8 d5e6", {"pin", "quietMove", "endgame"}},
     // Taking a defended knight with the rook gives the exchange.
@@ -39,6 +43,13 @@ const ThemeCase kCases[] = {
     // A pawn steps where a pawn takes it; with a pawn behind it, it is only traded.
     {"4k3/8/8/5p2/8/8/4P3/4K3 w - - 0 1", "e2e4", {"sacrifice", "quietMove", "endgame"}},
     {"4k3/8/8/5p2/8/3P4/4P3/4K3 w - - 0 1", "e2e4", {"quietMove", "endgame"}},
+    // The knight steps where a pawn guards, but the rook's discovered check leaves the pawn
+    // no time to take it: no sacrifice.
+    {"1R2N2k/4pp2/6p1/p5Pp/7P/1P6/8/6K1 w - - 6 48",
+     "e8f6 h8g7 b8g8",
+     {"mate", "discoveredAttack", "endgame"}},
+    // The same knight offered with the rook away: the pawn may take it.
+    {"4N2k/4pp2/6p1/p5Pp/7P/1P6/8/1R4K1 w - - 6 48", "e8f6", {"sacrifice", "quietMove", "endgame"}},
     // A bishop for a knight is no sacrifice.
     {"4k3/5p2/4n3/8/2B5/8/8/4K3 w - - 0 1", "c4e6 f7e6", {"endgame"}},
     // The queen goes where a pawn takes it.

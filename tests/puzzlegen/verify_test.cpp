@@ -18,7 +18,7 @@ int verifyPuzzles(const std::vector<Puzzle>& puzzles, std::string& printed) {
     TempDir temp;
     Progress progress(temp.file("progress"));
     std::string error;
-    EXPECT_TRUE(progress.open(Settings{}, error)) << error;
+    EXPECT_TRUE(progress.open(Settings{}, error, OpenFor::Run)) << error;
     EXPECT_TRUE(progress.commit(puzzles, {1, 0, 0, 0}));
     VerifyOptions o;
     o.progressDir = temp.file("progress");

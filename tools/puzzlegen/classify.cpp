@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <set>
 
 #include "chess/movegen.h"
 
@@ -30,10 +31,17 @@ constexpr int kConfirmMargin = 25;
 // The screening search passes on anything that looks this clear-cut.
 constexpr int kScreenWin = 180;
 constexpr int kScreenGap = 150;
+// The third recipe proves a screened win only when it stands this clear: measured, 5 of the
+// 197 wins short of it passed the confirming search, against 205 of the 300 others.
+constexpr int kClearOtherAtMost = 300;
+constexpr int kClearGap = 250;
 // The search before it passes a position whose two best moves stand this far apart or whose
 // best move scores this much either way (a won position hides mates the short search misses).
 constexpr int kPrescreenGap = 80;
 constexpr int kPrescreenScore = 1000;
+
+// The sets of the short mates by pattern: pawn, knight, back rank, sacrifice.
+const std::vector<int> kPatternSets = {16, 14, 12, 13};
 
 // The set of mates in n moves whatever their pattern.
 int lengthSet(int n) {
@@ -56,20 +64,9 @@ std::vector<int> patternSets(const Themes& t) {
 bool anotherMateAsFast(const Analysis& a, int n) { return a.second.mate > 0 && a.second.mate <= n; }
 
 std::vector<int> mateSets(const Position& pos, const Analysis& a, const Themes& t) {
-    const int n = a.best.mate;
-    // Unique: no other first move mates as fast, and the line really mates in n.
-    if (anotherMateAsFast(a, n)) return {};
-    if (!t.mate || t.mateMoves != n) return {};
-    if (n == 1 && matingMoveCount(pos) != 1) return {};
-    std::vector<int> out;
-    if (t.basicEndgame) out.push_back(17);
-    if (n <= kThemedMateMoves) {
-        std::vector<int> patterns = patternSets(t);
-        out.insert(out.end(), patterns.begin(), patterns.end());
-    }
-    if (t.basicEndgame) return out;  // the lone-king endings belong to their own set only
-    out.push_back(lengthSet(n));
-    return out;
+    // Unique: no other first move mates as fast.
+    if (anotherMateAsFast(a, a.best.mate)) return {};
+    return provenMateSets(pos, a.best.mate, t);
 }
 
 // The sets of a winning line's themes, the scarcer first.
@@ -110,11 +107,39 @@ bool holdsWithMargin(int set, int mate, const Analysis& deeper, int margin) {
 
 }  // namespace
 
+std::vector<int> provenMateSets(const Position& pos, int n, const Themes& t) {
+    // The line really mates in n.
+    if (!t.mate || t.mateMoves != n) return {};
+    if (n == 1 && matingMoveCount(pos) != 1) return {};
+    std::vector<int> out;
+    if (t.basicEndgame) out.push_back(17);
+    if (n <= kThemedMateMoves) {
+        std::vector<int> patterns = patternSets(t);
+        out.insert(out.end(), patterns.begin(), patterns.end());
+    }
+    if (t.basicEndgame) return out;  // the lone-king endings belong to their own set only
+    out.push_back(lengthSet(n));
+    return out;
+}
+
 std::vector<int> fittingSets(const Position& pos, const Analysis& a, const Themes& t) {
     if (!a.best.found() || !a.second.found()) return {};
     if (a.best.mate > 0) return mateSets(pos, a, t);
     if (a.best.mate < 0 || a.second.mate > 0) return {};
     return tacticSets(a, t);
+}
+
+bool showsSetTheme(int set, int mate, const Themes& t) {
+    if (set == 28 || set == 17) return true;
+    std::vector<int> sets;
+    if (mate > 0) {
+        if (!t.mate || t.mateMoves != mate) return false;
+        if (mate <= kThemedMateMoves) sets = patternSets(t);
+        sets.push_back(lengthSet(mate));
+    } else {
+        sets = winningThemeSets(t);
+    }
+    return std::find(sets.begin(), sets.end(), set) != sets.end();
 }
 
 bool stillHolds(int set, int mate, const Analysis& deeper) {
@@ -135,6 +160,12 @@ bool worthProving(const Analysis& quick) {
            best - other >= kScreenGap * 2;
 }
 
+bool clearEnough(const Analysis& quick) {
+    const int best = quick.best.value(), other = quick.second.value();
+    if (quick.best.mate > 0 || best < kScreenWin) return true;
+    return other <= kClearOtherAtMost && best - other >= kClearGap;
+}
+
 bool worthScreening(const Analysis& pre) {
     const int best = pre.best.value();
     return !pre.second.found() || pre.best.mate != 0 || std::abs(best) >= kPrescreenScore ||
@@ -149,13 +180,22 @@ std::vector<int> candidateSets(const Analysis& quick, const Themes& t) {
     const int n = quick.best.mate;
     std::vector<int> out;
     if (!t.mate)
-        out = {16, 14, 12, 13};
+        out = kPatternSets;
     else if (n <= kThemedMateMoves)
         out = patternSets(t);
     for (int m = 1; m <= n; ++m)
         if (std::find(out.begin(), out.end(), lengthSet(m)) == out.end())
             out.push_back(lengthSet(m));
     return out;
+}
+
+int longestMateWithRoom(int n, const std::set<int>& full) {
+    auto room = [&](int set) { return !full.count(set); };
+    for (; n > 0; --n)
+        if (room(lengthSet(n)) ||
+            (n <= kThemedMateMoves && std::any_of(kPatternSets.begin(), kPatternSets.end(), room)))
+            return n;
+    return 0;
 }
 
 bool runnerUpBlunders(const Analysis& quick) {

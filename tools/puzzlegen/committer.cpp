@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <utility>
 
 #include "chess/position.h"
 #include "tools/puzzlegen/sets.h"
@@ -12,6 +13,9 @@ namespace {
 
 // Tactics of one game closer than this many plies are one puzzle seen twice.
 constexpr int kTacticGap = 4;
+// In jobs of the third recipe a mate set may take several mates of a game: a mate in n covers
+// the next 2n plies of its line (its own continuation), and at least kMateGap of them.
+constexpr int kMateGap = 8;
 
 }  // namespace
 
@@ -32,7 +36,9 @@ bool Committer::submit(int64_t job, Outcome outcome) {
     for (auto it = pending.find(nextJob); it != pending.end() && it->second.complete;
          it = pending.find(nextJob)) {
         std::vector<Puzzle> added;
+        const bool severalMates = progress.settings().thirdRecipe(it->first);
         std::set<int> mateSetsTaken;
+        std::map<std::pair<int, bool>, int> mateCovers;  // (set, branch) -> first index free
         // The game's own line and the branches off it are spaced each on their own.
         int lastTactic[2] = {-kTacticGap, -kTacticGap};
         for (Found& f : it->second.found) {
@@ -45,13 +51,16 @@ bool Committer::submit(int64_t job, Outcome outcome) {
                              [&](int a, int b) { return share(a) < share(b); });
             for (int set : f.sets) {
                 const int count = puzzle::setCount(set);
+                int& covered = mateCovers[{set, f.branch}];
                 if (filled[set] >= count || sides[set][f.side] >= sideCap(count) ||
-                    (mate && mateSetsTaken.count(set)))
+                    (mate && (severalMates ? f.index < covered : mateSetsTaken.count(set) > 0)))
                     continue;
-                if (mate)
+                if (mate) {
                     mateSetsTaken.insert(set);
-                else
+                    covered = f.index + std::max(2 * f.puzzle.mate, kMateGap);
+                } else {
                     lastTactic[f.branch] = f.index;
+                }
                 f.puzzle.set = set;
                 place(f.puzzle);
                 added.push_back(f.puzzle);
@@ -83,6 +92,12 @@ std::set<int> Committer::filledBefore(int64_t job) const {
     for (const auto& [set, by] : filledByJob)
         if (by < job) out.insert(set);
     return out;
+}
+
+bool Committer::placedBefore(const std::string& key, int64_t job) const {
+    std::lock_guard<std::mutex> g(lock);
+    auto it = seen.find(key);
+    return it != seen.end() && it->second < job;
 }
 
 bool Committer::full(int set) const {
@@ -133,7 +148,7 @@ double Committer::share(int set) const {
 }
 
 void Committer::place(const Puzzle& p) {
-    seen.insert(positionKey(p.fen));
+    seen.emplace(positionKey(p.fen), p.game);
     if (++filled[p.set] == puzzle::setCount(p.set)) filledByJob[p.set] = p.game;
     chess::Position pos;
     pos.setFen(p.fen);

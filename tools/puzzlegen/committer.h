@@ -50,6 +50,9 @@ class Committer {
     bool committedBefore(int64_t job, std::chrono::milliseconds wait) const;
     // The sets the jobs before `job` filled: the same in every run once they are committed.
     std::set<int> filledBefore(int64_t job) const;
+    // Whether a puzzle of a job before `job` stands on the position (positionKey): the same
+    // answer in every run once they are committed.
+    bool placedBefore(const std::string& key, int64_t job) const;
     // One line: games, positions per second, sets full, time left, each set's fill.
     std::string status(int64_t positionsAtStart) const;
 
@@ -61,7 +64,7 @@ class Committer {
     Progress& progress;
     mutable std::mutex lock;
     std::map<int64_t, Outcome> pending;
-    std::set<std::string> seen;
+    std::map<std::string, int64_t> seen;  // position -> the job of its puzzle
     mutable std::condition_variable committed;
     std::map<int, int> filled, acceptedThisRun;
     std::map<int, int64_t> filledByJob;  // set -> the job whose puzzle filled it

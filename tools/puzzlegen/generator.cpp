@@ -5,16 +5,19 @@
 #include <chrono>
 #include <csignal>
 #include <cstdio>
+#include <cstdlib>
 #include <fstream>
 #include <set>
 #include <thread>
 
 #include "chess/movegen.h"
 #include "tools/puzzlegen/analysis.h"
+#include "tools/puzzlegen/blunders.h"
 #include "tools/puzzlegen/classify.h"
 #include "tools/puzzlegen/committer.h"
 #include "tools/puzzlegen/endgame_puzzles.h"
 #include "tools/puzzlegen/endgame_table.h"
+#include "tools/puzzlegen/mate_prover.h"
 #include "tools/puzzlegen/proof.h"
 #include "tools/puzzlegen/sets.h"
 #include "tools/puzzlegen/themes.h"
@@ -45,16 +48,24 @@ void onSignal(int) { gStop = true; }
 // depend on how far the other workers have got.
 constexpr int64_t kFullSetsLagJobs = 64;
 
+// The alternatives to a game's move are looked at for every scarce theme while its score is
+// this close to even: there a move that throws the game away is a blunder a player could make,
+// while in a game already decided most moves win or lose.
+constexpr int kOpenGameScore = 200;
+
 // The examination of one job's positions through one analysing engine.
 class Examiner {
   public:
+    // The sets full and the positions placed are those of the jobs before asOf.
     Examiner(match::EngineProcess& engine, std::string command, const Settings& settings,
-             int64_t job, std::set<int> fullSets)
+             int64_t job, const Committer& committer, int64_t asOf)
         : engine(engine),
           command(std::move(command)),
           settings(settings),
           job(job),
-          fullSets(std::move(fullSets)) {}
+          committer(committer),
+          asOf(asOf),
+          fullSets(committer.filledBefore(asOf)) {}
 
     // Screens and proves the positions of the job; incomplete when stopped or the engine
     // failed.
@@ -62,27 +73,80 @@ class Examiner {
         // Each job starts from a cleared hash, so that its screening does not depend on which
         // jobs the worker happened to run before.
         if (!(engine.alive() || startAnalyser(engine, command)) || !clearHash(engine)) return o;
+        // The positions not to examine again: the game's and the branches examined. Jobs
+        // before the third recipe only skip the game's next position.
+        std::set<std::string> reached;
+        if (settings.thirdRecipe(job))
+            for (const std::string& fen : fens) reached.insert(positionKey(fen));
+        // A weaker player's other moves cost a job about twenty times the game's own
+        // positions and serve only the themed sets: they wait until the plain sets are full.
+        const bool alternatives = settings.thirdRecipe(job) && plainSetsFull();
         for (int index = 0; index < int(fens.size()); ++index) {
             if (gStop) return o;
             Position pos;
             if (!pos.setFen(fens[index])) continue;
             Analysis quick;
             if (!examine(fens[index], pos, index, false, quick)) return o;
-            if (!settings.newRecipe(job) || !runnerUpBlunders(quick)) continue;
+            if (!settings.newRecipe(job)) continue;
             // The position the second-best move would have reached, unless the game went there.
-            Move m = pos.parseMove(quick.second.pv[0]);
-            if (m == MOVE_NONE) continue;
-            pos.makeMove(m);
-            if (index + 1 < int(fens.size()) &&
-                positionKey(pos.fen()) == positionKey(fens[index + 1]))
-                continue;
-            if (!examine(pos.fen(), pos, index, true, quick)) return o;
+            Move m = runnerUpBlunders(quick) ? pos.parseMove(quick.second.pv[0]) : MOVE_NONE;
+            const bool third = settings.thirdRecipe(job);
+            if (!third)
+                reached = {index + 1 < int(fens.size()) ? positionKey(fens[index + 1]) : ""};
+            if (m != MOVE_NONE && !examineBranch(pos, m, index, reached)) return o;
+            if (!alternatives) continue;
+            // The positions a weaker player's other moves would have reached, where the
+            // opponent could have one of the scarce themes (in a game already decided, a
+            // sacrifice mate); they serve the themed sets only.
+            if (!quick.best.found()) continue;
+            const bool open = std::abs(quick.best.value()) <= kOpenGameScore;
+            Move played =
+                index + 1 < int(fens.size()) ? playedMove(pos, fens[index + 1]) : MOVE_NONE;
+            themedOnly = true;
+            for (Move alt : plausibleAlternatives(pos, played)) {
+                Position next = pos;
+                next.makeMove(alt);
+                const ThemeHints h = themeHints(next);
+                if ((open ? h.any() : h.sacrificeMate) && !examineBranch(pos, alt, index, reached))
+                    return o;
+            }
+            themedOnly = false;
         }
         o.complete = true;
         return o;
     }
 
   private:
+    bool plainSetsFull() const {
+        for (const puzzle::SetInfo& s : allSets())
+            if (!themedSet(s.set) && !fullSets.count(s.set)) return false;
+        return true;
+    }
+
+    // Examines the position move m reaches from the game's position at index, unless it was
+    // reached before; false when the engine failed.
+    bool examineBranch(const Position& from, Move m, int index, std::set<std::string>& reached) {
+        Position pos = from;
+        pos.makeMove(m);
+        const std::string fen = pos.fen();
+        if (!reached.insert(positionKey(fen)).second) return true;
+        Analysis quick;
+        return examine(fen, pos, index, true, quick);
+    }
+
+    // The legal move from pos to the position of fen; none when no move gets there.
+    static Move playedMove(const Position& pos, const std::string& fen) {
+        MoveList legal;
+        generateLegal<GEN_ALL>(pos, legal);
+        const std::string key = positionKey(fen);
+        for (Move m : legal) {
+            Position next = pos;
+            next.makeMove(m);
+            if (positionKey(next.fen()) == key) return m;
+        }
+        return MOVE_NONE;
+    }
+
     // Screens one position and proves it when it looks like a puzzle; false when the engine
     // failed.
     bool examine(const std::string& fen, const Position& pos, int index, bool branch,
@@ -97,26 +161,64 @@ class Examiner {
         }
         Analysis full;
         if (settings.newRecipe(job)) {
-            Analysis pre;
-            if (!analyse(engine, fen, settings.prescreenNodes, pre)) return fail();
-            if (!worthScreening(pre)) {
+            // A position the screen skips keeps this search as its analysis.
+            if (!analyse(engine, fen, settings.prescreenNodes, quick)) return fail();
+            if (!worthScreening(quick)) {
                 ++o.positions;
                 return true;
             }
         }
         if (!analyse(engine, fen, settings.screenNodes, quick)) return fail();
         ++o.positions;
-        if (!worthProving(quick) || !roomFor(pos, quick)) return true;
+        if (!worthProving(quick) || (settings.thirdRecipe(job) && !clearEnough(quick)) ||
+            !roomFor(pos, quick))
+            return true;
+        // A game that repeats an earlier one offers its puzzles again: a position already in a
+        // set is never placed twice, so its proof is skipped.
+        if (settings.thirdRecipe(job) && committer.placedBefore(positionKey(fen), asOf))
+            return true;
+        if (settings.thirdRecipe(job) && quick.best.mate > 0) {
+            // Every mate a set with room takes the exact search proves alone, but a long one.
+            const int longest = longestMateWithRoom(quick.best.mate, fullSets);
+            if (longest <= kExactMateMoves)
+                return longest == 0 || examineMate(fen, pos, index, branch, longest);
+        }
         ++o.proofs;
         if (!prove(engine, fen, settings.proveNodes, full)) return fail();
         std::vector<Move> line;
         if (!parseLine(pos, joinWords(full.best.pv), line)) return true;
-        std::vector<int> sets = fittingSets(pos, full, findThemes(pos, line));
+        return judge(fen, pos, index, branch, line, fittingSets(pos, full, findThemes(pos, line)),
+                     full.best.mate > 0 ? full.best.mate : 0, full.stableDepth);
+    }
+
+    // A short mate needs no proving engine search: the exact search finds the shortest mate up
+    // to maxMoves, whether its key is unique, and the line.
+    bool examineMate(const std::string& fen, const Position& pos, int index, bool branch,
+                     int maxMoves) {
+        MateSearch s = shortestMate(pos, maxMoves, kMateProofNodes);
+        if (s.found != Verdict::Yes || s.keys.size() != 1) return true;
+        std::vector<Move> line = mateLine(pos, s.keys[0], s.moves, kMateProofNodes);
+        if (line.empty()) return true;
+        std::vector<int> sets = provenMateSets(pos, s.moves, findThemes(pos, line));
+        if (sets.empty() || !anyRoom(sets)) return true;
+        // Easier to harder as for the proven mates: a search from a cleared hash runs as the
+        // longer one does up to its budget, so its depth from which the key stays is the same
+        // where the key settles within the budget, and past its last depth where it does not.
+        Analysis settled;
+        if (!prove(engine, fen, settings.screenNodes, settled)) return fail();
+        const int depth = settled.best.pv[0] == moveToUci(s.keys[0]) ? settled.stableDepth
+                                                                     : settled.best.depth + 1;
+        return judge(fen, pos, index, branch, line, sets, s.moves, depth);
+    }
+
+    // Keeps a candidate for the sets it fits once it passes the proof of acceptance; false
+    // when the engine failed.
+    bool judge(const std::string& fen, const Position& pos, int index, bool branch,
+               const std::vector<Move>& line, const std::vector<int>& sets, int mate, int depth) {
         if (sets.empty() || !anyRoom(sets)) return true;
         std::vector<std::string> words;
         for (Move m : line) words.push_back(moveToUci(m));
-        Found f{{sets[0], job, fen, joinWords(words), full.best.mate > 0 ? full.best.mate : 0,
-                 full.stableDepth},
+        Found f{{sets[0], job, fen, joinWords(words), mate, depth},
                 sets,
                 pos.sideToMove(),
                 index,
@@ -137,10 +239,12 @@ class Examiner {
         return anyRoom(candidateSets(quick, findThemes(pos, line)));
     }
 
-    // Whether one of the sets is not full; always, for the jobs of the first recipe.
+    // Whether one of the sets is not full (nor plain, while only themed sets are wanted);
+    // always, for the jobs of the first recipe.
     bool anyRoom(const std::vector<int>& sets) const {
-        return !settings.newRecipe(job) ||
-               std::any_of(sets.begin(), sets.end(), [&](int s) { return !fullSets.count(s); });
+        return !settings.newRecipe(job) || std::any_of(sets.begin(), sets.end(), [&](int s) {
+            return !fullSets.count(s) && (!themedOnly || themedSet(s));
+        });
     }
 
     bool fail() {
@@ -152,7 +256,10 @@ class Examiner {
     const std::string command;
     const Settings& settings;
     const int64_t job;
+    const Committer& committer;
+    const int64_t asOf;
     const std::set<int> fullSets;
+    bool themedOnly = false;  // examining the alternatives to a game's move
     Outcome o;
 };
 
@@ -171,7 +278,7 @@ std::vector<std::string> readOpenings(const std::string& path) {
 int runGenerator(const RunOptions& options, const Settings& fresh) {
     Progress progress(options.progressDir);
     std::string error;
-    if (!progress.open(fresh, error)) {
+    if (!progress.open(fresh, error, OpenFor::Run)) {
         std::fprintf(stderr, "%s\n", error.c_str());
         return 1;
     }
@@ -204,15 +311,16 @@ int runGenerator(const RunOptions& options, const Settings& fresh) {
             } else {
                 std::vector<std::string> fens = players.play(
                     rng, openings,
-                    settings.newRecipe(job) ? settings.recipeGameNodes : settings.gameNodes);
+                    settings.newRecipe(job) ? settings.recipeGameNodes : settings.gameNodes,
+                    settings.thirdRecipe(job));
                 // The sets full for the proofs are those of jobs well behind, once committed.
                 const int64_t fullAsOf = job - kFullSetsLagJobs;
                 bool known = !settings.newRecipe(job);
                 while (!known && !gStop && !failed)
                     known = committer.committedBefore(fullAsOf, std::chrono::seconds(1));
                 if (!known) break;
-                Examiner examiner(analyser, options.engines.stockfish, settings, job,
-                                  committer.filledBefore(fullAsOf));
+                Examiner examiner(analyser, options.engines.stockfish, settings, job, committer,
+                                  fullAsOf);
                 o = examiner.run(fens);
             }
             if (!o.complete && !gStop) {

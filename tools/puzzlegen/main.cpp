@@ -30,8 +30,9 @@ const char* const USAGE =
     "  puzzlegen check --dir DIR  counts, legality, duplicates, set 1 mates, sides to move\n"
     "  puzzlegen verify --progress DIR [--stockfish CMD] [--sample N] [--nodes N]\n"
     "                   [--threads N] [--seed N]\n"
-    "  puzzlegen prune --progress DIR [--stockfish CMD] [--threads N]\n"
-    "                  proves every committed puzzle again, drops those that fail\n";
+    "  puzzlegen prune --progress DIR [--stockfish CMD] [--threads N] [--rules-only 1]\n"
+    "                  proves every committed puzzle again, drops those that fail\n"
+    "                  (--rules-only: only what needs no engine search)\n";
 
 std::map<std::string, std::string> parseArgs(int argc, char** argv, bool& ok) {
     std::map<std::string, std::string> out;
@@ -102,7 +103,7 @@ int cmdWrite(const std::map<std::string, std::string>& a) {
         std::fputs(USAGE, stderr);
         return 2;
     }
-    if (!progress.open(Settings{}, error)) {
+    if (!progress.open(Settings{}, error, OpenFor::Reading)) {
         std::fprintf(stderr, "%s\n", error.c_str());
         return 1;
     }
@@ -150,6 +151,7 @@ int cmdPrune(const std::map<std::string, std::string>& a) {
     }
     o.stockfish = get(a, "stockfish", "stockfish");
     o.threads = std::max(1, std::atoi(get(a, "threads", "1").c_str()));
+    o.rulesOnly = get(a, "rules-only", "0") == "1";
     return prunePuzzles(o);
 }
 

@@ -28,6 +28,16 @@ bool hasNoMove(const Position& pos, MoveList& scratch) {
     return scratch.size == 0;
 }
 
+// The fewest moves, up to n, within which the side to move mates; 0 when it does not or the
+// prover gives up.
+int fewestMoves(MateProver& prover, Position& pos, int n) {
+    for (int k = 1; k <= n; ++k) {
+        Verdict v = prover.matesWithin(pos, k);
+        if (v != Verdict::No) return v == Verdict::Yes ? k : 0;
+    }
+    return 0;
+}
+
 }  // namespace
 
 MateProver::MateProver(int64_t nodeBudget)
@@ -161,6 +171,43 @@ MateSearch shortestMate(const Position& start, int maxMoves, int64_t nodeBudget)
     }
     out.found = Verdict::No;
     return out;
+}
+
+std::vector<Move> mateLine(const Position& start, Move key, int n, int64_t nodeBudget) {
+    Position pos = start;
+    MateProver prover(nodeBudget);
+    std::vector<Move> line{key};
+    pos.makeMove(key);
+    for (int left = n - 1;;) {
+        MoveList replies;
+        if (hasNoMove(pos, replies)) return pos.inCheck() ? line : std::vector<Move>{};
+        Move defence = MOVE_NONE;
+        int longest = 0;
+        for (Move r : replies) {
+            pos.makeMove(r);
+            const int k = fewestMoves(prover, pos, left);
+            pos.unmakeMove(r);
+            if (k == 0) return {};  // an escape, or undecided
+            if (k > longest) {
+                longest = k;
+                defence = r;
+            }
+        }
+        line.push_back(defence);
+        pos.makeMove(defence);
+        MoveList moves;
+        generateLegal<GEN_ALL>(pos, moves);
+        Move fastest = MOVE_NONE;
+        for (int i = 0; i < moves.size && fastest == MOVE_NONE; ++i) {
+            Verdict v = prover.moveMatesWithin(pos, moves.moves[i], longest);
+            if (v == Verdict::Unknown) return {};
+            if (v == Verdict::Yes) fastest = moves.moves[i];
+        }
+        if (fastest == MOVE_NONE) return {};
+        line.push_back(fastest);
+        pos.makeMove(fastest);
+        left = longest - 1;
+    }
 }
 
 }  // namespace puzzlegen

@@ -52,4 +52,11 @@ struct MateSearch {
 // unique key shows as exactly one move in keys.
 MateSearch shortestMate(const chess::Position& pos, int maxMoves, int64_t nodeBudget);
 
+// The line of a key that mates in n: the key, then at every move the defence that holds out
+// longest and the attacker's move that mates fastest after it (the first such in the order
+// the moves are generated), down to the mate. Empty when the key does not mate within n or
+// the budget runs out.
+std::vector<chess::Move> mateLine(const chess::Position& pos, chess::Move key, int n,
+                                  int64_t nodeBudget);
+
 }  // namespace puzzlegen

@@ -116,10 +116,14 @@ bool parsePuzzle(const std::string& line, Puzzle& p) {
     return !p.fen.empty() && !p.solution.empty();
 }
 
-bool Progress::open(const Settings& fresh, std::string& error) {
+bool Progress::open(const Settings& fresh, std::string& error, OpenFor use) {
+    const std::string settingsPath = dir + "/settings.txt";
+    if (use == OpenFor::Reading && !fs::exists(settingsPath)) {
+        error = "no generator progress in " + dir;
+        return false;
+    }
     std::error_code ec;
     fs::create_directories(dir, ec);
-    const std::string settingsPath = dir + "/settings.txt";
     if (!fs::exists(settingsPath)) {
         settings_ = fresh;
         if (!platform::writeFileAtomically(settingsPath, settingsText(fresh), &error)) return false;
@@ -138,7 +142,7 @@ bool Progress::open(const Settings& fresh, std::string& error) {
         return false;
     }
     // The games done keep the recipe they were made by; the next ones take the new one.
-    if (settings_.recipeFrom < 0 || settings_.recipe3From < 0) {
+    if (use == OpenFor::Run && (settings_.recipeFrom < 0 || settings_.recipe3From < 0)) {
         if (settings_.recipeFrom < 0) settings_.recipeFrom = state_.games;
         if (settings_.recipe3From < 0) settings_.recipe3From = state_.games;
         if (!platform::writeFileAtomically(settingsPath, settingsText(settings_), &error))

@@ -51,12 +51,16 @@ struct State {
     int64_t seconds = 0;    // time spent, over all runs
 };
 
+// What a folder is opened for: a run writes, every other command only reads.
+enum class OpenFor { Run, Reading };
+
 class Progress {
   public:
     explicit Progress(std::string dir) : dir(std::move(dir)) {}
-    // Reads the folder, writing settings.txt from `fresh` when it has none yet. False, with a
-    // message in error, when a file is there but unreadable.
-    bool open(const Settings& fresh, std::string& error);
+    // Reads the folder. For a run, settings.txt is written from `fresh` when there is none
+    // yet, and a recipe the settings do not name yet starts at the games done. False, with a
+    // message in error, when a file is there but unreadable, or (for reading) missing.
+    bool open(const Settings& fresh, std::string& error, OpenFor use);
     const Settings& settings() const { return settings_; }
     const State& state() const { return state_; }
     const std::vector<Puzzle>& puzzles() const { return puzzles_; }

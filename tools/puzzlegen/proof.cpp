@@ -29,6 +29,7 @@ Judgement verdict(bool holds, std::string why, bool exact = false) {
 // The deeper engine search: the same first move, and the set's rule holds.
 Judgement engineCheck(match::EngineProcess& engine, const std::string& command, const Puzzle& p,
                       const std::string& first, const ProofRules& rules, std::string exactPart) {
+    if (rules.engineNodes == 0) return verdict(true, exactPart + "no engine search asked");
     Analysis deeper;
     if (!(engine.alive() || startAnalyser(engine, command)) ||
         !prove(engine, p.fen, rules.engineNodes, deeper)) {
@@ -59,6 +60,9 @@ Judgement judgePuzzle(match::EngineProcess& engine, const std::string& engineCom
     const std::string first = p.solution.substr(0, p.solution.find(' '));
     const Move key = pos.parseMove(first);
     if (key == MOVE_NONE) return verdict(false, "the first move is not legal");
+    std::vector<Move> line;
+    if (!parseLine(pos, p.solution, line) || !showsSetTheme(p.set, p.mate, findThemes(pos, line)))
+        return verdict(false, "the line does not show what the set promises", true);
     if (p.mate <= 0) return engineCheck(engine, engineCommand, p, first, rules, "");
 
     const int exactLimit = std::min(p.mate, kExactMateMoves);

@@ -21,8 +21,9 @@ constexpr int kExactMateMoves = 5;
 constexpr int64_t kMateProofNodes = 20000000;
 
 struct ProofRules {
-    int64_t engineNodes = 0;  // the engine's search, where one is needed
-    bool margins = true;      // raise a tactic's thresholds (acceptance), or not (the deeper check)
+    // The engine's search, where one is needed; 0 leaves that part undecided, taken as holding.
+    int64_t engineNodes = 0;
+    bool margins = true;  // raise a tactic's thresholds (acceptance), or not (the deeper check)
 };
 
 struct Judgement {

@@ -29,14 +29,14 @@ std::string readWhole(const std::string& path) {
 int prunePuzzles(const PruneOptions& options) {
     Progress progress(options.progressDir);
     std::string error;
-    if (!progress.open(Settings{}, error)) {
+    if (!progress.open(Settings{}, error, OpenFor::Reading)) {
         std::fprintf(stderr, "%s\n", error.c_str());
         return 1;
     }
     const std::string path = options.progressDir + "/puzzles.txt";
     const std::string before = readWhole(path);
     const std::vector<Puzzle>& puzzles = progress.puzzles();
-    const ProofRules rules{progress.settings().confirmNodes, true};
+    const ProofRules rules{options.rulesOnly ? 0 : progress.settings().confirmNodes, true};
     std::vector<char> kept(puzzles.size(), 0);
     std::atomic<size_t> next{0}, done{0}, dropped{0};
     std::atomic<bool> failed{false};

@@ -10,6 +10,9 @@ namespace puzzlegen {
 struct PruneOptions {
     std::string progressDir, stockfish;
     int threads = 1;
+    // Judge only what needs no engine search (the theme rules, the exact mate proofs, the
+    // tables); what only the engine could decide is kept.
+    bool rulesOnly = false;
 };
 
 // Prints each puzzle kept or dropped with how it was judged, a progress line now and then, and each

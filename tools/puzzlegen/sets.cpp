@@ -14,4 +14,10 @@ std::span<const puzzle::SetInfo> allSets() {
     return sets;
 }
 
+bool themedSet(int set) {
+    for (int plain : {1, 2, 3, 4, 11, 15})
+        if (set == plain) return false;
+    return true;
+}
+
 }  // namespace puzzlegen

@@ -1,5 +1,7 @@
 #include "tools/puzzlegen/sources.h"
 
+#include <algorithm>
+#include <cmath>
 #include <sstream>
 
 #include "chess/movegen.h"
@@ -12,6 +14,10 @@ namespace {
 
 // The first plies of a game repeat its opening line; puzzles start later.
 constexpr int kSkippedPlies = 4;
+// At one budget the engines play the same moves every time, so the few thousand set-ups of
+// openings, players and budgets would repeat their games; a spread budget, drawn per game,
+// makes each game its own.
+constexpr double kBudgetSpread = 0.3;
 
 }  // namespace
 
@@ -25,11 +31,12 @@ GamePlayers::GamePlayers(const Engines& engines) {
 
 std::vector<std::string> GamePlayers::play(std::mt19937_64& rng,
                                            const std::vector<std::string>& openings,
-                                           const std::vector<int64_t>& budgets) {
+                                           const std::vector<int64_t>& budgets, bool spread) {
     const std::string& opening = openings[rng() % openings.size()];
     int white = int(rng() % 2), black = int(rng() % 2);
     match::Control control;
     control.nodes = budgets[rng() % budgets.size()];
+    if (spread) control.nodes = spreadBudget(control.nodes, rng);
     match::GameResult r =
         match::playGame(players[white][0], players[black][1], opening, control, "puzzles", 1);
     std::vector<std::string> out;
@@ -44,6 +51,14 @@ std::vector<std::string> GamePlayers::play(std::mt19937_64& rng,
         pos.makeMove(m);
     }
     return out;
+}
+
+int64_t spreadBudget(int64_t budget, std::mt19937_64& rng) {
+    // A fraction from the generator's own bits: the same on every platform, unlike the
+    // standard distributions.
+    const double u = double(rng() >> 11) / double(uint64_t(1) << 53);
+    return std::max<int64_t>(
+        1, std::llround(double(budget) * (1 - kBudgetSpread + 2 * kBudgetSpread * u)));
 }
 
 std::mt19937_64 jobRandom(uint64_t seed, int64_t job) {

@@ -66,6 +66,45 @@ Bitboard pinnedPieces(const Position& pos, Color them) {
     return out;
 }
 
+// The mated king on its first rank, checked along that rank, shut in by its own side: the
+// squares in front of it are its own pieces, at most one of them covered by the mater instead.
+bool isBackRankMate(const Position& mated) {
+    Color them = mated.sideToMove();
+    int k = mated.kingSquare(them);
+    if (relativeRank(them, k) != 0) return false;
+    for (Bitboard c = mated.checkers(); c;) {
+        int sq = popLsb(c);
+        PieceType t = typeOf(mated.pieceOn(sq));
+        if ((t != ROOK && t != QUEEN) || rankOf(sq) != rankOf(k)) return false;
+    }
+    Bitboard front = KingAttacks[k] & ~rankBB(rankOf(k));
+    Bitboard blocked = front & mated.pieces(them);
+    Bitboard covered = 0;
+    for (Bitboard b = front & ~blocked; b;) {
+        int sq = popLsb(b);
+        if (mated.attacked(sq, ~them, mated.pieces())) covered |= bb(sq);
+    }
+    return blocked && (blocked | covered) == front && popcount(covered) <= 1;
+}
+
+// Whether the other side may take what the move put on its square: the exchange counted
+// against the move is no sacrifice when, say, a discovered check forbids the capture.
+bool canBeTaken(const Position& before, Move m) {
+    Position pos = before;
+    pos.makeMove(m);
+    MoveList replies;
+    generateLegal<GEN_ALL>(pos, replies);
+    for (Move r : replies)
+        if (toSq(r) == toSq(m)) return true;
+    return false;
+}
+
+}  // namespace
+
+bool givesMaterialUp(const Position& pos, Move m) {
+    return !pos.seeGe(m, 1 - kSacrificeLoss) && canBeTaken(pos, m);
+}
+
 // After the solver's move to `to`: two or more targets hit at once by the piece that moved.
 Bitboard forkTargets(const Position& pos, int to) {
     Piece p = pos.pieceOn(to);
@@ -115,36 +154,13 @@ bool unmasks(const Position& after, Color us, int from, int to) {
     return false;
 }
 
-// The mated king on its first rank, checked along that rank, shut in by its own side: the
-// squares in front of it are its own pieces, at most one of them covered by the mater instead.
-bool isBackRankMate(const Position& mated) {
-    Color them = mated.sideToMove();
-    int k = mated.kingSquare(them);
-    if (relativeRank(them, k) != 0) return false;
-    for (Bitboard c = mated.checkers(); c;) {
-        int sq = popLsb(c);
-        PieceType t = typeOf(mated.pieceOn(sq));
-        if ((t != ROOK && t != QUEEN) || rankOf(sq) != rankOf(k)) return false;
-    }
-    Bitboard front = KingAttacks[k] & ~rankBB(rankOf(k));
-    Bitboard blocked = front & mated.pieces(them);
-    Bitboard covered = 0;
-    for (Bitboard b = front & ~blocked; b;) {
-        int sq = popLsb(b);
-        if (mated.attacked(sq, ~them, mated.pieces())) covered |= bb(sq);
-    }
-    return blocked && (blocked | covered) == front && popcount(covered) <= 1;
-}
-
-}  // namespace
-
 Themes findThemes(const Position& start, const std::vector<Move>& line) {
     Themes t;
     if (line.empty()) return t;
     const Color us = start.sideToMove();
     Position pos = start;
     const Move first = line[0];
-    t.sacrifice = !pos.seeGe(first, 1 - kSacrificeLoss);
+    t.sacrifice = givesMaterialUp(pos, first);
     t.hangingPiece = pos.isCapture(first) && pos.seeGe(first, kHangingGain);
     t.endgame = popcount(pos.pieces() & ~pos.pieces(PAWN) & ~pos.pieces(KING)) <= kEndgamePieces;
     t.basicEndgame = isBasicEndgame(pos);
@@ -152,6 +168,9 @@ Themes findThemes(const Position& start, const std::vector<Move>& line) {
     Bitboard exploitedPins = pinnedPieces(pos, ~us);  // pinned pieces the line may win
     Bitboard attackTargets = 0;  // squares a fork or skewer of the solver's move hit
     PieceType lastMover = NO_TYPE;
+    // A line that opens by taking a piece is about that piece: the forks, pins and skewers
+    // its later moves set up are not the puzzle's own.
+    const bool laterThemesCount = !t.hangingPiece;
     for (size_t ply = 0; ply < line.size(); ++ply) {
         Move m = line[ply];
         bool ours = pos.sideToMove() == us;
@@ -159,12 +178,13 @@ Themes findThemes(const Position& start, const std::vector<Move>& line) {
         if (ours) {
             int to = toSq(m);
             if (attackTargets & bb(to) && pos.isCapture(m)) t.fork = true;
-            if (exploitedPins & bb(to) && pos.isCapture(m)) t.pin = true;
+            if (exploitedPins & bb(to) && pos.isCapture(m) && (ply == 0 || laterThemesCount))
+                t.pin = true;
             if (kindOf(m) == PROMOTION && int(ply) < kPromotionPlies) t.promotion = true;
         }
         pos.makeMove(m);
         if (ply == 0) t.quietMove &= !pos.inCheck();
-        if (ours && ply <= 2) {
+        if (ours && (ply == 0 || (ply <= 2 && laterThemesCount))) {
             int to = toSq(m);
             // A fork counts when a later move of ours takes one of its targets.
             attackTargets = forkTargets(pos, to);

@@ -28,6 +28,22 @@ int matingMoveCount(const chess::Position& pos);
 // The names of the themes found, in a fixed order ("mate", "backRankMate", ...).
 std::vector<std::string> themeNames(const Themes& t);
 
+// The legal move m loses at least a pawn in the exchange on its square, where the other side
+// may take it: a sacrifice.
+bool givesMaterialUp(const chess::Position& pos, chess::Move m);
+
+// After a move of the solver to `to`: the targets (two or more) the piece that moved hits at
+// once; 0 when it hits fewer.
+chess::Bitboard forkTargets(const chess::Position& pos, int to);
+
+// After a move of the solver's slider to `to`: the squares of pieces behind a more valuable
+// piece it attacks (or behind the king it checks).
+chess::Bitboard skewered(const chess::Position& pos, int to);
+
+// After the solver's move from `from` to `to`: another of its sliders attacks a target
+// through the square it left.
+bool unmasks(const chess::Position& after, chess::Color us, int from, int to);
+
 // The moves of "e2e4 e7e5 ..." from pos; false (line unchanged past the first fault) when
 // one of them is not legal where it stands.
 bool parseLine(const chess::Position& pos, const std::string& text, std::vector<chess::Move>& line);

@@ -30,7 +30,7 @@ struct Tally {
 int verifySample(const VerifyOptions& options) {
     Progress progress(options.progressDir);
     std::string error;
-    if (!progress.open(Settings{}, error)) {
+    if (!progress.open(Settings{}, error, OpenFor::Reading)) {
         std::fprintf(stderr, "%s\n", error.c_str());
         return 1;
     }
