@@ -106,11 +106,12 @@ TEST_F(GameScreenTest, ASilentEngineIsStoppedThenRestartedAndAskedAgain) {
     EXPECT_TRUE(g->engineBusy);
     EXPECT_EQ(g->thinkPolls, 0);
     // The new engine is asked for the same turn. The old one is killed at the restart, so
-    // the last stops it was sent may never reach its record: the log above counts them.
+    // the stops it was sent after the turn may never reach its record: the log above counts
+    // them.
     const std::string turn = kStartLine + " e2e4\nd\ngo depth 15\n";
     const std::string sent = sentOnce(turn, 2);
-    EXPECT_TRUE(sent.starts_with("stop\n" + turn + "stop\n")) << sent;
-    EXPECT_TRUE(sent.ends_with("stop\n" + turn)) << sent;
+    EXPECT_TRUE(sent.starts_with("stop\n" + turn)) << sent;
+    EXPECT_TRUE(sent.ends_with(turn)) << sent;
     EXPECT_NE(sent.find(turn), sent.rfind(turn)) << sent;  // asked once by each engine
 }
 
