@@ -75,12 +75,13 @@ class Examiner {
         if (!(engine.alive() || startAnalyser(engine, command)) || !clearHash(engine)) return o;
         // The positions not to examine again: the game's and the branches examined. Jobs
         // before the third recipe only skip the game's next position.
+        const bool third = settings.thirdRecipe(job);
         std::set<std::string> reached;
-        if (settings.thirdRecipe(job))
+        if (third)
             for (const std::string& fen : fens) reached.insert(positionKey(fen));
         // A weaker player's other moves cost a job about twenty times the game's own
         // positions and serve only the themed sets: they wait until the plain sets are full.
-        const bool alternatives = settings.thirdRecipe(job) && plainSetsFull();
+        const bool alternatives = third && plainSetsFull();
         for (int index = 0; index < int(fens.size()); ++index) {
             if (gStop) return o;
             Position pos;
@@ -90,7 +91,6 @@ class Examiner {
             if (!settings.newRecipe(job)) continue;
             // The position the second-best move would have reached, unless the game went there.
             Move m = runnerUpBlunders(quick) ? pos.parseMove(quick.second.pv[0]) : MOVE_NONE;
-            const bool third = settings.thirdRecipe(job);
             if (!third)
                 reached = {index + 1 < int(fens.size()) ? positionKey(fens[index + 1]) : ""};
             if (m != MOVE_NONE && !examineBranch(pos, m, index, reached)) return o;
