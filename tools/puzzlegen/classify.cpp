@@ -129,16 +129,9 @@ std::vector<int> fittingSets(const Position& pos, const Analysis& a, const Theme
     return tacticSets(a, t);
 }
 
-bool showsSetTheme(int set, int mate, const Themes& t) {
+bool showsSetTheme(int set, const Position& pos, int mate, const Themes& t) {
     if (set == 28 || set == 17) return true;
-    std::vector<int> sets;
-    if (mate > 0) {
-        if (!t.mate || t.mateMoves != mate) return false;
-        if (mate <= kThemedMateMoves) sets = patternSets(t);
-        sets.push_back(lengthSet(mate));
-    } else {
-        sets = winningThemeSets(t);
-    }
+    const std::vector<int> sets = mate > 0 ? provenMateSets(pos, mate, t) : winningThemeSets(t);
     return std::find(sets.begin(), sets.end(), set) != sets.end();
 }
 

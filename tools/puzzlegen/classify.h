@@ -22,7 +22,7 @@ std::vector<int> provenMateSets(const chess::Position& pos, int n, const Themes&
 // Whether the themes of a stored puzzle's line still show what its set promises: the
 // pattern or length of a mate, the theme of a tactic (a defence and a basic ending, judged
 // otherwise, always do).
-bool showsSetTheme(int set, int mate, const Themes& t);
+bool showsSetTheme(int set, const chess::Position& pos, int mate, const Themes& t);
 
 // Whether a deeper search still proves a puzzle of the set: the same mate length (mate > 0)
 // or the same kind of unique winning or saving first move (a win that turns out to mate

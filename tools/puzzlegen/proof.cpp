@@ -61,7 +61,8 @@ Judgement judgePuzzle(match::EngineProcess& engine, const std::string& engineCom
     const Move key = pos.parseMove(first);
     if (key == MOVE_NONE) return verdict(false, "the first move is not legal");
     std::vector<Move> line;
-    if (!parseLine(pos, p.solution, line) || !showsSetTheme(p.set, p.mate, findThemes(pos, line)))
+    if (!parseLine(pos, p.solution, line) ||
+        !showsSetTheme(p.set, pos, p.mate, findThemes(pos, line)))
         return verdict(false, "the line does not show what the set promises", true);
     if (p.mate <= 0) return engineCheck(engine, engineCommand, p, first, rules, "");
 
