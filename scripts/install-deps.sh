@@ -11,7 +11,7 @@ for option in "$@"; do
     case "$option" in
         --tools)
             packages+=(lame stockfish fonts-dejavu-core fonts-freefont-ttf fonts-noto-cjk
-                       fonts-noto-core fonts-symbola python3-fonttools libfreetype-dev libpng-dev
+                       fonts-noto-core fonts-symbola python3-fonttools libfreetype-dev libpng-dev ethereal-chess
                        libjpeg-dev) ;;
         --aarch64)
             # libjack-jackd2-dev:arm64 is named because apt does not pick a JACK for
