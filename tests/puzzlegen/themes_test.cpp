@@ -29,6 +29,9 @@ const ThemeCase kCases[] = {
     {"q3k3/p7/7r/3N4/8/8/8/K6R w - - 0 1", "h1h6 a7a6 d5c7 e8d7 c7a8", {"hangingPiece", "endgame"}},
     // The knight takes a free bishop with check and hits the rook: a fork all the same.
     {"r3k3/2b5/8/3N4/8/8/8/7K w - - 0 1", "d5c7 e8d8 c7a8", {"fork", "hangingPiece", "endgame"}},
+    // The queen takes a free rook with check and then a loose pawn it also hit: a pawn won
+    // beside a check is no fork.
+    {"r3k3/1p6/8/8/8/8/8/Q5K1 w - - 0 1", "a1a8 e8e7 a8b7", {"hangingPiece", "endgame"}},
     // The knight pinned to its king cannot run from the pawn.
     {"4k3/8/4n3/8/3P4/8/8/4RK2 w - - 0 1", "d4d5 e8d8 d5e6", {"pin", "quietMove", "endgame"}},
     // Taking a defended knight with the rook gives the exchange.

@@ -186,8 +186,9 @@ Themes findThemes(const Position& start, const std::vector<Move>& line) {
         if (ply == 0) t.quietMove &= !pos.inCheck();
         if (ours && (ply == 0 || (ply <= 2 && laterThemesCount))) {
             int to = toSq(m);
-            // A fork counts when a later move of ours takes one of its targets.
-            attackTargets = forkTargets(pos, to);
+            // A fork counts when a later move of ours takes one of its targets, a piece: two
+            // loose pawns hit at once, or a check that also hits one, are no fork to a player.
+            attackTargets = forkTargets(pos, to) & ~pos.pieces(PAWN);
             Bitboard skewers = skewered(pos, to);
             exploitedPins |= pinnedPieces(pos, ~us);
             if (ply == 0) t.discoveredAttack = unmasks(pos, us, fromSq(m), to);
