@@ -7,7 +7,9 @@
 #include <filesystem>
 
 #include "tests/platform/test_files.h"
+#include "tools/puzzlegen/progress.h"
 #include "tools/puzzlegen/sets.h"
+#include "tools/puzzlegen/writer.h"
 #include "tools/puzzles/legal_position.h"
 #include "tools/puzzles/puzzle_tool.h"
 
@@ -132,6 +134,22 @@ TEST(Checker, TheAppsPuzzleFilesPass) {
     }
     std::vector<std::string> faults = checkSets(sets, counts);
     EXPECT_TRUE(faults.empty()) << faults.size() << " faults, the first: " << faults[0];
+}
+
+// The committed files are the ones the committed progress writes: neither was changed alone.
+TEST(Checker, TheAppsPuzzleFilesAreWhatTheProgressWrites) {
+    if (!std::filesystem::exists(kResources + "/common/mate1.txt"))
+        GTEST_SKIP() << "no puzzle files under resources/common yet";
+    Progress progress(kResources + "/../tools/puzzlegen/progress");
+    std::string error;
+    ASSERT_TRUE(progress.open(Settings{}, error, OpenFor::Reading)) << error;
+    TempDir dir;
+    ASSERT_TRUE(writeSetFiles(progress.puzzles(), dir.path(), false, error)) << error;
+    for (const puzzle::SetInfo& r : allSets()) {
+        std::string name = "/mate" + std::to_string(r.set) + ".txt";
+        EXPECT_TRUE(slurp(dir.path() + name) == slurp(kResources + "/common" + name))
+            << name << " is not what the progress writes";
+    }
 }
 
 }  // namespace
