@@ -50,9 +50,11 @@ void AnalysisReader::read(const std::string& infoLine) {
     analysis.best = line;
 }
 
-bool analyse(match::EngineProcess& engine, const std::string& fen, int64_t nodes, Analysis& out) {
+bool analyse(match::EngineProcess& engine, const std::string& fen, int64_t nodes, Analysis& out,
+             const std::string& searchMoves) {
     engine.send("position fen " + fen);
-    engine.send("go nodes " + std::to_string(nodes));
+    engine.send("go nodes " + std::to_string(nodes) +
+                (searchMoves.empty() ? "" : " searchmoves " + searchMoves));
     AnalysisReader reader;
     int timeout = kMinTimeoutMs + int(nodes * kMsPerMillionNodes / 1000000);
     for (std::string line;;) {
@@ -81,8 +83,9 @@ bool clearHash(match::EngineProcess& engine) {
     return engine.waitFor("readyok", kEngineStartMs);
 }
 
-bool prove(match::EngineProcess& engine, const std::string& fen, int64_t nodes, Analysis& out) {
-    return clearHash(engine) && analyse(engine, fen, nodes, out);
+bool prove(match::EngineProcess& engine, const std::string& fen, int64_t nodes, Analysis& out,
+           const std::string& searchMoves) {
+    return clearHash(engine) && analyse(engine, fen, nodes, out, searchMoves);
 }
 
 }  // namespace puzzlegen

@@ -44,10 +44,13 @@ bool startAnalyser(match::EngineProcess& engine, const std::string& command);
 bool clearHash(match::EngineProcess& engine);
 
 // An analysis from a cleared hash, so that it depends on the position alone.
-bool prove(match::EngineProcess& engine, const std::string& fen, int64_t nodes, Analysis& out);
+bool prove(match::EngineProcess& engine, const std::string& fen, int64_t nodes, Analysis& out,
+           const std::string& searchMoves = "");
 
-// Runs "go nodes N" with MultiPV 2 on fen through an engine that has answered "uci"; false
-// when it does not answer.
-bool analyse(match::EngineProcess& engine, const std::string& fen, int64_t nodes, Analysis& out);
+// Runs "go nodes N" with MultiPV 2 on fen through an engine that has answered "uci", among
+// the first moves of searchMoves only when it names some ("e2e4 d2d4"); false when it does
+// not answer.
+bool analyse(match::EngineProcess& engine, const std::string& fen, int64_t nodes, Analysis& out,
+             const std::string& searchMoves = "");
 
 }  // namespace puzzlegen

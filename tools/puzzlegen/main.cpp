@@ -31,8 +31,9 @@ const char* const USAGE =
     "  puzzlegen verify --progress DIR [--stockfish CMD] [--sample N] [--nodes N]\n"
     "                   [--threads N] [--seed N]\n"
     "  puzzlegen prune --progress DIR [--stockfish CMD] [--threads N] [--rules-only 1]\n"
+    "                  [--set N]\n"
     "                  proves every committed puzzle again, drops those that fail\n"
-    "                  (--rules-only: only what needs no engine search)\n";
+    "                  (--rules-only: only what needs no engine search; --set: one set)\n";
 
 std::map<std::string, std::string> parseArgs(int argc, char** argv, bool& ok) {
     std::map<std::string, std::string> out;
@@ -152,6 +153,7 @@ int cmdPrune(const std::map<std::string, std::string>& a) {
     o.stockfish = get(a, "stockfish", "stockfish");
     o.threads = std::max(1, std::atoi(get(a, "threads", "1").c_str()));
     o.rulesOnly = get(a, "rules-only", "0") == "1";
+    o.onlySet = std::atoi(get(a, "set", "0").c_str());
     return prunePuzzles(o);
 }
 

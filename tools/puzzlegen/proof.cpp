@@ -1,5 +1,6 @@
 #include "tools/puzzlegen/proof.h"
 
+#include "chess/movegen.h"
 #include "chess/position.h"
 #include "tools/puzzlegen/analysis.h"
 #include "tools/puzzlegen/classify.h"
@@ -26,24 +27,57 @@ Judgement verdict(bool holds, std::string why, bool exact = false) {
     return j;
 }
 
+// A search from a cleared hash, the engine started first when it is not running; false, the
+// engine stopped, when it does not answer.
+bool engineSearch(match::EngineProcess& engine, const std::string& command, const Puzzle& p,
+                  int64_t nodes, Analysis& out, const std::string& searchMoves = "") {
+    if ((engine.alive() || startAnalyser(engine, command)) &&
+        prove(engine, p.fen, nodes, out, searchMoves))
+        return true;
+    engine.stop();
+    return false;
+}
+
+Judgement engineFailure() {
+    Judgement j;
+    j.engineFailed = true;
+    j.why = "the engine does not answer";
+    return j;
+}
+
 // The deeper engine search: the same first move, and the set's rule holds.
 Judgement engineCheck(match::EngineProcess& engine, const std::string& command, const Puzzle& p,
                       const std::string& first, const ProofRules& rules, std::string exactPart) {
     if (rules.engineNodes == 0) return verdict(true, exactPart + "no engine search asked");
     Analysis deeper;
-    if (!(engine.alive() || startAnalyser(engine, command)) ||
-        !prove(engine, p.fen, rules.engineNodes, deeper)) {
-        engine.stop();
-        Judgement j;
-        j.engineFailed = true;
-        j.why = "the engine does not answer";
-        return j;
-    }
+    if (!engineSearch(engine, command, p, rules.engineNodes, deeper)) return engineFailure();
     const bool rule =
         rules.margins ? confirms(p.set, p.mate, deeper) : stillHolds(p.set, p.mate, deeper);
     const bool holds = rule && deeper.best.pv[0] == first;
     return verdict(holds, exactPart + "engine: " + scoreText(deeper.best) + ", then " +
                               scoreText(deeper.second));
+}
+
+// No first move but the key mates within the puzzle's length. The engine spends its whole
+// budget on the other moves: a MultiPV search leaves its second line too little of it to
+// find a second long mate.
+Judgement otherKeysCheck(match::EngineProcess& engine, const std::string& command, const Puzzle& p,
+                         const Position& pos, Move key, const ProofRules& rules,
+                         std::string exactPart) {
+    if (rules.engineNodes == 0) return verdict(true, exactPart + "no engine search asked");
+    MoveList moves;
+    generateLegal<GEN_ALL>(pos, moves);
+    std::string others;
+    for (Move m : moves) {
+        if (m == key) continue;
+        if (!others.empty()) others += ' ';
+        others += moveToUci(m);
+    }
+    if (others.empty()) return verdict(true, exactPart + "the only legal move");
+    Analysis rest;
+    if (!engineSearch(engine, command, p, rules.engineNodes, rest, others)) return engineFailure();
+    const bool holds = !(rest.best.mate > 0 && rest.best.mate <= p.mate);
+    return verdict(holds, exactPart + "engine, the other first moves: " + scoreText(rest.best));
 }
 
 }  // namespace
@@ -95,9 +129,9 @@ Judgement judgePuzzle(match::EngineProcess& engine, const std::string& engineCom
         return verdict(false, "the first move mates in fewer than " + std::to_string(p.mate), true);
     if (sooner == Verdict::Unknown)
         return verdict(false, "the exact search gave up on a shorter mate", true);
-    return engineCheck(engine, engineCommand, p, first, rules,
-                       "exact: no mate in " + std::to_string(kExactMateMoves) +
-                           ", the key mates in exactly " + std::to_string(p.mate) + "; ");
+    return otherKeysCheck(engine, engineCommand, p, pos, key, rules,
+                          "exact: no mate in " + std::to_string(kExactMateMoves) +
+                              ", the key mates in exactly " + std::to_string(p.mate) + "; ");
 }
 
 }  // namespace puzzlegen

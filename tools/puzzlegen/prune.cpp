@@ -45,6 +45,11 @@ int prunePuzzles(const PruneOptions& options) {
         match::EngineProcess engine;
         for (size_t i = next++; i < puzzles.size() && !failed; i = next++) {
             const Puzzle& p = puzzles[i];
+            if (options.onlySet != 0 && p.set != options.onlySet) {
+                kept[i] = 1;
+                ++done;
+                continue;
+            }
             Judgement j = judgePuzzle(engine, options.stockfish, p, rules);
             if (j.engineFailed) {
                 failed = true;

@@ -13,6 +13,7 @@ struct PruneOptions {
     // Judge only what needs no engine search (the theme rules, the exact mate proofs, the
     // tables); what only the engine could decide is kept.
     bool rulesOnly = false;
+    int onlySet = 0;  // judge this set's puzzles alone and keep the others; 0 for every set
 };
 
 // Prints each puzzle kept or dropped with how it was judged, a progress line now and then, and each
