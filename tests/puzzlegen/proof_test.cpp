@@ -81,6 +81,45 @@ TEST(Proof, ALineThatDoesNotShowWhatItsSetPromisesFails) {
             .holds);
 }
 
+// A long mate's key is proven exactly; that no other first move mates as soon is the
+// engine's, searched among those moves alone so that its whole budget goes to them.
+TEST(Proof, ALongMateFailsWhenAnotherFirstMoveMatesAsSoon) {
+    const Puzzle longMate{15,
+                          0,
+                          "8/8/8/8/8/1K6/2pk4/8 b - - 12 119",
+                          "c2c1q b3b4 c1c6 b4a5 c6b7 a5a4 d2c3 a4a5 c3c4 a5a4 b7b4",
+                          6,
+                          9};
+    const struct {
+        const char* score;
+        bool holds;
+    } kAnswers[] = {{"mate 6", false}, {"mate 5", false}, {"mate 7", true}, {"cp 400", true}};
+    for (const auto& a : kAnswers) {
+        TempDir temp;
+        const std::string echo = temp.file("sent");
+        setenv("FAKE_ENGINE_ECHO", echo.c_str(), 1);
+        setenv("FAKE_ENGINE_SCRIPT",
+               ("read\nsay uciok\\n\nread\nread\nread\nread\nsay readyok\\n\nread\nread\n"
+                "say readyok\\n\nread\nread\nsay info depth 30 multipv 1 score " +
+                std::string(a.score) + " pv d2d3\\nbestmove d2d3\\n\n")
+                   .c_str(),
+               1);
+        match::EngineProcess engine;
+        Judgement j = judgePuzzle(engine, FAKE_ENGINE, longMate, {1000000, true});
+        engine.stop();
+        EXPECT_EQ(j.holds, a.holds) << a.score << ": " << j.why;
+        EXPECT_FALSE(j.engineFailed) << a.score;
+        const std::string sent = slurp(echo);
+        const size_t go = sent.find("go nodes 1000000 searchmoves ");
+        ASSERT_NE(go, std::string::npos) << sent;
+        const std::string searched = sent.substr(go, sent.find('\n', go) - go);
+        EXPECT_EQ(searched.find("c2c1q"), std::string::npos) << searched;
+        EXPECT_NE(searched.find("d2d3"), std::string::npos) << searched;
+    }
+    unsetenv("FAKE_ENGINE_SCRIPT");
+    unsetenv("FAKE_ENGINE_ECHO");
+}
+
 class PruneTest : public ::testing::Test {
   protected:
     void commit(const std::vector<Puzzle>& puzzles) {
