@@ -110,7 +110,7 @@ TEST(Proof, ALongMateFailsWhenAnotherFirstMoveMatesAsSoon) {
         EXPECT_EQ(j.holds, a.holds) << a.score << ": " << j.why;
         EXPECT_FALSE(j.engineFailed) << a.score;
         const std::string sent = slurp(echo);
-        const size_t go = sent.find("go nodes 1000000 searchmoves ");
+        const size_t go = sent.find("go nodes 8000000 searchmoves ");
         ASSERT_NE(go, std::string::npos) << sent;
         const std::string searched = sent.substr(go, sent.find('\n', go) - go);
         EXPECT_EQ(searched.find("c2c1q"), std::string::npos) << searched;

@@ -58,6 +58,10 @@ Judgement engineCheck(match::EngineProcess& engine, const std::string& command, 
                               scoreText(deeper.second));
 }
 
+// The other first moves of a long mate get this many times the engine's budget: at the
+// budget itself, 3 of 100 long mates kept a second key that a search twice as deep found.
+constexpr int64_t kOtherKeysBudgetFactor = 8;
+
 // No first move but the key mates within the puzzle's length. The engine spends its whole
 // budget on the other moves: a MultiPV search leaves its second line too little of it to
 // find a second long mate.
@@ -75,7 +79,8 @@ Judgement otherKeysCheck(match::EngineProcess& engine, const std::string& comman
     }
     if (others.empty()) return verdict(true, exactPart + "the only legal move");
     Analysis rest;
-    if (!engineSearch(engine, command, p, rules.engineNodes, rest, others)) return engineFailure();
+    if (!engineSearch(engine, command, p, rules.engineNodes * kOtherKeysBudgetFactor, rest, others))
+        return engineFailure();
     const bool holds = !(rest.best.mate > 0 && rest.best.mate <= p.mate);
     return verdict(holds, exactPart + "engine, the other first moves: " + scoreText(rest.best));
 }
