@@ -3,8 +3,8 @@
 //   - a mate of up to kExactMateMoves moves by the exact mate search alone: the solution's
 //     first move is the only one that mates in that many moves, and none mates sooner;
 //   - a longer mate: the exact search shows no mate within kExactMateMoves and that the first
-//     move mates in exactly N against every defence (a search that gives up rejects it); a
-//     deeper engine search confirms that no other first move mates as fast;
+//     move mates in exactly N against every defence (a search that gives up rejects it); an
+//     engine search of the other first moves alone confirms that none mates as fast;
 //   - a tactic: a deeper engine search keeps the solution's first move and the set's gap.
 #pragma once
 
