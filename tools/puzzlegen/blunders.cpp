@@ -20,12 +20,8 @@ constexpr int64_t kHintMateNodes = 10000;
 bool backRankChance(const Position& pos) {
     const Color us = pos.sideToMove(), them = ~us;
     const int k = pos.kingSquare(them);
-    if (relativeRank(them, k) != 0) return false;
+    if (relativeRank(them, k) != 0 || !backRankFront(pos, them).shutIn()) return false;
     const Bitboard occ = pos.pieces(), rank = rankBB(rankOf(k));
-    for (Bitboard front = KingAttacks[k] & ~rank; front;) {
-        int sq = popLsb(front);
-        if (!(pos.pieces(them) & bb(sq)) && !pos.attacked(sq, us, occ)) return false;
-    }
     for (Bitboard heavy = pos.pieces(us, ROOK) | pos.pieces(us, QUEEN); heavy;)
         if (rookAttacks(popLsb(heavy), occ) & rank & ~pos.pieces(us)) return true;
     return false;

@@ -77,14 +77,8 @@ bool isBackRankMate(const Position& mated) {
         PieceType t = typeOf(mated.pieceOn(sq));
         if ((t != ROOK && t != QUEEN) || rankOf(sq) != rankOf(k)) return false;
     }
-    Bitboard front = KingAttacks[k] & ~rankBB(rankOf(k));
-    Bitboard blocked = front & mated.pieces(them);
-    Bitboard covered = 0;
-    for (Bitboard b = front & ~blocked; b;) {
-        int sq = popLsb(b);
-        if (mated.attacked(sq, ~them, mated.pieces())) covered |= bb(sq);
-    }
-    return blocked && (blocked | covered) == front && popcount(covered) <= 1;
+    const KingFront f = backRankFront(mated, them);
+    return f.blocked && f.shutIn() && popcount(f.covered) <= 1;
 }
 
 // Whether the other side may take what the move put on its square: the exchange counted
@@ -100,6 +94,19 @@ bool canBeTaken(const Position& before, Move m) {
 }
 
 }  // namespace
+
+KingFront backRankFront(const Position& pos, Color king) {
+    KingFront f;
+    const int k = pos.kingSquare(king);
+    if (relativeRank(king, k) != 0) return f;
+    f.front = KingAttacks[k] & ~rankBB(rankOf(k));
+    f.blocked = f.front & pos.pieces(king);
+    for (Bitboard b = f.front & ~f.blocked; b;) {
+        int sq = popLsb(b);
+        if (pos.attacked(sq, ~king, pos.pieces())) f.covered |= bb(sq);
+    }
+    return f;
+}
 
 bool givesMaterialUp(const Position& pos, Move m) {
     return !pos.seeGe(m, 1 - kSacrificeLoss) && canBeTaken(pos, m);

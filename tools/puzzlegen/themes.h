@@ -28,6 +28,14 @@ int matingMoveCount(const chess::Position& pos);
 // The names of the themes found, in a fixed order ("mate", "backRankMate", ...).
 std::vector<std::string> themeNames(const Themes& t);
 
+// The squares in front of a king on its first rank (none when it stands elsewhere): those its
+// own men take, and of the others those the other side attacks.
+struct KingFront {
+    chess::Bitboard front = 0, blocked = 0, covered = 0;
+    bool shutIn() const { return (blocked | covered) == front; }
+};
+KingFront backRankFront(const chess::Position& pos, chess::Color king);
+
 // The legal move m loses at least a pawn in the exchange on its square, where the other side
 // may take it: a sacrifice.
 bool givesMaterialUp(const chess::Position& pos, chess::Move m);
