@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <atomic>
+#include <chrono>
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <mutex>
 #include <random>
@@ -16,79 +18,166 @@
 namespace match {
 
 using namespace eng;
+namespace fs = std::filesystem;
 
-int generateData(const std::string& openingsFile, const std::string& outFile, int games, int nodes,
-                 int threads, unsigned seed) {
+namespace {
+
+struct Game {
+    std::vector<std::pair<std::string, int>> fens;  // position, white's search score
+    double result = 0.5;
+};
+
+Game playGame(const std::string& opening, int nodes, unsigned seed, int number, Searcher& searcher,
+              TranspositionTable& tt) {
+    std::seed_seq seq{seed, unsigned(number)};
+    std::mt19937 rng(seq);
+    Game game;
+    Position pos;
+    pos.setFen(opening);
+    // A few random plies make every game different.
+    for (int i = 0; i < 2; ++i) {
+        MoveList l;
+        generateLegal<GEN_ALL>(pos, l);
+        if (!l.size) break;
+        pos.makeMove(l.moves[rng() % l.size]);
+    }
+    tt.clear();
+    searcher.clearHistory();
+    auto silent = [](const std::string&) {};
+    int decisive = 0;
+    for (int ply = 0; ply < 400; ++ply) {
+        MoveList l;
+        generateLegal<GEN_ALL>(pos, l);
+        if (!l.size) {
+            game.result = pos.inCheck() ? (pos.sideToMove() == WHITE ? 0.0 : 1.0) : 0.5;
+            return game;
+        }
+        if (pos.isDraw(0) || pos.insufficientMaterial()) return game;
+        Limits lim;
+        lim.nodes = uint64_t(nodes);
+        SearchResult r = searcher.run(pos, lim, silent, Searcher::Clock::now());
+        int whiteScore = pos.sideToMove() == WHITE ? r.score : -r.score;
+        decisive = std::abs(whiteScore) >= 1000 ? decisive + 1 : 0;
+        if (decisive >= 6) {
+            game.result = whiteScore > 0 ? 1.0 : 0.0;
+            return game;
+        }
+        if (!pos.inCheck() && !pos.isTactical(r.best) && std::abs(r.score) < 2000)
+            game.fens.push_back({pos.fen(), whiteScore});
+        pos.makeMove(r.best);
+    }
+    return game;
+}
+
+std::string settingsText(const DatagenOptions& o, size_t openings) {
+    std::ostringstream s;
+    s << "nodes " << o.nodes << "\nseed " << o.seed << "\nchunk " << o.chunkGames << "\nopenings "
+      << openings << "\n";
+    return s.str();
+}
+
+// The settings the folder was begun with must be these; a new folder records them.
+bool checkSettings(const fs::path& dir, const std::string& settings) {
+    const fs::path file = dir / "settings";
+    std::ifstream in(file);
+    if (in) {
+        std::stringstream had;
+        had << in.rdbuf();
+        if (had.str() == settings) return true;
+        std::fprintf(stderr, "%s was begun with other settings:\n%s", dir.c_str(),
+                     had.str().c_str());
+        return false;
+    }
+    std::ofstream out(file);
+    out << settings;
+    return bool(out);
+}
+
+}  // namespace
+
+int generateData(const DatagenOptions& o) {
     std::vector<std::string> openings;
     {
-        std::ifstream in(openingsFile);
+        std::ifstream in(o.openingsFile);
         for (std::string l; std::getline(in, l);)
             if (!l.empty() && l[0] != '#') openings.push_back(l);
     }
     if (openings.empty())
         openings.push_back("rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq - 0 1");
-    std::ofstream out(outFile);
+    const fs::path dir(o.outDir);
+    std::error_code ec;
+    fs::create_directories(dir, ec);
+    if (ec) {
+        std::fprintf(stderr, "cannot make %s: %s\n", dir.c_str(), ec.message().c_str());
+        return 1;
+    }
+    if (!checkSettings(dir, settingsText(o, openings.size()))) return 1;
+
+    auto chunkPath = [&dir](int c) {
+        char name[32];
+        std::snprintf(name, sizeof name, "chunk-%06d.txt", c);
+        return dir / name;
+    };
+    const int chunks = (o.games + o.chunkGames - 1) / o.chunkGames;
+    std::vector<int> todo;
+    for (int c = 0; c < chunks; ++c)
+        if (!fs::exists(chunkPath(c))) todo.push_back(c);
+    std::printf("%d of %d chunks of %d games already made, %zu to play\n",
+                chunks - int(todo.size()), chunks, o.chunkGames, todo.size());
+    std::fflush(stdout);
+
     std::mutex lock;
-    std::atomic<int> next{0}, positions{0};
-    auto worker = [&](unsigned id) {
+    std::atomic<size_t> next{0};
+    std::atomic<long> positions{0};
+    std::atomic<int> finished{0};
+    const auto start = std::chrono::steady_clock::now();
+    bool failed = false;
+    auto worker = [&]() {
         TranspositionTable tt(8);
         SearchSignals signals;
         Searcher searcher(tt, signals);
-        std::mt19937 rng(seed * 7919u + id);
-        auto silent = [](const std::string&) {};
-        for (;;) {
-            int g = next++;
-            if (g >= games) return;
-            Position pos;
-            pos.setFen(openings[rng() % openings.size()]);
-            // A few random plies make every game different.
-            for (int i = 0; i < 2; ++i) {
-                MoveList l;
-                generateLegal<GEN_ALL>(pos, l);
-                if (!l.size) break;
-                pos.makeMove(l.moves[rng() % l.size]);
+        for (size_t k; (k = next++) < todo.size();) {
+            const int c = todo[k];
+            // Written under another name and renamed when whole, so that a stopped run leaves
+            // no chunk that looks finished.
+            const fs::path part = chunkPath(c).string() + ".part";
+            std::ofstream out(part);
+            long written = 0;
+            const int last = std::min(o.games, (c + 1) * o.chunkGames);
+            for (int g = c * o.chunkGames; g < last; ++g) {
+                const std::string& opening = openings[size_t(g) % openings.size()];
+                Game game = playGame(opening, o.nodes, o.seed, g, searcher, tt);
+                for (auto& [fen, score] : game.fens)
+                    out << fen << ";" << game.result << ";" << score << "\n";
+                written += long(game.fens.size());
             }
-            tt.clear();
-            searcher.clearHistory();
-            std::vector<std::pair<std::string, int>> fens;  // position, white's search score
-            double result = -1;
-            int decisive = 0;
-            for (int ply = 0; ply < 400 && result < 0; ++ply) {
-                MoveList l;
-                generateLegal<GEN_ALL>(pos, l);
-                if (!l.size) {
-                    result = pos.inCheck() ? (pos.sideToMove() == WHITE ? 0.0 : 1.0) : 0.5;
-                    break;
-                }
-                if (pos.isDraw(0) || pos.insufficientMaterial()) {
-                    result = 0.5;
-                    break;
-                }
-                Limits lim;
-                lim.nodes = uint64_t(nodes);
-                SearchResult r = searcher.run(pos, lim, silent, Searcher::Clock::now());
-                int whiteScore = pos.sideToMove() == WHITE ? r.score : -r.score;
-                decisive = std::abs(whiteScore) >= 1000 ? decisive + 1 : 0;
-                if (decisive >= 6) {
-                    result = whiteScore > 0 ? 1.0 : 0.0;
-                    break;
-                }
-                if (!pos.inCheck() && !pos.isTactical(r.best) && std::abs(r.score) < 2000)
-                    fens.push_back({pos.fen(), whiteScore});
-                pos.makeMove(r.best);
-            }
-            if (result < 0) result = 0.5;
+            out.close();
+            std::error_code renamed;
+            if (out) fs::rename(part, chunkPath(c), renamed);
             std::lock_guard<std::mutex> guard(lock);
-            for (auto& [fen, score] : fens) out << fen << ";" << result << ";" << score << "\n";
-            positions += int(fens.size());
-            if ((g + 1) % 100 == 0)
-                std::fprintf(stderr, "%d games, %d positions\n", g + 1, positions.load());
+            if (!out || renamed) {
+                std::fprintf(stderr, "cannot write %s\n", part.c_str());
+                failed = true;
+                return;
+            }
+            positions += written;
+            const int done = ++finished;
+            const double secs =
+                std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+            std::printf(
+                "chunk %d: %d of %zu this run, %ld positions, %.0f positions/s, %.0f min "
+                "left\n",
+                c, done, todo.size(), positions.load(), double(positions) / secs,
+                secs / done * double(todo.size() - size_t(done)) / 60);
+            std::fflush(stdout);
         }
     };
     std::vector<std::thread> pool;
-    for (int i = 0; i < threads; ++i) pool.emplace_back(worker, unsigned(i));
+    for (int i = 0; i < o.threads; ++i) pool.emplace_back(worker);
     for (auto& t : pool) t.join();
-    std::printf("wrote %d positions of %d games to %s\n", positions.load(), games, outFile.c_str());
+    if (failed) return 1;
+    std::printf("wrote %ld positions of %d chunks to %s\n", positions.load(), finished.load(),
+                dir.c_str());
     return 0;
 }
 

@@ -37,9 +37,11 @@ const char* const USAGE =
     "  match openings --out FILE [--count N] [--plies N] [--depth N] [--max-eval CP] [--seed N]\n"
     "  match epd --engine CMD --file FILE [--movetime MS] [--concurrency N] [--option "
     "Name=Value]...\n"
-    "  match datagen --openings FILE --out FILE [--games N] [--nodes N] [--threads N] [--seed N]\n"
+    "  match datagen --openings FILE --out DIR [--games N] [--nodes N] [--threads N] [--seed N]\n"
+    "                [--chunk GAMES]\n"
     "  match mistakes --pgn FILE [--player NAME] [--depth N] [--threads N]\n"
-    "  match train --data FILE [--data FILE]... --out NETWORK_FILE [--epochs N] [--lambda X]\n"
+    "  match train --data FILE|DIR [--data FILE|DIR]... --out NETWORK_FILE [--epochs N] [--lambda "
+    "X]\n"
     "              [--lr X] [--batch N] [--threads N] [--seed N] [--mirror 0|1]\n";
 
 struct Args {
@@ -388,12 +390,17 @@ int main(int argc, char** argv) {
     if (cmd == "play") return cmdPlay(a);
     if (cmd == "openings") return cmdOpenings(a);
     if (cmd == "epd") return cmdEpd(a);
-    if (cmd == "datagen" && a.has("openings") && a.has("out"))
-        return generateData(a.get("openings"), a.get("out"),
-                            std::atoi(a.get("games", "1000").c_str()),
-                            std::atoi(a.get("nodes", "6000").c_str()),
-                            std::clamp(std::atoi(a.get("threads", "1").c_str()), 1, 64),
-                            unsigned(std::atoi(a.get("seed", "1").c_str())));
+    if (cmd == "datagen" && a.has("openings") && a.has("out")) {
+        DatagenOptions o;
+        o.openingsFile = a.get("openings");
+        o.outDir = a.get("out");
+        o.games = std::max(1, std::atoi(a.get("games", "1000").c_str()));
+        o.nodes = std::max(1, std::atoi(a.get("nodes", "6000").c_str()));
+        o.threads = std::clamp(std::atoi(a.get("threads", "1").c_str()), 1, 64);
+        o.seed = unsigned(std::atoi(a.get("seed", "1").c_str()));
+        o.chunkGames = std::clamp(std::atoi(a.get("chunk", "100").c_str()), 1, 100000);
+        return generateData(o);
+    }
     if (cmd == "mistakes" && a.has("pgn"))
         return analyseMistakes(a.get("pgn"), a.get("player"),
                                std::clamp(std::atoi(a.get("depth", "12").c_str()), 2, 30),

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <random>
 #include <thread>
@@ -147,13 +148,33 @@ bool writeNetwork(const Params& p, const std::string& file) {
     return bool(out);
 }
 
+// The files named, a folder standing for the "*.txt" files in it, in name order.
+std::vector<std::string> dataFileList(const std::vector<std::string>& names) {
+    namespace fs = std::filesystem;
+    std::vector<std::string> files;
+    for (const std::string& name : names) {
+        std::error_code ec;
+        if (!fs::is_directory(name, ec)) {
+            files.push_back(name);
+            continue;
+        }
+        std::vector<std::string> inside;
+        for (const fs::directory_entry& e : fs::directory_iterator(name, ec))
+            if (e.is_regular_file(ec) && e.path().extension() == ".txt")
+                inside.push_back(e.path().string());
+        std::sort(inside.begin(), inside.end());
+        files.insert(files.end(), inside.begin(), inside.end());
+    }
+    return files;
+}
+
 }  // namespace
 
 int trainNetwork(const TrainOptions& o) {
     // Every 50th position is held out, before turning, to show overfitting.
     std::vector<Sample> data, held;
     size_t lines = 0;
-    for (const std::string& file : o.dataFiles) {
+    for (const std::string& file : dataFileList(o.dataFiles)) {
         std::ifstream in(file);
         if (!in) std::fprintf(stderr, "cannot read %s\n", file.c_str());
         Sample s, turned;

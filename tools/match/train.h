@@ -7,7 +7,8 @@
 namespace match {
 
 struct TrainOptions {
-    std::vector<std::string> dataFiles;  // "FEN;result;score" lines, white's side
+    // "FEN;result;score" lines, white's side; a folder stands for its *.txt files.
+    std::vector<std::string> dataFiles;
     std::string outFile;
     int epochs = 30;
     double lambda = 0.6;  // weight of the search score against the game result
