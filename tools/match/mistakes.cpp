@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "chess/movegen.h"
-#include "chess/san.h"
+#include "chess/pgn.h"
 #include "uci/search.h"
 #include "uci/strength.h"
 
@@ -20,44 +20,6 @@ namespace match {
 using namespace eng;
 
 namespace {
-
-struct Game {
-    std::string white, black, fen;
-    std::vector<std::string> sans;
-};
-
-std::string headerValue(const std::string& line) {
-    auto a = line.find('"'), b = line.rfind('"');
-    return a == std::string::npos || b <= a ? "" : line.substr(a + 1, b - a - 1);
-}
-
-// The games of a PGN file as "match play" writes them: headers, then one movetext line.
-std::vector<Game> readPgn(const std::string& path) {
-    std::vector<Game> games;
-    std::ifstream in(path);
-    Game g;
-    for (std::string line; std::getline(in, line);) {
-        if (line.rfind("[White ", 0) == 0) g.white = headerValue(line);
-        if (line.rfind("[Black ", 0) == 0) g.black = headerValue(line);
-        if (line.rfind("[FEN ", 0) == 0) g.fen = headerValue(line);
-        if (line.empty() || line[0] == '[') continue;
-        std::string text;
-        int depth = 0;
-        for (char c : line) {
-            depth += c == '{';
-            if (!depth) text += c;
-            depth -= c == '}' && depth;
-        }
-        std::istringstream moves(text);
-        for (std::string tok; moves >> tok;)
-            if (!std::isdigit(static_cast<unsigned char>(tok[0])) && tok != "*")
-                g.sans.push_back(tok);
-        if (g.fen.empty()) g.fen = "rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq - 0 1";
-        games.push_back(g);
-        g = Game{};
-    }
-    return games;
-}
 
 constexpr int THRESHOLDS[] = {100, 300, 900};
 constexpr int SCORE_CAP = 2000;  // beyond it a position is won or lost alike
@@ -70,7 +32,12 @@ struct Tally {
 }  // namespace
 
 int analyseMistakes(const std::string& pgnFile, const std::string& player, int depth, int threads) {
-    const std::vector<Game> games = readPgn(pgnFile);
+    std::ifstream in(pgnFile);
+    std::ostringstream text;
+    text << in.rdbuf();
+    std::string error;
+    const std::vector<PgnGame> games = readPgn(text.str(), &error);
+    if (!error.empty()) std::fprintf(stderr, "%s: %s\n", pgnFile.c_str(), error.c_str());
     if (games.empty()) {
         std::fprintf(stderr, "no games in %s\n", pgnFile.c_str());
         return 2;
@@ -96,15 +63,13 @@ int analyseMistakes(const std::string& pgnFile, const std::string& player, int d
         for (;;) {
             size_t i = next++;
             if (i >= games.size()) return;
-            const Game& g = games[i];
+            const PgnGame& g = games[i];
             Position pos;
             if (!pos.setFen(g.fen)) continue;
             tt.clear();
             searcher.clearHistory();
             Tally local[2];
-            for (const std::string& san : g.sans) {
-                Move m = parseSan(pos, san);
-                if (m == MOVE_NONE) break;
+            for (Move m : g.moves) {
                 const std::string& mover = pos.sideToMove() == WHITE ? g.white : g.black;
                 if (player.empty() || mover == player) {
                     Tally& t = local[Strength::tacticsOnBoard(pos)];
