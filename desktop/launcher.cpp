@@ -7,6 +7,7 @@
 
 #include "desktop/input.h"
 #include "platform/app_factory.h"
+#include "platform/clipboard.h"
 #include "platform/director.h"
 #include "platform/log.h"
 #include "platform/paths.h"
@@ -50,6 +51,8 @@ Launcher::~Launcher() {
     // The app's end: it flushes the preferences and ends the engine.
     app_.reset();
     platform::setSoundEngine(nullptr);
+    platform::setClipboard(nullptr);
+    clipboard_.reset();
     d.setRenderer(nullptr);
     d.setTextEngine(nullptr);
     sound_.reset();
@@ -77,6 +80,8 @@ bool Launcher::openSurface() {
         return false;
     }
     renderer_ = platform::sdl::SdlRenderer::forWindow(window_);
+    clipboard_ = std::make_unique<platform::sdl::SdlClipboard>();
+    platform::setClipboard(clipboard_.get());
     return renderer_ != nullptr;
 }
 

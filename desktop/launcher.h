@@ -10,6 +10,7 @@
 #include "desktop/options.h"
 #include "desktop/script_player.h"
 #include "platform/application.h"
+#include "platform/sdl/sdl_clipboard.h"
 #include "platform/sdl/sdl_renderer.h"
 #include "platform/sdl/sdl_sound.h"
 #include "platform/sdl/sdl_text.h"
@@ -53,6 +54,8 @@ class Launcher : public ScriptHost {
     std::unique_ptr<platform::sdl::SdlRenderer> renderer_;
     std::unique_ptr<platform::sdl::SdlTextEngine> text_;
     std::unique_ptr<platform::sdl::SdlSound> sound_;
+    // The system's clipboard, in a window; offscreen the app keeps its own in memory.
+    std::unique_ptr<platform::sdl::SdlClipboard> clipboard_;
     std::unique_ptr<platform::Application> app_;
     bool inBackground_ = false;
     bool mouseDown_ = false;
