@@ -8,6 +8,7 @@
 #include "platform/log.h"
 #include "platform/resources.h"
 #include "puzzles/puzzle_file.h"
+#include "puzzles/puzzle_line.h"
 #include "puzzles/puzzle_sets.h"
 #include "puzzles/quest.h"
 #include "puzzles/screen_parts.h"
@@ -93,8 +94,12 @@ ChessBoard ChooseScene::GetAnswer(int puzzleNo, int puzzleSet) {
         log("puzzle %d of set %d: %s cannot be read", puzzleNo, puzzleSet, name.c_str());
         return record;
     }
-    if (std::optional<std::string_view> line = puzzle::storedLine(*file, puzzleNo))
-        record.fen = puzzle::fenOf(puzzle::scramble(*line));
+    // Only a line whose position and moves the rules accept is played.
+    std::string why;
+    if (std::optional<puzzle::Line> line = puzzle::readPuzzle(*file, puzzleNo, &why))
+        record.fen = line->fen;
+    else
+        log("puzzle %d of set %d cannot be started: %s", puzzleNo, puzzleSet, why.c_str());
     return record;
 }
 

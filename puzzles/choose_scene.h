@@ -23,9 +23,10 @@ class ChooseScene : public CSLayer,
     void addLevel();
 
     // The record of puzzle `puzzleNo` (line `puzzleNo` of "mate%d.txt") of `puzzleSet` in
-    // puzzle mode. The file is read anew at every call. A number outside the file, or a
-    // file that is missing or cannot be read, gives an empty `fen` (the last with a log
-    // line).
+    // puzzle mode, its `fen` the line's position (puzzle::readPuzzle gives its moves). The
+    // file is read anew at every call. A missing or unreadable file, a number outside it,
+    // or a line whose checksum, position or moves the rules refuse gives an empty `fen`,
+    // with a log line.
     static ChessBoard GetAnswer(int puzzleNo, int puzzleSet);
 
     platform::Size cellSizeForTable(platform::TableView* table) override;

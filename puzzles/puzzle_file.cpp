@@ -17,9 +17,9 @@ std::uint8_t crc8(std::string_view bytes) {
     return crc;
 }
 
-std::string checksum(std::string_view fen) {
+std::string checksum(std::string_view body) {
     char digits[3];
-    std::snprintf(digits, sizeof digits, "%02x", crc8(fen));
+    std::snprintf(digits, sizeof digits, "%02x", crc8(body));
     return {digits, 2};
 }
 }  // namespace
@@ -38,14 +38,16 @@ std::optional<std::string> scrambleLine(std::string_view plain, std::uint8_t key
     return out;
 }
 
-std::string plainLine(std::string_view fen) { return kMarker + std::string(fen) + checksum(fen); }
+std::string plainLine(std::string_view body) {
+    return kMarker + std::string(body) + checksum(body);
+}
 
 bool hasValidFrame(std::string_view plain) {
     return plain.size() >= 3 && plain.front() == kMarker &&
            plain.substr(plain.size() - 2) == checksum(plain.substr(1, plain.size() - 3));
 }
 
-std::string fenOf(std::string_view plain) {
+std::string bodyOf(std::string_view plain) {
     if (plain.size() < 3) return {};
     return std::string(plain.substr(1, plain.size() - 3));
 }

@@ -8,8 +8,9 @@
 // The puzzle file format. A file holds one puzzle a line, each line ended by a line
 // feed; line n is puzzle n. A line is stored scrambled byte by byte as (K - b) mod 256,
 // a map that is its own inverse; the line feeds stay as they are, so no scrambled byte
-// may be a line feed. Unscrambled, a line is a marker byte, the position as FEN and a
-// checksum of the FEN in two lower-case hex digits.
+// may be a line feed. Unscrambled, a line is a marker byte, its body (the position as FEN,
+// then the puzzle's line: see puzzle_line.h) and a checksum of the body in two lower-case
+// hex digits.
 namespace puzzle {
 
 inline constexpr std::uint8_t kKey = 0xB5;
@@ -19,7 +20,7 @@ inline constexpr char kMarker = '@';
 // feed under `key`.
 constexpr bool isUsableKey(std::uint8_t key) {
     constexpr std::string_view kAlphabet =
-        "@/ -0123456789abcdefghkmnpqrwKQRBNP";  // marker, FEN and the checksum's digits
+        "@/ -0123456789abcdefghkmnpqrwKQRBNP";  // marker, FEN, moves and checksum digits
     for (char c : kAlphabet)
         if (static_cast<std::uint8_t>(key - static_cast<std::uint8_t>(c)) == '\n') return false;
     return true;
@@ -33,13 +34,13 @@ std::string scramble(std::string_view line, std::uint8_t key = kKey);
 [[nodiscard]] std::optional<std::string> scrambleLine(std::string_view plain,
                                                       std::uint8_t key = kKey);
 
-// The plain line of a position: marker, FEN, checksum.
-std::string plainLine(std::string_view fen);
-// Whether a plain line has the marker and the checksum of its FEN.
+// The plain line of a body: marker, body, checksum.
+std::string plainLine(std::string_view body);
+// Whether a plain line has the marker and the checksum of its body.
 [[nodiscard]] bool hasValidFrame(std::string_view plain);
-// The FEN of a plain line: without its first byte and its last two; empty for a line of
+// The body of a plain line: without its first byte and its last two; empty for a line of
 // fewer than three bytes.
-std::string fenOf(std::string_view plain);
+std::string bodyOf(std::string_view plain);
 
 // The stored bytes of line n (from 1) of a file's text, without its line feed; nothing
 // when fewer than n lines end in a line feed. Bytes after the last line feed are no line.

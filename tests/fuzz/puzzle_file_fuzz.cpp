@@ -1,7 +1,8 @@
 // Any bytes as a puzzle file: the line lookup never crashes or reads past the text and
 // finds exactly the lines the file ends with a line feed, the same as the walk over every
-// line; unscrambling is its own inverse; a line with a valid frame has the FEN it was
-// built from; and the position handed to the game screen is read as the game reads it.
+// line; unscrambling is its own inverse; a line with a valid frame has the body it was
+// built from; the body is read as the game reads a position; and a puzzle the line reader
+// takes writes back to a line it takes again, its own moves right.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -11,6 +12,7 @@
 
 #include "game/position.h"
 #include "puzzles/puzzle_file.h"
+#include "puzzles/puzzle_line.h"
 
 namespace {
 
@@ -35,9 +37,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         check(line && *line == walked[n - 1]);
         const std::string plain = puzzle::scramble(*line);
         check(puzzle::scramble(plain) == *line);
-        const std::string fen = puzzle::fenOf(plain);
-        if (puzzle::hasValidFrame(plain)) check(puzzle::plainLine(fen) == plain);
-        (void)game::readFen(fen);
+        const std::string body = puzzle::bodyOf(plain);
+        if (puzzle::hasValidFrame(plain)) check(puzzle::plainLine(body) == plain);
+        (void)game::readFen(body);
+        // A line the reader takes is one the writer gives back, and its moves check.
+        if (std::optional<puzzle::Line> read = puzzle::readStoredLine(*line)) {
+            check(puzzle::parseLineText(puzzle::lineText(*read)).has_value());
+            for (size_t ply = 0; ply < read->steps.size(); ply += 2)
+                check(puzzle::isRightMove(*read, ply, read->steps[ply].move));
+        }
     }
     return 0;
 }

@@ -10,7 +10,6 @@
 #include "tools/puzzlegen/progress.h"
 #include "tools/puzzlegen/sets.h"
 #include "tools/puzzlegen/writer.h"
-#include "tools/puzzles/legal_position.h"
 #include "tools/puzzles/puzzle_tool.h"
 
 namespace {
@@ -26,10 +25,10 @@ bool mentions(const std::vector<std::string>& faults, const std::string& text) {
     return false;
 }
 
-// The plain fixture of a set ("plain%d.txt", FEN lines) stored as its puzzle file in dir.
+// The plain fixture of a set ("plain%d.txt", puzzle lines) stored as its puzzle file in dir.
 void storeFixture(const TempDir& dir, int set) {
     std::string plain = slurp(kFixtures + "/plain" + std::to_string(set) + ".txt");
-    puzzletool::Scrambled stored = puzzletool::scrambleFile(plain, puzzletool::whyNotLegal);
+    puzzletool::Scrambled stored = puzzletool::scrambleFile(plain);
     ASSERT_TRUE(stored.problems.empty());
     dir.write("mate" + std::to_string(set) + ".txt", stored.text);
 }
@@ -46,8 +45,8 @@ std::vector<SetLines> fixtureSets() {
 
 TEST(Checker, TheFixtureSetsReadBackFromTheirStoredFilesAndPass) {
     std::vector<SetLines> sets = fixtureSets();
-    ASSERT_EQ(sets[0].fens.size(), 4u);
-    EXPECT_EQ(sets[0].fens[0], "6k1/5ppp/8/8/8/8/8/R5K1 w - - 0 1");
+    ASSERT_EQ(sets[0].lines.size(), 4u);
+    EXPECT_EQ(sets[0].lines[0], "6k1/5ppp/8/8/8/8/8/R5K1 w - - 0 1 a1a8");
     EXPECT_TRUE(checkSets(sets, {{1, 4}, {21, 3}}).empty());
     SetLines none;
     EXPECT_FALSE(readSetFile(kFixtures, 99, none));
@@ -73,7 +72,7 @@ TEST(Checker, EveryKindOfFaultIsNamedWithItsPlace) {
     };
     const FaultCase kCases[] = {
         {21, "8/8/8/8/8/8/8/K7 w - - 0 1", "set 21, puzzle 4: "},  // one king
-        {21, "4k3/8/8/8/8/8/4R3/4K3 b - - 0 1", ""},               // legal: black in check moves
+        {21, "4k3/8/8/8/8/8/4R3/4K3 b - - 0 1 e8d8", ""},          // legal: black in check moves
         {21, "4k3/8/8/8/8/8/4R3/4K3 w - - 0 1", "the side not to move is in check"},
         {21, "4k3/8/8/8/8/8/8/4K2R w KQ - 0 1", "the rules library reads it as"},
         {21, "q3k3/8/8/3N4/8/8/8/4K3 w - - 5 30", "the same position as set 21, puzzle 1"},
@@ -81,18 +80,45 @@ TEST(Checker, EveryKindOfFaultIsNamedWithItsPlace) {
         {1, "6k1/5ppp/8/8/8/8/8/RR4K1 w - - 0 1", "set 1, puzzle 5: not a mate in one"},
         {1, "4k3/8/8/8/8/8/8/4K3 w - - 0 1", "set 1, puzzle 5: not a mate in one"},
         {1, "7k/5Q2/6K1/8/8/8/8/8 b - - 0 1", "the side to move has no move"},  // stalemate
+        {21, "4k3/8/8/8/8/8/8/R3K3 w - - 0 1", "set 21, puzzle 4: no line"},
+        {21, "4k3/8/8/8/8/8/8/R3K3 w - - 0 1 a1a9", "move 1 (a1a9) is not legal there"},
+        {21, "4k3/8/8/8/8/8/8/R3K3 w - - 0 1 a1a2 e8d8/e8e7", "a defence with alternatives"},
+        {1, "4k3/8/8/8/8/8/8/R3K3 w - - 0 1 a1a2", "set 1, puzzle 5: the line does not mate"},
     };
     for (const FaultCase& c : kCases) {
         std::vector<SetLines> sets = fixtureSets();
         int counts[2] = {4, 3};
         SetLines& target = sets[c.set == 1 ? 0 : 1];
-        target.fens.push_back(c.fen);
+        target.lines.push_back(c.fen);
         ++counts[c.set == 1 ? 0 : 1];
         std::vector<std::string> faults = checkSets(sets, {{1, counts[0]}, {21, counts[1]}});
         if (c.fault.empty())
             EXPECT_TRUE(faults.empty()) << c.fen << ": " << faults[0];
         else
             EXPECT_TRUE(mentions(faults, c.fault)) << c.fen;
+    }
+}
+
+TEST(Checker, AMateSetsLineMatesInTheSetsLength) {
+    const std::string mateInOne = "6k1/5ppp/8/8/8/8/8/R5K1 w - - 0 1 a1a8";
+    const std::string mateInTwo = "k7/8/1K6/8/8/8/8/7R w - - 0 1 h1h7 a8b8 h7h8";
+    struct Case {
+        int set;
+        std::string line, fault;  // empty when the line fits
+    } cases[] = {
+        {2, mateInOne, "the line mates in 1"},
+        {2, mateInTwo, ""},
+        {3, mateInTwo, "the line mates in 2"},
+        {15, mateInTwo, "the line mates in 2"},
+        {12, mateInTwo, ""},
+        {28, "4k3/8/8/8/8/8/8/R3K3 w - - 0 1 a1a2", ""},
+    };
+    for (const Case& c : cases) {
+        std::vector<std::string> faults = checkSets({{c.set, {c.line}}}, {{c.set, 1}});
+        if (c.fault.empty())
+            EXPECT_TRUE(faults.empty()) << c.set << ": " << faults[0];
+        else
+            EXPECT_TRUE(mentions(faults, c.fault)) << c.set << " " << c.line;
     }
 }
 
@@ -114,7 +140,7 @@ TEST(Checker, CountsMissingSetsAndOneSidedSetsAreFaults) {
             fen += '/';
             fen += r == rank ? row : "8";
         }
-        white.fens.push_back(fen + " w - - 0 1");
+        white.lines.push_back(fen + " w - - 0 1");
     }
     faults = checkSets({white}, {{30, 20}});
     EXPECT_TRUE(mentions(faults, "set 30: white to move in 20 of 20")) << faults.size();

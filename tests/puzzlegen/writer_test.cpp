@@ -45,8 +45,8 @@ TEST(Writer, ShortSetsAreRefusedUnlessPartialFilesAreAskedFor) {
     EXPECT_TRUE(writeSetFiles(p, dir.string(), true, error));
     SetLines stored;
     ASSERT_TRUE(readSetFile(dir.string(), 30, stored));
-    EXPECT_EQ(stored.fens, (std::vector<std::string>{"8/8/8/8/8/8/8/K5k1 w - - 0 1",
-                                                     "8/8/8/8/8/8/8/K6k w - - 0 1"}));
+    EXPECT_EQ(stored.lines, (std::vector<std::string>{"8/8/8/8/8/8/8/K5k1 w - - 0 1 a1a2",
+                                                      "8/8/8/8/8/8/8/K6k w - - 0 1 a1a2"}));
     EXPECT_FALSE(fs::exists(dir / "mate1.txt"));  // no puzzles yet, no file
 }
 

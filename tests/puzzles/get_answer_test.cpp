@@ -48,6 +48,33 @@ TEST_F(GetAnswerTest, PuzzleNIsLineNOfItsSetsFile) {
     EXPECT_EQ(ChooseScene::GetAnswer(1, 12).fen, kFens[0]);
 }
 
+TEST_F(GetAnswerTest, ALinesMovesStayOutOfTheRecordsFen) {
+    dir.write("common/mate14.txt", storedFile({kFens[0] + " d1d8"}));
+    EXPECT_EQ(ChooseScene::GetAnswer(1, 14).fen, kFens[0]);
+}
+
+// Each stored with a right checksum: only the rules of chess find the fault.
+TEST_F(GetAnswerTest, ALineTheRulesRefuseGivesAnEmptyFenAndALogLine) {
+    struct Case {
+        std::string line, why;
+    } cases[] = {
+        {"KKKKKKKK/K7/8/8/8/8/8/k7 w - - 0 1", "white must have exactly one king"},
+        {"6k1/8/8/8/8/8/8/P5K1 w - - 0 1", "pawn on the first or last rank"},
+        {kFens[0] + " d1d9", "move 1 (d1d9) is not legal there"},
+        {kFens[0] + " d1d8 g8h8", "move 2 (g8h8) is not legal there"},
+    };
+    for (const Case& c : cases) {
+        dir.write("common/mate14.txt", storedFile({c.line}));
+        LogCapture log;
+        ChessBoard record = ChooseScene::GetAnswer(1, 14);
+        EXPECT_EQ(record.fen, "") << c.line;
+        ASSERT_FALSE(log.lines.empty()) << c.line;
+        EXPECT_NE(log.lines.back().find("puzzle 1 of set 14 cannot be started: "),
+                  std::string::npos);
+        EXPECT_NE(log.lines.back().find(c.why), std::string::npos) << log.lines.back();
+    }
+}
+
 TEST_F(GetAnswerTest, ANumberWithoutItsLineGivesAnEmptyFen) {
     struct Case {
         int puzzle, set;

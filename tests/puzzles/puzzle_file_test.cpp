@@ -22,7 +22,7 @@ TEST(PuzzleFile, ALineRoundTripsThroughItsStoredForm) {
         EXPECT_EQ(static_cast<unsigned char>((*stored)[i]),
                   (puzzle::kKey - static_cast<unsigned char>(plain[i])) & 0xFF);
     EXPECT_EQ(puzzle::scramble(*stored), plain);
-    EXPECT_EQ(puzzle::fenOf(puzzle::scramble(*stored)), kFen);
+    EXPECT_EQ(puzzle::bodyOf(puzzle::scramble(*stored)), kFen);
 }
 
 TEST(PuzzleFile, TheChecksumCatchesAChangedByte) {
@@ -68,9 +68,9 @@ TEST(PuzzleFile, LinesAreTheOnesEndedByALineFeed) {
     EXPECT_EQ(seen, (std::vector<std::string>{"1:one", "2:two", "3:", "4:four"}));
 }
 
-TEST(PuzzleFile, AShortLineHasNoFen) {
-    for (const char* line : {"", "@", "@x", "ab"}) EXPECT_EQ(puzzle::fenOf(line), "") << line;
-    EXPECT_EQ(puzzle::fenOf("@k00"), "k");
+TEST(PuzzleFile, AShortLineHasNoBody) {
+    for (const char* line : {"", "@", "@x", "ab"}) EXPECT_EQ(puzzle::bodyOf(line), "") << line;
+    EXPECT_EQ(puzzle::bodyOf("@k00"), "k");
 }
 
 TEST(PuzzleSets, CountsTitlesAndListsFollowTheSetNumbers) {

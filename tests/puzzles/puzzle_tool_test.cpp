@@ -7,11 +7,9 @@
 
 #include "../platform/test_files.h"
 #include "puzzles/puzzle_file.h"
-#include "tools/puzzles/legal_position.h"
+#include "puzzles/puzzle_line.h"
 
 namespace {
-
-using puzzletool::whyNotLegal;
 
 const char* const kFens[] = {
     "6k1/5ppp/8/8/8/8/5PPP/3R2K1 w - - 0 1",
@@ -26,18 +24,17 @@ std::string storedLineOf(const std::string& fen) {
 TEST(PuzzleTool, ScramblesAPlainFileThatChecksAndReadsBack) {
     // Blank space around a FEN and Windows line ends are dropped; the last line feed may lack.
     std::string plain = std::string(kFens[0]) + "\r\n  " + kFens[1] + " \n" + kFens[2];
-    puzzletool::Scrambled out = puzzletool::scrambleFile(plain, whyNotLegal);
+    puzzletool::Scrambled out = puzzletool::scrambleFile(plain);
     ASSERT_TRUE(out.problems.empty()) << out.problems[0].what;
     EXPECT_EQ(out.lines, 3);
     EXPECT_EQ(puzzle::lineCount(out.text), 3);
     EXPECT_EQ(out.text.back(), '\n');
 
     puzzletool::SeenPositions seen;
-    puzzletool::Checked checked = puzzletool::checkFile(out.text, 3, whyNotLegal, "a", seen);
+    puzzletool::Checked checked = puzzletool::checkFile(out.text, 3, "a", seen);
     EXPECT_TRUE(checked.problems.empty());
     EXPECT_EQ(checked.lines, 3);
-    for (int n = 1; n <= 3; ++n)
-        EXPECT_EQ(puzzletool::fenOfStoredLine(*puzzle::storedLine(out.text, n)), kFens[n - 1]);
+    for (int n = 1; n <= 3; ++n) EXPECT_EQ(puzzle::readPuzzle(out.text, n)->fen, kFens[n - 1]);
 }
 
 TEST(PuzzleTool, RefusesAFileWithALineThatIsNoLegalPosition) {
@@ -54,17 +51,19 @@ TEST(PuzzleTool, RefusesAFileWithALineThatIsNoLegalPosition) {
         {"P5k1/8/8/8/8/8/8/6K1 w - - 0 1", "pawn on the first or last rank"},
         {"6k1/8/8/8/8/8/8/4K3 w K - 0 1", "reads it as"},     // a castling right with no rook
         {"6k1/8/8/8/8/8/4P3/4K3 w - e3 0 1", "reads it as"},  // no capture en passant there
+        {"6k1/5ppp/8/8/8/8/5PPP/3R2K1 w - - 0 1 d1d9", "move 1 (d1d9) is not legal there"},
+        {"6k1/5ppp/8/8/8/8/5PPP/3R2K1 w - - 0 1 d1d8 g8h8", "move 2 (g8h8) is not legal"},
     };
     for (const Case& c : cases) {
         std::string plain = std::string(kFens[0]) + "\n" + c.line + "\n" + kFens[1] + "\n";
-        puzzletool::Scrambled out = puzzletool::scrambleFile(plain, whyNotLegal);
+        puzzletool::Scrambled out = puzzletool::scrambleFile(plain);
         ASSERT_EQ(out.problems.size(), 1u) << c.line;
         EXPECT_EQ(out.problems[0].line, 2) << c.line;
         EXPECT_NE(out.problems[0].what.find(c.why), std::string::npos)
             << c.line << ": " << out.problems[0].what;
         EXPECT_EQ(out.text, "") << c.line;
     }
-    EXPECT_FALSE(puzzletool::scrambleFile("", whyNotLegal).problems.empty());
+    EXPECT_FALSE(puzzletool::scrambleFile("").problems.empty());
 }
 
 TEST(PuzzleTool, CheckFindsEveryFaultOfAStoredFile) {
@@ -85,11 +84,13 @@ TEST(PuzzleTool, CheckFindsEveryFaultOfAStoredFile) {
         {"no last line feed", good + storedLineOf(kFens[2]).substr(1, 20), 2, 3, "no line feed"},
         {"damaged byte", damaged, 2, 1, "checksum"},
         {"illegal", good + storedLineOf("8/8/8/8/8/8/8/8 w - - 0 1"), 3, 3, "king"},
+        {"illegal move", good + storedLineOf(std::string(kFens[2]) + " e5f6 g8f6 f6f7"), 3, 3,
+         "move 3 (f6f7) is not legal"},
         {"twice", twice, 3, 3, "the position of f:1"},
     };
     for (const Case& c : cases) {
         puzzletool::SeenPositions seen;
-        puzzletool::Checked out = puzzletool::checkFile(c.text, c.expected, whyNotLegal, "f", seen);
+        puzzletool::Checked out = puzzletool::checkFile(c.text, c.expected, "f", seen);
         if (c.line < 0) {
             EXPECT_TRUE(out.problems.empty()) << c.name << ": " << out.problems[0].what;
             continue;
@@ -131,7 +132,9 @@ ToolRun puzzles(const std::string& args) {
 
 TEST(PuzzleToolProgram, ScramblesShowsAndChecksAFile) {
     TempDir dir;
-    dir.write("plain.txt", std::string(kFens[0]) + "\n" + kFens[1] + "\n" + kFens[2] + "\n");
+    // The first puzzle carries its line.
+    const std::string withLine = std::string(kFens[0]) + " d1d8";
+    dir.write("plain.txt", withLine + "\n" + kFens[1] + "\n" + kFens[2] + "\n");
     ToolRun made = puzzles("scramble 40 " + dir.file("plain.txt") + " " + dir.path());
     EXPECT_EQ(made.status, 0) << made.out;
     EXPECT_NE(made.out.find("3 puzzles"), std::string::npos) << made.out;
@@ -140,7 +143,7 @@ TEST(PuzzleToolProgram, ScramblesShowsAndChecksAFile) {
     EXPECT_EQ(shown.status, 0);
     EXPECT_EQ(shown.out, std::string(kFens[1]) + "\n");
     ToolRun all = puzzles("show " + dir.file("mate40.txt"));
-    EXPECT_EQ(all.out, std::string(kFens[0]) + "\n" + kFens[1] + "\n" + kFens[2] + "\n");
+    EXPECT_EQ(all.out, withLine + "\n" + kFens[1] + "\n" + kFens[2] + "\n");
     EXPECT_EQ(puzzles("show " + dir.file("mate40.txt") + " 4").status, 1);
 
     ToolRun checked = puzzles("check " + dir.file("mate40.txt"));

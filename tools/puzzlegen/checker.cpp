@@ -4,11 +4,11 @@
 #include <set>
 
 #include "chess/movegen.h"
+#include "puzzles/puzzle_file.h"
+#include "puzzles/puzzle_line.h"
 #include "puzzles/puzzle_sets.h"
 #include "tools/puzzlegen/progress.h"
 #include "tools/puzzlegen/themes.h"
-#include "tools/puzzles/legal_position.h"
-#include "tools/puzzles/puzzle_tool.h"
 
 namespace puzzlegen {
 
@@ -20,10 +20,30 @@ namespace {
 constexpr double kMinSideShare = 0.4;
 constexpr int kSplitMinimum = 20;
 
+// What the line of a mate set's puzzle must be: a mate, of this many moves (0 for a set of
+// several lengths), at least kLongMate for the long mates and at most kPatternMate for the
+// patterns.
+constexpr int kLongMatesSet = 15, kLongMate = 5, kPatternMate = 4;
+bool isMateSet(int set) { return set <= 3 || (set >= 11 && set <= 17); }
+int mateLength(int set) { return set <= 3 ? set : set == 11 ? 4 : 0; }
+
+// Why the line of a puzzle of the set does not do what the set promises, empty when it does.
+std::string lineFault(int set, const puzzle::Line& line) {
+    if (line.steps.empty()) return "no line";
+    if (!isMateSet(set)) return {};
+    if (!line.mates) return "the line does not mate";
+    const int moves = int(line.steps.size() + 1) / 2;
+    const int exact = mateLength(set);
+    if ((exact && moves != exact) || (set == kLongMatesSet && moves < kLongMate) ||
+        (set >= 12 && set <= 16 && set != kLongMatesSet && moves > kPatternMate))
+        return "the line mates in " + std::to_string(moves);
+    return {};
+}
+
 }  // namespace
 
 std::string whyNotPuzzlePosition(const std::string& fen) {
-    if (std::string why = puzzletool::whyNotLegal(fen); !why.empty()) return why;
+    if (std::string why = puzzle::whyNotLegal(fen); !why.empty()) return why;
     Position pos;
     pos.setFen(fen);
     MoveList list;
@@ -43,22 +63,26 @@ std::vector<std::string> checkSets(const std::vector<SetLines>& sets,
         auto expected = expectedCounts.find(s.set);
         if (expected == expectedCounts.end())
             faults.push_back(name + ": no such set");
-        else if (int(s.fens.size()) != expected->second)
-            faults.push_back(name + ": " + std::to_string(s.fens.size()) + " puzzles, not " +
+        else if (int(s.lines.size()) != expected->second)
+            faults.push_back(name + ": " + std::to_string(s.lines.size()) + " puzzles, not " +
                              std::to_string(expected->second));
         int sides[2] = {0, 0};
-        for (size_t i = 0; i < s.fens.size(); ++i) {
+        for (size_t i = 0; i < s.lines.size(); ++i) {
             const std::string where = name + ", puzzle " + std::to_string(i + 1);
-            const std::string& fen = s.fens[i];
-            if (fen.empty()) {
+            if (s.lines[i].empty()) {
                 faults.push_back(where + ": not a stored puzzle line (marker or checksum)");
                 continue;
             }
-            std::string why = whyNotPuzzlePosition(fen);
+            std::string why;
+            std::optional<puzzle::Line> line = puzzle::parseLineText(s.lines[i], &why);
+            if (line) why = whyNotPuzzlePosition(line->fen);
             if (!why.empty()) {
                 faults.push_back(where + ": " + why);
                 continue;
             }
+            const std::string& fen = line->fen;
+            if (std::string bad = lineFault(s.set, *line); !bad.empty())
+                faults.push_back(where + ": " + bad);
             auto [it, added] = firstPlace.emplace(positionKey(fen), where);
             if (!added) faults.push_back(where + ": the same position as " + it->second);
             Position pos;
@@ -81,9 +105,11 @@ bool readSetFile(const std::string& dir, int set, SetLines& out) {
     std::ifstream in(dir + "/" + puzzle::fileName(set), std::ios::binary);
     if (!in) return false;
     out.set = set;
-    out.fens.clear();
-    for (std::string line; std::getline(in, line);)
-        out.fens.push_back(puzzletool::fenOfStoredLine(line).value_or(""));
+    out.lines.clear();
+    for (std::string line; std::getline(in, line);) {
+        std::string plain = puzzle::scramble(line);
+        out.lines.push_back(puzzle::hasValidFrame(plain) ? puzzle::bodyOf(plain) : "");
+    }
     return true;
 }
 

@@ -1,5 +1,6 @@
 // Checks of finished puzzle sets by the rules alone, with no engine: counts, legal
-// positions, no position twice, set 1 mate in one, both sides to move.
+// positions and lines, no position twice, the mate sets' lines mating in their length, set 1
+// a single mate in one, both sides to move.
 #pragma once
 
 #include <map>
@@ -10,7 +11,9 @@ namespace puzzlegen {
 
 struct SetLines {
     int set = 0;
-    std::vector<std::string> fens;  // line n holds puzzle n; empty for a damaged line
+    // Line n holds puzzle n as the text between its marker and checksum (puzzle_line.h);
+    // empty for a line whose frame is damaged.
+    std::vector<std::string> lines;
 };
 
 // Every fault found, one line each ("set 2, puzzle 17: ..."); empty when all is well.
@@ -22,8 +25,8 @@ std::vector<std::string> checkSets(const std::vector<SetLines>& sets,
 // position as the puzzle files take it, with a move to play.
 std::string whyNotPuzzlePosition(const std::string& fen);
 
-// The positions of the stored (scrambled) "mate%d.txt" in dir; false when the file cannot
-// be read.
+// The puzzles of the stored (scrambled) "mate%d.txt" in dir; false when the file cannot be
+// read.
 bool readSetFile(const std::string& dir, int set, SetLines& out);
 
 }  // namespace puzzlegen

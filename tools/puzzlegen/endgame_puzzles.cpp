@@ -100,6 +100,13 @@ std::string tableFault(const Puzzle& p) {
     return isMated(pos) ? "" : "the line does not end in mate";
 }
 
+std::vector<Move> tableBestMoves(Position& pos) {
+    const std::optional<Ending> ending = endingOf(pos);
+    if (!ending) return {};
+    const int plies = matePlies(pos, *ending);
+    return plies > 0 ? bestMoves(pos, *ending, plies) : std::vector<Move>{};
+}
+
 Outcome basicEndgameJob(std::mt19937_64& rng, int64_t job) {
     Outcome o;
     for (int index = 0; index < kCandidatesPerJob; ++index) {

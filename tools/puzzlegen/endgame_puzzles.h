@@ -7,6 +7,7 @@
 #include <optional>
 #include <random>
 #include <string>
+#include <vector>
 
 #include "chess/position.h"
 #include "tools/puzzlegen/committer.h"
@@ -28,6 +29,11 @@ std::optional<Found> tablePuzzle(const chess::Position& pos, int64_t job, int in
 // not hold is wrong too.
 std::string tableFault(const Puzzle& p);
 inline bool tableProves(const Puzzle& p) { return tableFault(p).empty(); }
+
+// The legal moves of a basic endgame position that keep to the table's best play (one ply
+// nearer the mate), in the order of the move generator; none in a draw or a position of no
+// table.
+std::vector<chess::Move> tableBestMoves(chess::Position& pos);
 
 // The candidates of an endgame job: random positions of the three endings with mate lengths
 // spread from one move to fifteen, each with a unique key. The generator's state fixes them.

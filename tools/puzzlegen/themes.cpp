@@ -21,15 +21,6 @@ constexpr int kEndgamePieces = 5;
 // The solver's moves looked at for a promotion.
 constexpr int kPromotionPlies = 7;
 
-int material(const Position& pos, Color c) {
-    int sum = 0;
-    for (PieceType t : {PAWN, KNIGHT, BISHOP, ROOK, QUEEN})
-        sum += popcount(pos.pieces(c, t)) * PIECE_VALUE[t];
-    return sum;
-}
-
-int balance(const Position& pos, Color us) { return material(pos, us) - material(pos, ~us); }
-
 bool isSlider(PieceType t) { return t == BISHOP || t == ROOK || t == QUEEN; }
 
 // A target worth attacking with a piece of the given value: the king, something worth more,
@@ -160,6 +151,15 @@ bool unmasks(const Position& after, Color us, int from, int to) {
     }
     return false;
 }
+
+int material(const Position& pos, Color c) {
+    int sum = 0;
+    for (PieceType t : {PAWN, KNIGHT, BISHOP, ROOK, QUEEN})
+        sum += popcount(pos.pieces(c, t)) * PIECE_VALUE[t];
+    return sum;
+}
+
+int balance(const Position& pos, Color us) { return material(pos, us) - material(pos, ~us); }
 
 Themes findThemes(const Position& start, const std::vector<Move>& line) {
     Themes t;

@@ -19,6 +19,10 @@ struct Themes {
     int materialGain = 0;  // centipawns the solver is up at the end of the line, less at the start
 };
 
+// The material of colour c in centipawns, kings aside, and c's less the other side's.
+int material(const chess::Position& pos, chess::Color c);
+int balance(const chess::Position& pos, chess::Color us);
+
 // A line of legal moves from start; an empty line finds nothing.
 Themes findThemes(const chess::Position& start, const std::vector<chess::Move>& line);
 

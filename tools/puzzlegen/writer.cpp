@@ -9,12 +9,16 @@
 
 #include "puzzles/puzzle_sets.h"
 #include "tools/puzzlegen/sets.h"
-#include "tools/puzzles/legal_position.h"
+#include "tools/puzzlegen/solution_line.h"
 #include "tools/puzzles/puzzle_tool.h"
 
 namespace puzzlegen {
 
 namespace {
+
+// The exact search's budget for the other mating moves of every line written: far above
+// what the sets need (about a tenth of it), so that no move is left undecided.
+constexpr int64_t kLineProofNodes = 4'000'000'000;
 
 int plies(const std::string& solution) {
     std::istringstream in(solution);
@@ -46,13 +50,21 @@ bool writeSetFiles(const std::vector<Puzzle>& puzzles, const std::string& dir, b
     if (!error.empty() && !partial) return false;
     std::error_code ec;
     std::filesystem::create_directories(dir, ec);
+    MateProver prover(kLineProofNodes);
     for (const puzzle::SetInfo& r : allSets()) {
         std::vector<Puzzle>& set = bySet[r.set];
         if (set.empty()) continue;  // a partial write of a set not begun
         orderByDifficulty(set);
         std::string plain;
-        for (const Puzzle& p : set) plain += p.fen + "\n";
-        puzzletool::Scrambled stored = puzzletool::scrambleFile(plain, puzzletool::whyNotLegal);
+        for (const Puzzle& p : set) {
+            std::optional<puzzle::Line> line = playedLine(p, prover);
+            if (!line) {
+                error += "set " + std::to_string(r.set) + ": " + p.fen + ": no legal solution\n";
+                return false;
+            }
+            plain += puzzle::lineText(*line) + "\n";
+        }
+        puzzletool::Scrambled stored = puzzletool::scrambleFile(plain);
         for (const puzzletool::Problem& problem : stored.problems)
             error += "set " + std::to_string(r.set) + ", line " + std::to_string(problem.line) +
                      ": " + problem.what + "\n";

@@ -1,5 +1,6 @@
 // From accepted puzzles to the set files: each set ordered from easier to harder, one
-// position a line in "mate%d.txt", stored in the puzzle files' scrambled form.
+// puzzle a line in "mate%d.txt" (its position and the line the player plays out), stored in
+// the puzzle files' scrambled form.
 #pragma once
 
 #include <string>

@@ -1,6 +1,7 @@
 // The puzzle files' tool:
-//   puzzles scramble SET PLAIN.txt [DIR]   writes DIR/mateSET.txt from a file of FEN lines
-//   puzzles show FILE [N]                  prints puzzle N (or every puzzle) as plain FEN
+//   puzzles scramble SET PLAIN.txt [DIR]   writes DIR/mateSET.txt from a file of puzzle
+//                                          lines (a FEN, then the line's moves if any)
+//   puzzles show FILE [N]                  prints puzzle N (or every puzzle) in that form
 //   puzzles check FILE...                  checks whole files, and that no position is in
 //                                          two places; exit status 1 on a fault
 #include <cstdio>
@@ -9,16 +10,16 @@
 
 #include "platform/files.h"
 #include "puzzles/puzzle_file.h"
+#include "puzzles/puzzle_line.h"
 #include "puzzles/puzzle_sets.h"
-#include "tools/puzzles/legal_position.h"
 #include "tools/puzzles/puzzle_tool.h"
 
 namespace {
 
 int usage() {
     std::fprintf(stderr,
-                 "usage: puzzles scramble SET PLAIN.txt [DIR]   FEN lines to DIR/mateSET.txt\n"
-                 "       puzzles show FILE [N]                  puzzle N (or all) as FEN\n"
+                 "usage: puzzles scramble SET PLAIN.txt [DIR]   puzzle lines to DIR/mateSET.txt\n"
+                 "       puzzles show FILE [N]                  puzzle N (or all) as a line\n"
                  "       puzzles check FILE...                  count, checksums, legality\n");
     return 2;
 }
@@ -57,7 +58,7 @@ void printProblems(const std::string& file, const std::vector<puzzletool::Proble
 int scramble(int set, const std::string& plainPath, const std::string& dir) {
     std::string plain;
     if (!read(plainPath, &plain)) return 1;
-    puzzletool::Scrambled out = puzzletool::scrambleFile(plain, puzzletool::whyNotLegal);
+    puzzletool::Scrambled out = puzzletool::scrambleFile(plain);
     if (!out.problems.empty()) {
         printProblems(plainPath, out.problems);
         std::fprintf(stderr, "nothing written\n");
@@ -86,10 +87,11 @@ int show(const std::string& path, int n) {
     int status = 0;
     puzzle::forEachStoredLine(stored, [&](int i, std::string_view line) {
         if (n && i != n) return;
-        if (std::optional<std::string> fen = puzzletool::fenOfStoredLine(line)) {
-            std::printf("%s\n", fen->c_str());
+        std::string why;
+        if (std::optional<puzzle::Line> read = puzzle::readStoredLine(line, &why)) {
+            std::printf("%s\n", puzzle::lineText(*read).c_str());
         } else {
-            std::fprintf(stderr, "%s:%d: damaged (marker or checksum wrong)\n", path.c_str(), i);
+            std::fprintf(stderr, "%s:%d: damaged (%s)\n", path.c_str(), i, why.c_str());
             status = 1;
         }
     });
@@ -100,8 +102,7 @@ int check(const std::string& path, puzzletool::SeenPositions& seen) {
     std::string stored;
     if (!read(path, &stored)) return 1;
     int expected = puzzle::setCount(puzzletool::setOfFileName(path));
-    puzzletool::Checked out =
-        puzzletool::checkFile(stored, expected, puzzletool::whyNotLegal, path, seen);
+    puzzletool::Checked out = puzzletool::checkFile(stored, expected, path, seen);
     if (!out.problems.empty()) {
         printProblems(path, out.problems);
         return 1;

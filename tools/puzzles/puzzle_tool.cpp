@@ -3,6 +3,7 @@
 #include <filesystem>
 
 #include "puzzles/puzzle_file.h"
+#include "puzzles/puzzle_line.h"
 
 namespace puzzletool {
 
@@ -26,26 +27,28 @@ std::string_view placement(std::string_view fen) {
 }
 }  // namespace
 
-Scrambled scrambleFile(std::string_view plain, const PositionCheck& legal) {
+Scrambled scrambleFile(std::string_view plain) {
     Scrambled out;
     size_t start = 0;
     while (start < plain.size()) {
         size_t end = plain.find('\n', start);
         if (end == std::string_view::npos) end = plain.size();
-        std::string fen(trimmed(plain.substr(start, end - start)));
+        std::string text(trimmed(plain.substr(start, end - start)));
         start = end + 1;
         int n = ++out.lines;
-        if (fen.empty()) {
+        if (text.empty()) {
             out.problems.push_back({n, "empty line"});
             continue;
         }
-        if (std::string why = legal(fen); !why.empty()) {
-            out.problems.push_back({n, "not a legal position (" + why + "): " + fen});
+        std::string why;
+        std::optional<puzzle::Line> line = puzzle::parseLineText(text, &why);
+        if (!line) {
+            out.problems.push_back({n, why + ": " + text});
             continue;
         }
-        std::optional<std::string> stored = puzzle::scrambleLine(puzzle::plainLine(fen));
+        std::optional<std::string> stored = puzzle::storedFormOf(*line);
         if (!stored) {
-            out.problems.push_back({n, "would scramble to a line feed: " + fen});
+            out.problems.push_back({n, "would scramble to a line feed: " + text});
             continue;
         }
         out.text += *stored;
@@ -56,8 +59,8 @@ Scrambled scrambleFile(std::string_view plain, const PositionCheck& legal) {
     return out;
 }
 
-Checked checkFile(std::string_view stored, int expectedLines, const PositionCheck& legal,
-                  const std::string& name, SeenPositions& seen) {
+Checked checkFile(std::string_view stored, int expectedLines, const std::string& name,
+                  SeenPositions& seen) {
     Checked out;
     out.lines = puzzle::lineCount(stored);
     if (!stored.empty() && stored.back() != '\n')
@@ -66,23 +69,17 @@ Checked checkFile(std::string_view stored, int expectedLines, const PositionChec
         out.problems.push_back({0, std::to_string(out.lines) + " lines, the set has " +
                                        std::to_string(expectedLines)});
     puzzle::forEachStoredLine(stored, [&](int n, std::string_view line) {
-        std::optional<std::string> fen = fenOfStoredLine(line);
-        if (!fen) {
-            out.problems.push_back({n, "marker or checksum wrong"});
-        } else if (std::string why = legal(*fen); !why.empty()) {
-            out.problems.push_back({n, "not a legal position (" + why + "): " + *fen});
-        } else if (auto [at, fresh] = seen.emplace(placement(*fen), name + ":" + std::to_string(n));
+        std::string why;
+        std::optional<puzzle::Line> read = puzzle::readStoredLine(line, &why);
+        if (!read) {
+            out.problems.push_back({n, why});
+        } else if (auto [at, fresh] =
+                       seen.emplace(placement(read->fen), name + ":" + std::to_string(n));
                    !fresh) {
-            out.problems.push_back({n, "the position of " + at->second + ": " + *fen});
+            out.problems.push_back({n, "the position of " + at->second + ": " + read->fen});
         }
     });
     return out;
-}
-
-std::optional<std::string> fenOfStoredLine(std::string_view line) {
-    std::string plain = puzzle::scramble(line);
-    if (!puzzle::hasValidFrame(plain)) return std::nullopt;
-    return puzzle::fenOf(plain);
 }
 
 int setOfFileName(const std::string& path) {
