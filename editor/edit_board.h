@@ -19,7 +19,7 @@ class Sprite;
 // en passant file and starts a game from the position as White or as Black. The edit
 // is stored under "editsave" after each placement and whenever the screen is left.
 // Screen, palette and taps live in edit_board.cpp; the option panel, the checks and the
-// hand-over to the game in edit_options.cpp.
+// hand-over to the game in edit_options.cpp; the clipboard in edit_clipboard.cpp.
 class EditBoard : public CSLayer {
   public:
     // Node tags of the layer.
@@ -64,6 +64,11 @@ class EditBoard : public CSLayer {
     void whiteStartCallBack(platform::MenuItem* sender);
     void blackStartCallBack(platform::MenuItem* sender);
 
+    // The clipboard: a position text taken in place of the edit when it is one the editor
+    // could start, else refused in the message line; the edit's text given out.
+    void pasteCallBack(platform::MenuItem* sender);
+    void copyCallBack(platform::MenuItem* sender);
+
     boardview::SquarePoints squarePos;
     platform::Vec2 palettePos[2][7] = {};  // [0] black, [1] white; slots 1..6 = K Q R B N P
     game::Board board{};
@@ -103,6 +108,10 @@ class EditBoard : public CSLayer {
     void addCastling();
     void addEnPassant();
     void addPlayButtons();
+    // The paste and copy buttons in the free squares beside the palette.
+    void addClipboardButtons();
+    // The panel's controls show the side to move, castling rights and en passant choice.
+    void showOptions();
     // A toggle of two sheet frames on `at` in the panel, showing `index`, with its black
     // caption just right of it; returns the caption.
     platform::Label* addPanelToggle(const std::string& caption, platform::Vec2 at,

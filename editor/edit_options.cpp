@@ -91,6 +91,7 @@ void EditBoard::opinionShow() {
     addCastling();
     addEnPassant();
     addPlayButtons();
+    addClipboardButtons();
 
     // The high-definition class's 52 points above rank 8 in every class, so that the line
     // stays between the board and the top bar on the smallest window.
@@ -205,6 +206,16 @@ void EditBoard::colorMoveCallBack(MenuItem* sender) {
     whiteToMove = sender->tag() != kBlackMovesTag;
     toggleIn(panelMenu, kWhiteMovesTag)->setSelectedIndex(whiteToMove ? kChosen : kNotChosen);
     toggleIn(panelMenu, kBlackMovesTag)->setSelectedIndex(whiteToMove ? kNotChosen : kChosen);
+}
+
+void EditBoard::showOptions() {
+    toggleIn(panelMenu, kWhiteMovesTag)->setSelectedIndex(whiteToMove ? kChosen : kNotChosen);
+    toggleIn(panelMenu, kBlackMovesTag)->setSelectedIndex(whiteToMove ? kNotChosen : kChosen);
+    for (const CastlingToggle& c : kCastlingToggles)
+        toggleIn(panelMenu, c.tag)->setSelectedIndex(setup.*c.flag ? kOn : kOff);
+    for (int tag = 1; tag <= editor::kNoEnPassant; ++tag)
+        if (MenuItemToggle* option = toggleIn(panelMenu, tag))
+            option->setSelectedIndex(tag == enPassantChoice ? kOn : kOff);
 }
 
 void EditBoard::castleCallBack(MenuItem* sender) {

@@ -6,6 +6,7 @@
 #include "../game/game_fixture.h"
 #include "app/main_menu.h"
 #include "editor/edit_fen.h"
+#include "platform/clipboard.h"
 
 namespace {
 
@@ -48,6 +49,7 @@ class EditorTest : public GameScreenTest {
     // "init", "clear" and "start", after the home button in the main menu.
     void press(int button) { tapAndFrame(editor()->mainMenu->children()[button]->position()); }
     static constexpr int kInitButton = 1, kClearButton = 2, kStartButton = 3;
+    static constexpr int kCopyButton = 4, kPasteButton = 5;
     MenuItemToggle* control(int tag) {
         return dynamic_cast<MenuItemToggle*>(editor()->panelMenu->getChildByTag(tag));
     }
@@ -83,6 +85,67 @@ class EditorTest : public GameScreenTest {
         return n;
     }
 };
+
+// A pasted position replaces the edit with its side, rights and en passant file shown in
+// the panel; copy gives the edit's text back.
+TEST_F(EditorTest, APastedPositionReplacesTheEditAndCopyGivesItBack) {
+    EditBoard* e = openEditor();
+    const std::string fen = "r3k2r/8/8/3pP3/8/8/8/R3K2R w Kq d6 0 1";
+    ASSERT_TRUE(platform::clipboard().setText("  " + fen + "\n"));
+    press(kPasteButton);
+    EXPECT_EQ(message(), "Position taken from the clipboard");
+    EXPECT_EQ(on("d5"), 'p');
+    EXPECT_EQ(on("e2"), 0);
+    EXPECT_EQ(pieceSprites(), 8);
+    EXPECT_EQ(e->toFen(), fen);
+    EXPECT_EQ(stored("editsave"), fen);
+    press(kStartButton);
+    ASSERT_TRUE(e->optionsPanelOpen);
+    EXPECT_EQ(control(EditBoard::kWhiteMovesTag)->selectedIndex(), 0);
+    EXPECT_EQ(control(EditBoard::kWhiteKingSideTag)->selectedIndex(), 1);
+    EXPECT_EQ(control(EditBoard::kWhiteQueenSideTag)->selectedIndex(), 0);
+    EXPECT_EQ(control(EditBoard::kBlackQueenSideTag)->selectedIndex(), 1);
+    EXPECT_EQ(control(4)->selectedIndex(), 1);
+    EXPECT_EQ(control(editor::kNoEnPassant)->selectedIndex(), 0);
+    tap(point("a8"));  // closes the panel
+
+    tapOn("a8");  // the rook taken off
+    ASSERT_TRUE(platform::clipboard().setText("garbage"));
+    press(kCopyButton);
+    EXPECT_EQ(message(), "Position copied to the clipboard");
+    EXPECT_EQ(platform::clipboard().text(), e->toFen());
+    EXPECT_EQ(platform::clipboard().text(), "4k2r/8/8/3pP3/8/8/8/R3K2R w K d6 0 1");
+}
+
+// Text that is no legal position, or one the editor could not start, is refused with the
+// reason and leaves the edit as it was.
+TEST_F(EditorTest, APasteThatIsNoPlayablePositionIsRefusedAndChangesNothing) {
+    struct Case {
+        std::string text, message;
+    } cases[] = {
+        {"", "The clipboard holds no legal position"},
+        {"hello", "The clipboard holds no legal position"},
+        {"8/8/8/8/8/8/8/8 w - - 0 1", "The clipboard holds no legal position"},
+        {"4k3/8/8/8/8/8/8/4K2R b K - 0 1\x01", "The clipboard holds no legal position"},
+        {"4k3/4Q3/8/8/8/8/8/4K3 w - - 0 1", "The clipboard holds no legal position"},
+        {std::string(200, ' ') + "4k3/8/8/8/8/8/8/4K3 w - -" + std::string(200, '1'),
+         "The clipboard holds no legal position"},
+        {"4k3/8/8/8/8/8/8/QQ2K3 w - - 0 1", ""},  // the count rule's own message
+    };
+    EditBoard* e = openEditor();
+    press(kClearButton);
+    const std::string before = e->toFen();
+    for (const Case& c : cases) {
+        ASSERT_TRUE(platform::clipboard().setText(c.text));
+        press(kPasteButton);
+        const std::string shown = message();
+        EXPECT_EQ(c.message.empty() ? shown.substr(0, 5) : shown,
+                  c.message.empty() ? "White" : c.message)
+            << c.text;
+        EXPECT_EQ(e->toFen(), before) << c.text;
+        EXPECT_EQ(pieceSprites(), 0) << c.text;
+    }
+}
 
 }  // namespace
 

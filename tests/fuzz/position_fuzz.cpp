@@ -1,7 +1,8 @@
-// Any bytes as a position text for the game screen and the board editor: the readers
-// never crash and agree, what they read holds only piece letters on the 64 squares and
-// writes back (as the editor writes it too) to the same board, and every move the touch
-// board then accepts for either side applies and gets its notation.
+// Any bytes as a position text for the game screen and the board editor, stored or pasted:
+// the readers never crash and agree, what they read holds only piece letters on the 64
+// squares and writes back (as the editor writes it too) to the same board, a paste is taken
+// only as a text the editor reads, and every move the touch board then accepts for either
+// side applies and gets its notation.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -10,6 +11,7 @@
 #include <string_view>
 
 #include "editor/edit_fen.h"
+#include "editor/edit_paste.h"
 #include "game/notation.h"
 #include "game/position.h"
 #include "game/rules.h"
@@ -42,6 +44,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const std::optional<game::FenPosition> pos = game::readFen(text);
     const std::optional<editor::EditFen> edit = editor::readEditFen(text);
     check(pos.has_value() == edit.has_value());
+    // A paste is taken only as a position text the editor reads, or refused with a reason.
+    const editor::Pasted pasted = editor::readPastedFen(text);
+    check(pasted.fen.empty() != pasted.problemKey.empty());
+    check(pasted.fen.empty() || editor::readEditFen(pasted.fen).has_value());
     if (!pos) return 0;
     check(edit->board == pos->board && edit->whiteToMove == pos->whiteToMove);
     for (int file = 0; file <= 8; ++file)
