@@ -42,7 +42,8 @@ const std::vector<std::string>& allKeys() {
               "blackM",    "castling",     "passant",        "whiteP",         "blackP",
               "b_noking",  "w_noking",     "b_toomanypiece", "w_toomanypiece", "b_incheck",
               "w_incheck", "differ",       "board",          "piece",          "voice",
-              "music",     "tips",         "language",       "info",           "devinfo"})
+              "music",     "tips",         "language",       "info",           "devinfo",
+              "none",      "pawn_edge"})
             k.push_back(s);
         return k;
     }();

@@ -169,17 +169,21 @@ bool EditBoard::touchBegan(Touch& touch) {
         square = 0;
         while (getChildByTag(pieceTag(sq->file, sq->rank)))
             removeChildByTag(pieceTag(sq->file, sq->rank));
+        boardChanged();
         return false;
     }
     const bool pawn = selectedPiece == 'p' || selectedPiece == 'P';
-    if (pawn && (sq->rank == 1 || sq->rank == 8)) return false;
+    if (pawn && (sq->rank == 1 || sq->rank == 8)) {
+        showProblem("pawn_edge");
+        return false;
+    }
     square = selectedPiece;
     numhelper(square, true);
     addPieceSprite(square, sq->file, sq->rank);
     const std::string fen = toFen();
     log("position %s", fen.c_str());
     storeEdit(fen);
-    reportCountProblem();
+    boardChanged();
     return false;
 }
 
@@ -197,9 +201,13 @@ void EditBoard::initBoardBack(MenuItem*) {
     emptyBoard();
     setup.fen = kStartFen;
     (void)StringJX(setup.fen);
+    boardChanged();
 }
 
-void EditBoard::clearBoardCallBack(MenuItem*) { emptyBoard(); }
+void EditBoard::clearBoardCallBack(MenuItem*) {
+    emptyBoard();
+    boardChanged();
+}
 
 void EditBoard::storeEdit(const std::string& fen) {
     prefs::setSavedEdit(fen);

@@ -26,6 +26,7 @@ class EditBoard : public CSLayer {
     static constexpr int kMarkTag = 101;
     static constexpr int kCoordinateTag = 104;
     static constexpr int kMessageTag = 111;
+    static constexpr int kMessageZ = 3;  // above the dim layer and the option panel
     // Tags of the panel's controls; the en passant options are tagged with their file,
     // 1..8, and editor::kNoEnPassant.
     static constexpr int kWhiteQueenSideTag = 105;
@@ -96,10 +97,16 @@ class EditBoard : public CSLayer {
     void emptyBoard();
     // Stores a position text under "editsave" and flushes.
     void storeEdit(const std::string& fen);
-    // Puts the text of a key into the message line, the table loaded afresh.
+    // Puts the text of a key into the message line, the table loaded afresh; an empty key
+    // empties the line.
     void showProblem(const std::string& key);
-    // Shows the message of a count problem; false when there is none.
-    bool reportCountProblem();
+    // What keeps the position from being played: a count problem first, then a side not to
+    // move in check; empty when it may be played.
+    std::string problemKey() const;
+    // After any change of the pieces: the castling rights they no longer allow are dropped,
+    // the boxes show the rights the position gets, and the message line its problem.
+    void boardChanged();
+    void showCastling();
     void closePanel();
     // Starts the game from the edited position with the user playing `colour`.
     void startGame(const std::string& colour);

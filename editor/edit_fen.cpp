@@ -2,8 +2,6 @@
 
 namespace editor {
 
-namespace {
-
 void dropUnsupportedCastling(const game::Board& board, ChessBoard& setup) {
     if (board[5][1] != 'K') setup.castleWhiteKing = setup.castleWhiteQueen = false;
     if (board[8][1] != 'R') setup.castleWhiteKing = false;
@@ -14,6 +12,8 @@ void dropUnsupportedCastling(const game::Board& board, ChessBoard& setup) {
     setup.noCastling = !(setup.castleWhiteKing || setup.castleWhiteQueen || setup.castleBlackKing ||
                          setup.castleBlackQueen);
 }
+
+namespace {
 
 // The square behind a pawn that has just made its double step on `file`, when a pawn
 // of the side to move stands beside it; else "-". The step needs the square it crossed

@@ -14,6 +14,10 @@ namespace editor {
 // En passant choice for no file.
 inline constexpr int kNoEnPassant = 9;
 
+// Clears the castling rights of `setup` that the pieces do not allow (a right without its
+// king on e1/e8 or its rook on the corner) and sets `noCastling` when none is left.
+void dropUnsupportedCastling(const game::Board& board, ChessBoard& setup);
+
 // The text of the edited position. First the castling rights of `setup` follow the
 // pieces (a right without its king on e1/e8 or its rook on the corner is cleared) and
 // `noCastling` is set when none is left. The en passant file (1..8, or kNoEnPassant)

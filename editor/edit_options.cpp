@@ -21,7 +21,9 @@ constexpr Color3B kBlack{0, 0, 0};
 constexpr int kOff = 0, kOn = 1;
 constexpr int kChosen = 0, kNotChosen = 1;
 
-// The castling toggles: Black's rights stand in the left column, White's in the right.
+// The castling toggles: each side's rights stand under its side-to-move radio, White's
+// on the left, Black's in the right column, which leaves room for "O-O-O" in the panel.
+constexpr float kRightColumn = 0.72f;  // of the panel's width
 struct CastlingToggle {
     int tag;
     bool ChessBoard::*flag;
@@ -29,10 +31,10 @@ struct CastlingToggle {
     float x, y;  // of the toggle, in the panel's width and height
 };
 constexpr CastlingToggle kCastlingToggles[] = {
-    {EditBoard::kBlackKingSideTag, &ChessBoard::castleBlackKing, "0-0", 0.5f, 0.75f},
-    {EditBoard::kBlackQueenSideTag, &ChessBoard::castleBlackQueen, "0-0-0", 0.5f, 0.65f},
-    {EditBoard::kWhiteKingSideTag, &ChessBoard::castleWhiteKing, "0-0", 0.78f, 0.75f},
-    {EditBoard::kWhiteQueenSideTag, &ChessBoard::castleWhiteQueen, "0-0-0", 0.78f, 0.65f},
+    {EditBoard::kWhiteKingSideTag, &ChessBoard::castleWhiteKing, "O-O", 0.5f, 0.75f},
+    {EditBoard::kWhiteQueenSideTag, &ChessBoard::castleWhiteQueen, "O-O-O", 0.5f, 0.65f},
+    {EditBoard::kBlackKingSideTag, &ChessBoard::castleBlackKing, "O-O", kRightColumn, 0.75f},
+    {EditBoard::kBlackQueenSideTag, &ChessBoard::castleBlackQueen, "O-O-O", kRightColumn, 0.65f},
 };
 
 MenuItemToggle* toggleIn(Menu* menu, int tag) {
@@ -96,7 +98,9 @@ void EditBoard::opinionShow() {
     // The high-definition class's 52 points above rank 8 in every class, so that the line
     // stays between the board and the top bar on the smallest window.
     auto message = drawLabels("", "Verdana", {W / 2, squarePos.at(1, 8).y + 26 * s * r}, r * 0.25f);
-    addChild(message, 1, kMessageTag);
+    // Above the dim layer: a refusal of the play buttons is read with the panel open.
+    addChild(message, kMessageZ, kMessageTag);
+    boardChanged();
 }
 
 Label* EditBoard::addPanelToggle(const std::string& caption, Vec2 at, const char* first,
@@ -122,7 +126,7 @@ void EditBoard::addSideToMove() {
         bool chosen;
     };
     for (const Radio& radio : {Radio{"whiteM", 0.5f, kWhiteMovesTag, whiteToMove},
-                               Radio{"blackM", 0.78f, kBlackMovesTag, !whiteToMove}}) {
+                               Radio{"blackM", kRightColumn, kBlackMovesTag, !whiteToMove}}) {
         Label* label = addPanelToggle(text(radio.key), {radio.x * A, 0.9f * B}, "circle2.png",
                                       "circle1.png", radio.chosen ? kChosen : kNotChosen, radio.tag,
                                       [this](MenuItem* m) { colorMoveCallBack(m); });
@@ -156,7 +160,7 @@ void EditBoard::addEnPassant() {
         addOption(std::string(1, static_cast<char>('a' + n - 1)),
                   {(0.15f * column + 0.1f) * A, y * B}, n);
     }
-    addOption("none", {0.58f * A, 0.3f * B}, editor::kNoEnPassant);
+    addOption(text("none"), {0.58f * A, 0.3f * B}, editor::kNoEnPassant);
 }
 
 void EditBoard::addPlayButtons() {
@@ -179,18 +183,34 @@ void EditBoard::addPlayButtons() {
 
 void EditBoard::showProblem(const std::string& key) {
     reloadTexts();
-    if (auto* line = dynamic_cast<Label*>(getChildByTag(kMessageTag))) line->setString(text(key));
+    if (auto* line = dynamic_cast<Label*>(getChildByTag(kMessageTag)))
+        line->setString(key.empty() ? "" : text(key));
 }
 
-bool EditBoard::reportCountProblem() {
-    const int problem = checknum();
-    if (problem == 0) return false;
-    showProblem(editor::countProblemKey(problem));
-    return true;
+std::string EditBoard::problemKey() const {
+    if (const int problem = checknum()) return editor::countProblemKey(problem);
+    // The engine cannot play on from a position whose side not to move is in check.
+    return editor::checkProblemKey(board, whiteToMove);
+}
+
+void EditBoard::boardChanged() {
+    editor::dropUnsupportedCastling(board, setup);
+    showCastling();
+    showProblem(problemKey());
+}
+
+void EditBoard::showCastling() {
+    if (!panelMenu) return;
+    for (const CastlingToggle& c : kCastlingToggles)
+        toggleIn(panelMenu, c.tag)->setSelectedIndex(setup.*c.flag ? kOn : kOff);
 }
 
 void EditBoard::passantCallBack(MenuItem*) {
-    if (reportCountProblem()) return;
+    // The side to move is set in the panel, so only the counts keep it closed.
+    if (const int problem = checknum()) {
+        showProblem(editor::countProblemKey(problem));
+        return;
+    }
     optionsPanelOpen = true;
     optionsPanel->setVisible(true);
     dimLayer->setVisible(true);
@@ -206,6 +226,7 @@ void EditBoard::colorMoveCallBack(MenuItem* sender) {
     whiteToMove = sender->tag() != kBlackMovesTag;
     toggleIn(panelMenu, kWhiteMovesTag)->setSelectedIndex(whiteToMove ? kChosen : kNotChosen);
     toggleIn(panelMenu, kBlackMovesTag)->setSelectedIndex(whiteToMove ? kNotChosen : kChosen);
+    showProblem(problemKey());
 }
 
 void EditBoard::showOptions() {
@@ -223,8 +244,10 @@ void EditBoard::castleCallBack(MenuItem* sender) {
         if (c.tag != sender->tag()) continue;
         bool& flag = setup.*c.flag;
         flag = !flag;
-        toggleIn(panelMenu, c.tag)->setSelectedIndex(flag ? kOn : kOff);
     }
+    // A right the pieces do not allow stays off.
+    editor::dropUnsupportedCastling(board, setup);
+    showCastling();
 }
 
 void EditBoard::passChooseCallBack(MenuItem* sender) {
@@ -244,11 +267,8 @@ void EditBoard::startGame(const std::string& colour) {
     log("position %s color %s", fen.c_str(), colour.c_str());
     setup.fen = fen;
     storeEdit(fen);
-    if (checknum() != 0) return;
-    // The engine cannot play on from a position whose side not to move is in check.
-    const std::string inCheck = editor::checkProblemKey(board, whiteToMove);
-    if (!inCheck.empty()) {
-        showProblem(inCheck);
+    if (const std::string problem = problemKey(); !problem.empty()) {
+        showProblem(problem);
         return;
     }
     unregisterTouch();

@@ -213,6 +213,7 @@ TEST_F(EditorTest, PawnsAreRefusedOnTheFirstAndLastRanks) {
     EXPECT_EQ(e->whiteCount, "000000");
     EXPECT_EQ(e->blackCount, "000000");
     EXPECT_EQ(stored("editsave"), "?");
+    EXPECT_EQ(message(), "A pawn cannot stand on the first or last rank");
     pick('P');
     tapOn("a2");
     EXPECT_EQ(on("a2"), 'P');
@@ -225,10 +226,12 @@ TEST_F(EditorTest, PawnsAreRefusedOnTheFirstAndLastRanks) {
     EXPECT_EQ(e->whiteCount, "000021");
 }
 
-TEST_F(EditorTest, APlacementShowsTheFirstProblemAndAValidOneLeavesItShown) {
+// The line shows the problem of the position on the board after every change, and
+// nothing once there is none.
+TEST_F(EditorTest, TheMessageLineShowsTheProblemOfThePositionAsItStands) {
     openEditor();
-    tapOn("e8");  // the black king off: no message yet
-    EXPECT_EQ(message(), "");
+    tapOn("e8");  // the black king off
+    EXPECT_EQ(message(), "Black needs exactly one king");
     pick('Q');
     tapOn("e4");
     EXPECT_EQ(message(), "Black needs exactly one king");
@@ -239,12 +242,28 @@ TEST_F(EditorTest, APlacementShowsTheFirstProblemAndAValidOneLeavesItShown) {
     pick('k');
     tapOn("e8");
     EXPECT_EQ(message(), "White has too many pieces of one kind");
-    tapOn("e4");
+    tapOn("e4");  // the second queen off
+    EXPECT_EQ(message(), "");
     press(kStartButton);
     EXPECT_TRUE(editor()->optionsPanelOpen);
     EXPECT_TRUE(editor()->optionsPanel->isVisible());
     EXPECT_TRUE(editor()->dimLayer->isVisible());
-    EXPECT_EQ(message(), "White has too many pieces of one kind");
+    press(kClearButton);
+    EXPECT_EQ(message(), "Black needs exactly one king");
+    press(kInitButton);
+    EXPECT_EQ(message(), "");
+}
+
+// A side not to move in check is told at once and again when the side to move changes.
+TEST_F(EditorTest, TheMessageLineFollowsTheSideToMove) {
+    EditBoard* e = openEditor("4k3/8/8/8/4R3/8/8/4K3 b - - 0 1");
+    EXPECT_EQ(message(), "");
+    press(kStartButton);
+    tapControl(EditBoard::kWhiteMovesTag);
+    EXPECT_TRUE(e->whiteToMove);
+    EXPECT_EQ(message(), "Black is in check, so Black must be to move");
+    tapControl(EditBoard::kBlackMovesTag);
+    EXPECT_EQ(message(), "");
 }
 
 TEST_F(EditorTest, ClearAndInitChangeTheBoardAndStoreNothingUntilLeaving) {
@@ -338,6 +357,71 @@ TEST_F(EditorTest, ThePanelsControlsSetSideCastlingAndEnPassant) {
     EXPECT_TRUE(e->optionsPanelOpen);
 }
 
+// A box is ticked exactly where the position gets the right, and the game starts with
+// what the boxes show.
+TEST_F(EditorTest, TheCastlingBoxesShowTheRightsThePositionGets) {
+    EditBoard* e = openEditor();
+    auto boxesAgreeWithTheText = [&] {
+        const std::string fen = e->toFen();
+        const std::string rights =
+            fen.substr(fen.find(' ') + 3, fen.find(' ', fen.find(' ') + 3) - fen.find(' ') - 3);
+        struct Box {
+            int tag;
+            char letter;
+        };
+        for (const Box& b :
+             {Box{EditBoard::kWhiteKingSideTag, 'K'}, Box{EditBoard::kWhiteQueenSideTag, 'Q'},
+              Box{EditBoard::kBlackKingSideTag, 'k'}, Box{EditBoard::kBlackQueenSideTag, 'q'}})
+            EXPECT_EQ(control(b.tag)->selectedIndex() == 1,
+                      rights.find(b.letter) != std::string::npos)
+                << b.letter << " in " << fen;
+        return rights;
+    };
+    EXPECT_EQ(boxesAgreeWithTheText(), "KQkq");
+    // The board emptied and a king and two rooks put back: no right comes back by itself.
+    press(kClearButton);
+    EXPECT_EQ(boxesAgreeWithTheText(), "-");
+    pick('K');
+    tapOn("e1");
+    pick('R');
+    tapOn("a1");
+    tapOn("h1");
+    pick('k');
+    tapOn("e8");
+    press(kStartButton);
+    ASSERT_TRUE(e->optionsPanelOpen);
+    EXPECT_EQ(boxesAgreeWithTheText(), "-");
+    tapControl(EditBoard::kWhiteKingSideTag);
+    tapControl(EditBoard::kWhiteQueenSideTag);
+    EXPECT_EQ(boxesAgreeWithTheText(), "KQ");
+    // Black's king has no rook: its boxes stay off.
+    tapControl(EditBoard::kBlackKingSideTag);
+    tapControl(EditBoard::kBlackQueenSideTag);
+    EXPECT_EQ(boxesAgreeWithTheText(), "KQ");
+    // Each box sits under its side's radio.
+    EXPECT_EQ(control(EditBoard::kWhiteKingSideTag)->position().x,
+              control(EditBoard::kWhiteMovesTag)->position().x);
+    EXPECT_EQ(control(EditBoard::kBlackQueenSideTag)->position().x,
+              control(EditBoard::kBlackMovesTag)->position().x);
+    tap({e->winSize.width / 2, 0.95f * e->winSize.height});  // closes the panel
+    tapOn("a1");
+    EXPECT_EQ(boxesAgreeWithTheText(), "K");
+    press(kStartButton);
+    play(true);
+    ASSERT_NE(game(), nullptr);
+    EXPECT_EQ(game()->setup.fen, "4k3/8/8/8/8/8/8/4K2R w K - 0 1");
+}
+
+TEST_F(EditorTest, ThePanelSpeaksTheChosenLanguage) {
+    Preferences::shared().setInteger("language", 1);
+    EditBoard* e = openEditor();
+    std::vector<std::string> captions;
+    for (auto& c : e->optionsPanel->children())
+        if (auto* l = dynamic_cast<Label*>(c.get())) captions.push_back(l->string());
+    EXPECT_NE(std::find(captions.begin(), captions.end(), "\u65e0"), captions.end());  // "none"
+    EXPECT_EQ(std::find(captions.begin(), captions.end(), "none"), captions.end());
+}
+
 TEST_F(EditorTest, ATouchOutsideThePanelClosesItAndGoesOnToTheBoard) {
     EditBoard* e = openEditor("4k3/8/8/8/8/8/8/4K3 w - - 0 1");
     pick('N');
@@ -357,9 +441,10 @@ TEST_F(EditorTest, ClearWithThePanelOpenLeavesThePlayButtonsWithoutEffect) {
     press(kClearButton);
     EXPECT_TRUE(e->optionsPanelOpen);
     EXPECT_EQ(pieceSprites(), 0);
+    EXPECT_EQ(message(), "Black needs exactly one king");
     play(true);
     EXPECT_EQ(editor(), e);
-    EXPECT_EQ(message(), "");
+    EXPECT_EQ(message(), "Black needs exactly one king");
     EXPECT_EQ(stored("editsave"), "8/8/8/8/8/8/8/8 w - - 0 1");
 }
 
@@ -379,6 +464,9 @@ TEST_F(EditorTest, ThePlayButtonsRefuseAPositionWhoseSideNotToMoveIsInCheck) {
             EXPECT_EQ(editor(), e);
             EXPECT_EQ(message(), c.refusal);
         }
+        // Read with the panel open, not dimmed behind it.
+        EXPECT_GT(e->getChildByTag(EditBoard::kMessageTag)->zOrder(), e->dimLayer->zOrder());
+        EXPECT_GT(e->getChildByTag(EditBoard::kMessageTag)->zOrder(), e->optionsPanel->zOrder());
         EXPECT_EQ(stored("editsave"), c.stored);
         // The other side to move is fine.
         tapControl(e->whiteToMove ? EditBoard::kBlackMovesTag : EditBoard::kWhiteMovesTag);
