@@ -44,18 +44,25 @@ void Quest::opinionShow() {
 
         // Entries 1 to 4 are sets 1 to 4; the last two open the lists.
         std::string key = "gametitle" + std::to_string(k + 1);
-        auto title = drawLabels(text(key), "Verdana-Bold", {12 * sr, y + 2 * sr}, 0.45f * resScale);
+        auto title = drawLabels(text(key), "Verdana-Bold", {0, 0}, 0.45f * resScale);
         title->setAnchorPoint({0, 0});
         title->setColor({0, 0, 0});
-        addChild(title, 1);
-        auto intro = drawLabels(text(key + "_intro"), "Verdana", {12 * sr, y}, 0.27f * resScale);
+        auto intro = drawLabels(text(key + "_intro"), "Verdana", {0, 0}, 0.27f * resScale);
         intro->setAnchorPoint({0, 1});
         intro->setColor({40, 40, 40});
+        // Title over introduction, the two centred in the entry, so that tall glyphs keep
+        // clear of its top edge.
+        const float gap = 2 * sr, titleHeight = title->boundingBox().size.height;
+        const float block = titleHeight + gap + intro->boundingBox().size.height;
+        const float introTop = y + block / 2 - titleHeight - gap;
+        title->setPosition({12 * sr, introTop + gap});
+        intro->setPosition({12 * sr, introTop});
+        addChild(title, 1);
         addChild(intro, 1);
         if (k < kTacticsEntry) {
             int total = k == 1 ? puzzle::setCount(1) : 0;
-            auto progress = drawLabels(puzzle::progressText(k, total), "Verdana", {W - 12 * sr, y},
-                                       0.27f * resScale);
+            auto progress = drawLabels(puzzle::progressText(k, total), "Verdana",
+                                       {W - 12 * sr, introTop}, 0.27f * resScale);
             progress->setAnchorPoint({1, 1});
             progress->setColor({40, 40, 40});
             addChild(progress, 1);

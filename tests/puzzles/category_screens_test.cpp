@@ -66,10 +66,15 @@ TEST_F(CategoryScreensTest, PuzzleMenuShowsSixEntriesWithTextsAndProgress) {
         ASSERT_NE(title, nullptr);
         ASSERT_NE(intro, nullptr);
         EXPECT_NEAR(title->position().x, 12 * sr, 1e-3);
-        EXPECT_NEAR(title->position().y, y + 2 * sr, 1e-3);
         EXPECT_EQ(title->anchorPoint(), (Vec2{0, 0}));
-        EXPECT_NEAR(intro->position().y, y, 1e-3);
         EXPECT_EQ(intro->anchorPoint(), (Vec2{0, 1}));
+        // Title over introduction, 2 s r apart, the two centred in the entry and so clear
+        // of its edges.
+        const Rect t = title->boundingBox(), i = intro->boundingBox();
+        EXPECT_NEAR(t.minY() - i.maxY(), 2 * sr, 1e-3);
+        EXPECT_NEAR((t.maxY() + i.minY()) / 2, y, 1e-3);
+        EXPECT_LT(t.maxY(), y + 0.103f * H / 2);
+        EXPECT_GT(i.minY(), y - 0.103f * H / 2);
     }
     const char* progress[] = {"0/3592", "17/3633", "0/3000"};
     for (const char* p : progress) {
