@@ -232,8 +232,7 @@ void EditBoard::colorMoveCallBack(MenuItem* sender) {
 void EditBoard::showOptions() {
     toggleIn(panelMenu, kWhiteMovesTag)->setSelectedIndex(whiteToMove ? kChosen : kNotChosen);
     toggleIn(panelMenu, kBlackMovesTag)->setSelectedIndex(whiteToMove ? kNotChosen : kChosen);
-    for (const CastlingToggle& c : kCastlingToggles)
-        toggleIn(panelMenu, c.tag)->setSelectedIndex(setup.*c.flag ? kOn : kOff);
+    showCastling();
     for (int tag = 1; tag <= editor::kNoEnPassant; ++tag)
         if (MenuItemToggle* option = toggleIn(panelMenu, tag))
             option->setSelectedIndex(tag == enPassantChoice ? kOn : kOff);
