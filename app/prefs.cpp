@@ -1,6 +1,7 @@
 #include "app/prefs.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "app/keys.h"
 #include "platform/log.h"
@@ -24,8 +25,10 @@ int ranged(const char* key, int def, int lo, int hi) {
 
 }  // namespace
 
-int language() { return store().getInteger(kLanguage, 1); }
-void setLanguage(int language) { store().setInteger(kLanguage, language); }
+int language() { return ranged(kLanguage, 1, 0, kLanguages - 1); }
+void setLanguage(int language) {
+    store().setInteger(kLanguage, std::clamp(language, 0, kLanguages - 1));
+}
 bool sound() { return store().getBool(kSound, true); }
 void setSound(bool on) { store().setBool(kSound, on); }
 bool music() { return store().getBool(kMusic, true); }
@@ -46,10 +49,14 @@ std::string savedGame() { return store().getString(kSave, kStartFen); }
 void setSavedGame(const std::string& fen) { store().setString(kSave, fen); }
 std::string savedMoveList() { return store().getString(kShowSave, ""); }
 void setSavedMoveList(const std::string& text) { store().setString(kShowSave, text); }
-int whiteTime() { return store().getInteger(kWhiteTime, 0); }
-void setWhiteTime(int seconds) { store().setInteger(kWhiteTime, seconds); }
-int blackTime() { return store().getInteger(kBlackTime, 0); }
-void setBlackTime(int seconds) { store().setInteger(kBlackTime, seconds); }
+int whiteTime() { return ranged(kWhiteTime, 0, 0, kMaxClockSeconds); }
+void setWhiteTime(int seconds) {
+    store().setInteger(kWhiteTime, std::clamp(seconds, 0, kMaxClockSeconds));
+}
+int blackTime() { return ranged(kBlackTime, 0, 0, kMaxClockSeconds); }
+void setBlackTime(int seconds) {
+    store().setInteger(kBlackTime, std::clamp(seconds, 0, kMaxClockSeconds));
+}
 int startColor() { return store().getInteger(kStartColor, 0); }
 void setStartColor(int choice) { store().setInteger(kStartColor, choice); }
 std::string savedEdit() { return store().getString(kEditSave, kStartFen); }
@@ -63,7 +70,13 @@ bool puzzleFinished(int puzzle, int set) { return store().getBool(puzzleDone(puz
 void setPuzzleFinished(int puzzle, int set, bool finished) {
     store().setBool(puzzleDone(puzzle, set), finished);
 }
-float chooserOffset(int set) { return store().getFloat(mateOffset(set), 0); }
+float chooserOffset(int set) {
+    const std::string key = mateOffset(set);
+    float offset = store().getFloat(key, 0);
+    if (std::isfinite(offset)) return offset;
+    platform::log("%s %f is no offset, read as none", key.c_str(), offset);
+    return 0;
+}
 void setChooserOffset(int set, float offset) { store().setFloat(mateOffset(set), offset); }
 
 bool flush() { return store().flush(); }

@@ -13,6 +13,9 @@ inline constexpr int kMinDifficulty = 3;
 inline constexpr int kMaxDifficulty = 15;
 inline constexpr int kBoardStyles = 8;  // board sets 1..8
 inline constexpr int kPieceStyles = 6;  // piece sets 1..6
+inline constexpr int kLanguages = 2;    // languages 0..1
+// A clock stops here (just short of a hundred hours) rather than overflow.
+inline constexpr int kMaxClockSeconds = 100 * 3600 - 1;
 
 int language();  // 1 "CH", 0 "EN"; default 1
 void setLanguage(int language);
@@ -33,9 +36,9 @@ std::string savedGame();  // FEN of the game in progress; default the start posi
 void setSavedGame(const std::string& fen);
 std::string savedMoveList();  // its move-list text; default empty
 void setSavedMoveList(const std::string& text);
-int whiteTime();  // seconds used by white; default 0
+int whiteTime();  // seconds used by white, 0..kMaxClockSeconds; default 0
 void setWhiteTime(int seconds);
-int blackTime();  // seconds used by black; default 0
+int blackTime();  // seconds used by black, 0..kMaxClockSeconds; default 0
 void setBlackTime(int seconds);
 // 0 resume the stored game, 1 new game as black, 2 new game as white; default 0.
 int startColor();
@@ -51,7 +54,9 @@ int puzzlesDone(int set);  // results counted in the set; default 0
 void setPuzzlesDone(int set, int count);
 bool puzzleFinished(int puzzle, int set);  // default false
 void setPuzzleFinished(int puzzle, int set, bool finished);
-float chooserOffset(int set);  // the chooser's scroll offset; 0 means none stored
+// The chooser's scroll offset; 0 means none stored, and so does a value that is no
+// finite number (logged).
+float chooserOffset(int set);
 void setChooserOffset(int set, float offset);
 
 // Makes every change so far durable; false (with a log line) when the file could not be

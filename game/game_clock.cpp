@@ -5,6 +5,7 @@
 #include "game/game_scene.h"
 #include "platform/label.h"
 #include "platform/menu.h"
+#include "puzzles/progress.h"
 
 using namespace platform;
 
@@ -15,7 +16,7 @@ constexpr float kTick = 1.0f;
 }  // namespace
 
 void GameScene::tickClock(int& seconds, int tag, void (*store)(int)) {
-    ++seconds;
+    if (seconds < prefs::kMaxClockSeconds) ++seconds;
     if (auto* label = dynamic_cast<Label*>(getChildByTag(tag)))
         label->setString(game::clockText(seconds));
     store(seconds);
@@ -90,9 +91,7 @@ void GameScene::gameResult(int code) {
     engineBusy = false;
 
     if (setup.mode == 2) {
-        prefs::setPuzzleFinished(setup.puzzleNo, setup.puzzleSet, true);
-        prefs::flush();
-        prefs::setPuzzlesDone(curPuzzleSet, prefs::puzzlesDone(curPuzzleSet) + 1);
+        puzzle::markDone(setup.puzzleNo, setup.puzzleSet);
     } else {
         // The next game against the engine starts afresh; a puzzle's end leaves the stored
         // game alone, so a user who solves puzzles between moves loses nothing.

@@ -1,9 +1,18 @@
 #include "platform/table_view.h"
 
 #include <algorithm>
-#include <cmath>
 
 namespace platform {
+
+namespace {
+// floor(rows) as a row number held to -1..n, so that no offset (huge, infinite or no
+// number at all) overflows the conversion; no number is -1, before every row.
+int rowAt(float rows, int n) {
+    if (!(rows >= 0)) return -1;
+    if (rows >= float(n)) return n;
+    return int(rows);
+}
+}  // namespace
 
 TableView::TableView(TableViewDataSource* source, Size viewSize, NodePtr container)
     : ScrollView(viewSize, std::move(container)), source_(source) {
@@ -59,9 +68,8 @@ int TableView::indexFromOffset(Vec2 offset) const {
     float h = source_->cellSizeForTable(self).height;
     int n = source_->numberOfCellsInTableView(self);
     if (h <= 0) return -1;
-    int idx = order_ == FillOrder::TopDown
-                  ? int(std::floor((contentSize().height - offset.y) / h)) - 1
-                  : int(std::floor(offset.y / h));
+    int idx = order_ == FillOrder::TopDown ? rowAt((contentSize().height - offset.y) / h - 1, n)
+                                           : rowAt(offset.y / h, n);
     return idx >= 0 && idx < n ? idx : -1;
 }
 
@@ -74,8 +82,8 @@ void TableView::layoutCells() {
     float viewLo = -contentOffset().y, viewHi = viewLo + viewSize().height;
     int first = n, last = -1;
     for (float y : {viewLo, viewHi}) {
-        int i = order_ == FillOrder::TopDown ? int(std::floor((contentSize().height - y) / h))
-                                             : int(std::floor(y / h));
+        int i = order_ == FillOrder::TopDown ? rowAt((contentSize().height - y) / h, n)
+                                             : rowAt(y / h, n);
         first = std::min(first, i);
         last = std::max(last, i);
     }

@@ -7,6 +7,7 @@
 #include "platform/director.h"
 #include "platform/log.h"
 #include "platform/resources.h"
+#include "puzzles/progress.h"
 #include "puzzles/puzzle_file.h"
 #include "puzzles/puzzle_line.h"
 #include "puzzles/puzzle_sets.h"
@@ -114,7 +115,7 @@ TableViewCellPtr ChooseScene::tableCellAtIndex(TableView* table, int idx) {
     if (!cell) cell = makeCell();
     int n = idx + 1;
     static_cast<Label*>(cell->getChildByTag(kRowTextTag))->setString("No." + std::to_string(n));
-    cell->getChildByTag(kDoneMarkTag)->setVisible(prefs::puzzleFinished(n, puzzleSet));
+    cell->getChildByTag(kDoneMarkTag)->setVisible(puzzle::isDone(n, puzzleSet));
     return cell;
 }
 

@@ -2,6 +2,7 @@
 
 #include "app/prefs.h"
 #include "platform/scene.h"
+#include "puzzles/progress.h"
 #include "widgets/my_table_view.h"
 
 using namespace platform;
@@ -60,7 +61,7 @@ void storeSetCounts(std::span<const SetInfo> sets) {
 }
 
 std::string progressText(int set, int totalDefault) {
-    return std::to_string(prefs::puzzlesDone(set)) + "/" +
+    return std::to_string(doneCount(set)) + "/" +
            std::to_string(prefs::puzzleCount(set, totalDefault));
 }
 

@@ -37,7 +37,8 @@ MyTableView& addList(CSLayer& screen, platform::TableViewDataSource& source,
 
 // Writes the "mate%d" count of every set (not flushed).
 void storeSetCounts(std::span<const SetInfo> sets);
-// "%d/%d": the set's "mate%ddone" (default 0) and its "mate%d" (default `totalDefault`).
+// "%d/%d": the set's done count (as doneCount reads it) and its "mate%d" (default
+// `totalDefault`).
 std::string progressText(int set, int totalDefault = 0);
 
 }  // namespace puzzle

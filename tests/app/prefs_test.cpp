@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <limits>
 #include <string>
 
 #include "../platform/test_files.h"
@@ -128,7 +129,7 @@ TEST_F(PrefsTest, EverySetterWritesItsOwnKey) {
     for (const Case& c : cases) EXPECT_TRUE(c.stored(later)) << c.key;
 }
 
-// The settings' three ranges hold on both sides of the store.
+// The settings' ranges and the clocks' hold on both sides of the store.
 TEST_F(PrefsTest, RangedValuesStayInsideTheirRanges) {
     struct Case {
         const char* key;
@@ -145,6 +146,13 @@ TEST_F(PrefsTest, RangedValuesStayInsideTheirRanges) {
         {"chess", 0, 1, prefs::pieceStyle, prefs::setPieceStyle},
         {"chess", 7, 6, prefs::pieceStyle, prefs::setPieceStyle},
         {"chess", 6, 6, prefs::pieceStyle, prefs::setPieceStyle},
+        {"language", 7, 1, prefs::language, prefs::setLanguage},
+        {"language", -1, 0, prefs::language, prefs::setLanguage},
+        {"language", 0, 0, prefs::language, prefs::setLanguage},
+        {"wtime", 2147483647, prefs::kMaxClockSeconds, prefs::whiteTime, prefs::setWhiteTime},
+        {"wtime", -1, 0, prefs::whiteTime, prefs::setWhiteTime},
+        {"btime", -2147483647 - 1, 0, prefs::blackTime, prefs::setBlackTime},
+        {"btime", 3600, 3600, prefs::blackTime, prefs::setBlackTime},
     };
     std::string logged;
     platform::setLogSink([&](const std::string& line) { logged += line + "\n"; });
@@ -158,6 +166,22 @@ TEST_F(PrefsTest, RangedValuesStayInsideTheirRanges) {
     platform::setLogSink({});
     EXPECT_NE(logged.find("board 9 out of 1..8, read as 8"), std::string::npos) << logged;
     EXPECT_EQ(logged.find("chess 6"), std::string::npos) << logged;
+    EXPECT_NE(logged.find("language 7 out of 0..1, read as 1"), std::string::npos) << logged;
+}
+
+// A stored offset that is no finite number reads as none, with a log line.
+TEST_F(PrefsTest, AChooserOffsetThatIsNoNumberReadsAsNone) {
+    std::string logged;
+    platform::setLogSink([&](const std::string& line) { logged += line + "\n"; });
+    for (float bad :
+         {std::numeric_limits<float>::quiet_NaN(), std::numeric_limits<float>::infinity(),
+          -std::numeric_limits<float>::infinity()}) {
+        prefs::setChooserOffset(12, bad);
+        EXPECT_EQ(prefs::chooserOffset(12), 0.f) << bad;
+    }
+    platform::setLogSink({});
+    EXPECT_NE(logged.find("mate12offset nan is no offset, read as none"), std::string::npos)
+        << logged;
 }
 
 }  // namespace

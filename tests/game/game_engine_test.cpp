@@ -245,6 +245,25 @@ TEST_F(GameScreenTest, APuzzleResultMarksThePuzzleAndCountsIt) {
     EXPECT_TRUE(Preferences::shared().getBool("no3mate12", false));
     EXPECT_EQ(Preferences::shared().getInteger("mate12done", 0), 1);
     EXPECT_EQ(resultMessage(g)->string(), "Black loses");
+    // Both reach the file at once: a kill right after the result loses neither.
+    Preferences later;
+    later.open(dir.file("preferences.xml"));
+    EXPECT_TRUE(later.getBool("no3mate12", false));
+    EXPECT_EQ(later.getInteger("mate12done", 0), 1);
+}
+
+TEST_F(GameScreenTest, APuzzleResultOnTheLargestStoredCountKeepsItToTheSet) {
+    Preferences::shared().setInteger("mate12done", 2147483647);
+    ChessBoard puzzle;
+    puzzle.mode = 2;
+    puzzle.puzzleNo = 3;
+    puzzle.puzzleSet = 12;
+    puzzle.fen = "6k1/5ppp/8/8/8/8/8/R5K1 b - - 0 1";
+    setenv("FAKE_ENGINE_SCRIPT", answerAfter(1, "").c_str(), 1);
+    EngineHelper::GetInstance()->init();
+    Director::shared().runWithScene(GameScene::scene(puzzle));
+    game()->gameResult(1);
+    EXPECT_EQ(Preferences::shared().getInteger("mate12done", 0), 742);
 }
 
 TEST_F(GameScreenTest, APuzzleWithoutAPositionSaysSoAndWaitsForNoEngine) {

@@ -1,4 +1,5 @@
 #include "app/main_menu.h"
+#include "app/prefs.h"
 #include "game_fixture.h"
 
 TEST_F(GameScreenTest, FirstLaunchResumesTheStartPositionAsWhite) {
@@ -22,6 +23,19 @@ TEST_F(GameScreenTest, FirstLaunchResumesTheStartPositionAsWhite) {
     step(1.0f);
     EXPECT_EQ(labelText(GameScene::kWhiteClockTag), "0:02");
     EXPECT_EQ(labelText(GameScene::kBlackClockTag), "0:01");
+}
+
+// Stored clocks read inside 0..kMaxClockSeconds, and a clock there stops rather than
+// overflow.
+TEST_F(GameScreenTest, StoredClocksOutOfRangeResumeInsideItAndStopAtTheBound) {
+    Preferences::shared().setInteger("wtime", 2147483647);
+    Preferences::shared().setInteger("btime", -5);
+    openGame();
+    EXPECT_EQ(labelText(GameScene::kWhiteClockTag), "5999:59");
+    EXPECT_EQ(labelText(GameScene::kBlackClockTag), "0:01");
+    step(1.0f);
+    EXPECT_EQ(labelText(GameScene::kWhiteClockTag), "5999:59");
+    EXPECT_EQ(Preferences::shared().getInteger("wtime", 0), prefs::kMaxClockSeconds);
 }
 
 TEST_F(GameScreenTest, TapAPawnThenItsTargetPlaysTheMoveAndAsksTheEngine) {

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include "fixture.h"
 #include "platform/message_box.h"
 #include "platform/scroll_view.h"
@@ -102,6 +104,31 @@ TEST_F(DirectorTest, TableViewReusesCellsAndSelectsTappedRows) {
     EXPECT_GT(rows.scrolled, 0);
     EXPECT_EQ(rows.touched.size(), 2u);  // drags select nothing
     for (int i = 0; i < 8; ++i) EXPECT_EQ(table->indexFromOffset(table->offsetFromIndex(i)), i);
+}
+
+// No offset, however large or whether a number at all, overflows the search for rows.
+TEST_F(DirectorTest, TableViewFindsARowOrNoneAtEveryOffset) {
+    const float inf = std::numeric_limits<float>::infinity();
+    for (FillOrder order : {FillOrder::TopDown, FillOrder::BottomUp}) {
+        Rows rows;
+        auto table = TableView::create(&rows, {480, 200});
+        table->setDelegate(&rows);
+        table->setVerticalFillOrder(order);
+        scene->addChild(table);
+        for (float y : {std::numeric_limits<float>::quiet_NaN(), inf, -inf, 1e30f, -1e30f,
+                        std::numeric_limits<float>::max(), -std::numeric_limits<float>::max(),
+                        2147483648.f, -2147483649.f}) {
+            SCOPED_TRACE(y);
+            table->setContentOffset({0, y});
+            EXPECT_EQ(table->indexFromOffset({0, y}), -1);
+            tap({10, 100});
+        }
+        EXPECT_TRUE(rows.touched.empty());
+        // Back at a real offset, the rows are there again.
+        table->setContentOffset({0, order == FillOrder::TopDown ? 200 - 4000.f : 0});
+        EXPECT_NE(table->cellAtIndex(0), nullptr);
+        table->removeFromParent();
+    }
 }
 
 TEST_F(DirectorTest, MessageBoxShowsWithoutStoppingTimersAndGoesOnTap) {
