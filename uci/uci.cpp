@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cctype>
 #include <charconv>
+#include <cstring>
+#include <optional>
 #include <sstream>
 #include <vector>
 
@@ -13,16 +15,110 @@ namespace eng {
 
 namespace {
 
-int64_t parseNumber(std::istringstream& in, int64_t lo, int64_t hi, int64_t fallback) {
-    std::string tok;
-    if (!(in >> tok)) return fallback;
+// A whole number held to lo..hi; none when the token is missing or no whole number.
+std::optional<int64_t> parseNumber(const std::string& tok, int64_t lo, int64_t hi) {
+    if (tok.empty()) return std::nullopt;
     int64_t v = 0;
     auto [p, ec] = std::from_chars(tok.data(), tok.data() + tok.size(), v);
-    if (ec == std::errc::result_out_of_range)
-        v = tok[0] == '-' ? lo : hi;
-    else if (ec != std::errc() || p != tok.data() + tok.size())
-        return fallback;
+    if (p != tok.data() + tok.size()) return std::nullopt;
+    if (ec == std::errc::result_out_of_range) return tok[0] == '-' ? lo : hi;
+    if (ec != std::errc()) return std::nullopt;
     return std::clamp(v, lo, hi);
+}
+
+int64_t parseNumber(std::istringstream& in, int64_t lo, int64_t hi, int64_t fallback) {
+    std::string tok;
+    in >> tok;
+    return parseNumber(tok, lo, hi).value_or(fallback);
+}
+
+// A token that has the shape of a coordinate move, safe to quote in an info line: it can
+// hold none of the words the app looks for in the output.
+bool looksLikeMove(const std::string& tok) {
+    auto file = [](char c) { return c >= 'a' && c <= 'h'; };
+    auto rank = [](char c) { return c >= '1' && c <= '8'; };
+    return (tok.size() == 4 || (tok.size() == 5 && std::strchr("qrbn", tok[4]))) && file(tok[0]) &&
+           rank(tok[1]) && file(tok[2]) && rank(tok[3]);
+}
+
+std::string quotedMove(const std::string& tok) { return looksLikeMove(tok) ? " " + tok : ""; }
+
+// What "go" asks for. `refused` says why the command cannot be carried out; empty when it
+// can.
+struct GoCommand {
+    Limits limits;
+    bool ponder = false;
+    int perftDepth = 0;
+    std::string refused;
+};
+
+GoCommand readGo(std::istringstream& in, const std::optional<Position>& pos) {
+    static const char* const words[] = {"depth",  "movetime", "nodes",      "wtime", "btime",
+                                        "winc",   "binc",     "movestogo",  "mate",  "infinite",
+                                        "ponder", "perft",    "searchmoves"};
+    auto isWord = [](const std::string& t) {
+        return std::any_of(std::begin(words), std::end(words),
+                           [&](const char* w) { return t == w; });
+    };
+    std::vector<std::string> toks;
+    for (std::string t; in >> t;) toks.push_back(t);
+    GoCommand go;
+    Limits& l = go.limits;
+    const int64_t big = int64_t(1) << 40;
+    for (size_t i = 0; i < toks.size() && go.refused.empty(); ++i) {
+        const std::string& w = toks[i];
+        if (!isWord(w)) {
+            go.refused = "word " + std::to_string(i + 1) + " is no part of go";
+            continue;
+        }
+        if (w == "infinite" || w == "ponder") {
+            (w == "infinite" ? l.infinite : go.ponder) = true;
+            continue;
+        }
+        if (w == "searchmoves") {
+            size_t n = 0;
+            for (; i + 1 < toks.size() && !isWord(toks[i + 1]) && go.refused.empty(); ++i, ++n) {
+                // Without a position there is no move to check; "go" then answers none.
+                if (!pos) continue;
+                Move m = pos->parseMove(toks[i + 1]);
+                if (m == MOVE_NONE)
+                    go.refused = "searchmoves: move " + std::to_string(n + 1) +
+                                 quotedMove(toks[i + 1]) + " is not legal here";
+                else
+                    l.searchMoves.push_back(m);
+            }
+            if (n == 0) go.refused = "searchmoves needs at least one move";
+            continue;
+        }
+        // Every other word takes a whole number, held to its range.
+        struct Range {
+            int64_t lo, hi;
+        };
+        const Range range = w == "depth"                 ? Range{1, MAX_PLY - 4}
+                            : w == "mate"                ? Range{1, 60}
+                            : w == "perft"               ? Range{1, 20}
+                            : w == "movestogo"           ? Range{0, 1000}
+                            : w == "winc" || w == "binc" ? Range{0, big}
+                                                         : Range{1, big};
+        std::optional<int64_t> v =
+            i + 1 < toks.size() ? parseNumber(toks[i + 1], range.lo, range.hi) : std::nullopt;
+        if (!v) {
+            go.refused = w + " needs a whole number";
+            continue;
+        }
+        ++i;
+        if (w == "depth") l.depth = int(*v);
+        if (w == "mate") l.depth = int(*v) * 2;
+        if (w == "perft") go.perftDepth = int(*v);
+        if (w == "movestogo") l.movestogo = int(*v);
+        if (w == "movetime") l.movetime = *v;
+        if (w == "nodes") l.nodes = uint64_t(*v);
+        if (w == "wtime") l.time[WHITE] = *v;
+        if (w == "btime") l.time[BLACK] = *v;
+        if (w == "winc") l.inc[WHITE] = *v;
+        if (w == "binc") l.inc[BLACK] = *v;
+    }
+    return go;
 }
 
 // The board, its FEN and its key, as "d" prints them before the checkers.
@@ -162,9 +258,14 @@ void Engine::cmdPosition(std::istringstream& in) {
         return;
     }
     if (tok == "moves") {
-        while (in >> tok) {
+        for (int n = 1; in >> tok; ++n) {
             Move m = next.parseMove(tok);
-            if (m == MOVE_NONE) break;  // the rest of the list is not played
+            if (m == MOVE_NONE) {
+                // The rest of the list is not played.
+                out("info string move " + std::to_string(n) + quotedMove(tok) +
+                    " is not legal there; the moves from it on are not played");
+                break;
+            }
             next.makeMove(m);
             next.dropUnreachableHistory();
         }
@@ -173,37 +274,16 @@ void Engine::cmdPosition(std::istringstream& in) {
 }
 
 void Engine::cmdGo(std::istringstream& in) {
-    Limits limits;
-    bool ponder = false;
-    int perftDepth = 0;
-    const int64_t big = int64_t(1) << 40;
-    std::string tok;
-    while (in >> tok) {
-        if (tok == "depth")
-            limits.depth = int(parseNumber(in, 1, MAX_PLY - 4, 0));
-        else if (tok == "movetime")
-            limits.movetime = parseNumber(in, 1, big, 0);
-        else if (tok == "nodes")
-            limits.nodes = uint64_t(parseNumber(in, 1, big, 0));
-        else if (tok == "wtime")
-            limits.time[WHITE] = parseNumber(in, 1, big, 0);
-        else if (tok == "btime")
-            limits.time[BLACK] = parseNumber(in, 1, big, 0);
-        else if (tok == "winc")
-            limits.inc[WHITE] = parseNumber(in, 0, big, 0);
-        else if (tok == "binc")
-            limits.inc[BLACK] = parseNumber(in, 0, big, 0);
-        else if (tok == "movestogo")
-            limits.movestogo = int(parseNumber(in, 0, 1000, 0));
-        else if (tok == "mate")
-            limits.depth = int(parseNumber(in, 1, 60, 0)) * 2;
-        else if (tok == "infinite")
-            limits.infinite = true;
-        else if (tok == "ponder")
-            ponder = true;
-        else if (tok == "perft")
-            perftDepth = int(parseNumber(in, 1, 20, 0));
+    GoCommand go = readGo(in, pos);
+    if (!go.refused.empty()) {
+        // Answered at once, as a search of no position is.
+        out("info string go refused: " + go.refused);
+        out("bestmove (none) ponder (none)");
+        return;
     }
+    const Limits& limits = go.limits;
+    const bool ponder = go.ponder;
+    const int perftDepth = go.perftDepth;
     signals.stop = false;
     signals.depthAfterHit = 0;
     signals.pondering = ponder;

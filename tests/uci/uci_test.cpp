@@ -73,6 +73,27 @@ TEST(Position, MoveListStopsAtTheFirstTokenThatIsNotALegalMove) {
     }
 }
 
+// The engine says where it stopped playing the list, as it says why it rejects a FEN.
+TEST(Position, AMoveListCutAtAnIllegalMoveSaysWhere) {
+    const char* cases[][2] = {
+        {"position startpos moves e2e4 e7e5 e1e3 g8f6",
+         "info string move 3 e1e3 is not legal there; the moves from it on are not played"},
+        {"position startpos moves e2e4 zz",
+         "info string move 2 is not legal there; the moves from it on are not played"},
+        {"position startpos moves Checkers:",
+         "info string move 1 is not legal there; the moves from it on are not played"},
+    };
+    EngineHarness h;
+    for (auto& [line, said] : cases) {
+        h.clear();
+        h.send(line);
+        EXPECT_EQ(h.output(), std::vector<std::string>{said}) << line;
+    }
+    h.clear();
+    h.send("position startpos moves e2e4 e7e5");
+    EXPECT_EQ(h.output(), std::vector<std::string>{});
+}
+
 // A rejected position never leaves the engine on the one before: until a valid position
 // arrives it has no move to list or to play.
 TEST(Position, ARejectedPositionSaysWhyAndLeavesNoPosition) {
@@ -199,6 +220,56 @@ TEST(Go, BestMoveLineAlwaysCarriesBothWords) {
         EXPECT_EQ(w2, "ponder") << line;
         EXPECT_FALSE(reply.empty()) << line;
         EXPECT_FALSE(in >> extra) << line;
+    }
+}
+
+TEST(Go, SearchmovesChoosesAmongTheMovesGiven) {
+    const char* cases[][3] = {
+        {"position startpos", "go searchmoves g1f3 b1c3 depth 6", "g1f3 b1c3"},
+        // Mate in one on a8, left out: the rook is asked to choose between two quiet moves.
+        {"position fen 6k1/5ppp/8/8/8/8/5PPP/R5K1 w - - 0 1", "go depth 4 searchmoves a1b1 a1c1",
+         "a1b1 a1c1"},
+        {"position startpos", "go searchmoves e2e4 depth 3", "e2e4"},
+    };
+    EngineHarness h;
+    for (auto& [position, go, allowed] : cases) {
+        h.send(position);
+        h.clear();
+        h.send(go);
+        std::string line;
+        ASSERT_TRUE(h.waitFor("bestmove ", 20000, &line)) << go;
+        std::istringstream words(line);
+        std::string word, move;
+        words >> word >> move;
+        EXPECT_NE(std::string(allowed).find(move), std::string::npos) << go << ": " << line;
+    }
+}
+
+// A "go" that cannot be read is answered at once, with the reason, as one of no position.
+TEST(Go, AMalformedGoIsRefusedAndAnsweredAtOnce) {
+    const char* cases[][2] = {
+        {"go depth abc", "depth needs a whole number"},
+        {"go perft abc", "perft needs a whole number"},
+        {"go depth", "depth needs a whole number"},
+        {"go movetime 12x", "movetime needs a whole number"},
+        {"go searchmoves zz", "searchmoves: move 1 is not legal here"},
+        {"go searchmoves g1f3 e2e5 depth 3", "searchmoves: move 2 e2e5 is not legal here"},
+        {"go searchmoves", "searchmoves needs at least one move"},
+        {"go searchmoves depth 3", "searchmoves needs at least one move"},
+        {"go depth 5 sideways", "word 3 is no part of go"},
+        {"go ponder depth x", "depth needs a whole number"},
+    };
+    EngineHarness h;
+    h.send("position startpos");
+    for (auto& [go, why] : cases) {
+        h.clear();
+        h.send(go);
+        // The answer is printed before "go" returns: no search runs.
+        EXPECT_EQ(h.output(),
+                  (std::vector<std::string>{std::string("info string go refused: ") + why,
+                                            "bestmove (none) ponder (none)"}))
+            << go;
+        h.raw().waitForSearch();
     }
 }
 
