@@ -182,7 +182,12 @@ TEST_F(EngineHelperTest, SendsEachLineWholeWithOneNewline) {
         waitForEcho(c.text.size() + 1);
         engine.reset();  // the fake reads to the end of its input, then exits
         EXPECT_EQ(c.text + "\n", readFile(echoFile()));
-        EXPECT_EQ(std::vector<std::string>{"cmd = " + c.text}, logged);
+        // The log keeps the line's start; the engine gets it whole.
+        std::string line = "cmd = " + c.text;
+        if (line.size() > platform::kMaxLogLine)
+            line = line.substr(0, platform::kMaxLogLine) + " ... (cut, " +
+                   std::to_string(line.size()) + " bytes)";
+        EXPECT_EQ(std::vector<std::string>{line}, logged);
     }
 }
 
