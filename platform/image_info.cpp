@@ -4,6 +4,8 @@
 #include <cstring>
 #include <fstream>
 
+#include "platform/log.h"
+
 namespace platform {
 
 namespace {
@@ -73,6 +75,22 @@ bool readImageSize(const std::string& path, int* width, int* height) {
     static const unsigned char kPng[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
     if (!read(in, magic + 2, 6) || std::memcmp(magic, kPng, 8) != 0) return false;
     return pngSize(in, width, height);
+}
+
+bool readDrawableImageSize(const std::string& path, int* width, int* height) {
+    int w = 0, h = 0;
+    if (!readImageSize(path, &w, &h)) {
+        log("image %s refused: no PNG or JPEG header with a size", path.c_str());
+        return false;
+    }
+    if (w > kMaxImageSide || h > kMaxImageSide) {
+        log("image %s refused: %dx%d pixels, beyond %d on a side", path.c_str(), w, h,
+            kMaxImageSide);
+        return false;
+    }
+    *width = w;
+    *height = h;
+    return true;
 }
 
 }  // namespace platform

@@ -9,4 +9,12 @@ namespace platform {
 // truncated or malformed header, or a zero size.
 bool readImageSize(const std::string& path, int* width, int* height);
 
+// The largest side of an image the app draws: the texture size every phone's graphics
+// takes, twice our largest sheet. A file claiming more would take gigabytes to decode.
+inline constexpr int kMaxImageSide = 4096;
+
+// readImageSize, then that bound: false, with a log line, for an image that cannot be
+// sized or has a side beyond kMaxImageSide. Call it before decoding a file.
+bool readDrawableImageSize(const std::string& path, int* width, int* height);
+
 }  // namespace platform

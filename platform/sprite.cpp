@@ -61,10 +61,11 @@ std::shared_ptr<Sprite> Sprite::create(const std::string& fileName) {
     auto s = std::make_shared<Sprite>();
     std::string path = Resources::shared().fullPath(fileName);
     int w = 0, h = 0;
-    if (path.empty() || !readImageSize(path, &w, &h)) {
-        log("image %s not found or unreadable", fileName.c_str());
+    if (path.empty()) {
+        log("image %s not found", fileName.c_str());
         return s;
     }
+    if (!readDrawableImageSize(path, &w, &h)) return s;
     s->setFrame({path, {0, 0, w, h}});
     return s;
 }

@@ -4,6 +4,7 @@
 
 #include <cmath>
 
+#include "platform/image_info.h"
 #include "platform/log.h"
 #include "platform/sdl/sdl_file.h"
 
@@ -102,6 +103,9 @@ SDL_FRect SdlRenderer::toPixels(const Rect& r, SDL_RendererFlip* flip) const {
 const SdlRenderer::Image& SdlRenderer::image(const std::string& path) {
     if (auto it = images_.find(path); it != images_.end()) return it->second;
     Image img;
+    int w = 0, h = 0;
+    // Sized before it is decoded; a refused file is remembered as missing.
+    if (!readDrawableImageSize(path, &w, &h)) return images_.emplace(path, img).first->second;
     if (SDL_Surface* s = IMG_Load_RW(openForReading(path), 1)) {
         img.texture = SDL_CreateTextureFromSurface(renderer_, s);
         img.w = s->w;

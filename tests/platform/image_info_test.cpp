@@ -98,3 +98,38 @@ TEST(ImageInfo, EveryTruncatedHeaderIsFalse) {
         EXPECT_TRUE(platform::readImageSize(dir.write("cut", whole.substr(0, headerEnd)), &w, &h));
     }
 }
+
+// A file claiming a size no screen needs is refused from its header, before anything
+// decodes it.
+TEST(ImageInfo, ADrawableImageHasAtMostTheLargestSideOnEachSide) {
+    TempDir dir;
+    const struct {
+        const char* what;
+        std::string bytes;
+        bool drawable;
+    } cases[] = {
+        {"png at the bound", png(4096, 4096), true},
+        {"png one wider", png(4097, 16), false},
+        {"png one taller", png(16, 4097), false},
+        {"png claiming 65535 x 65535", png(65535, 65535), false},
+        {"png claiming 2^31 - 1 wide", png(0x7FFFFFFF, 1), false},
+        {"jpeg claiming 65535 x 65535", jpeg(frame(0xC0, 65535, 65535)), false},
+        {"no image at all", "garbage", false},
+    };
+    for (const auto& c : cases) {
+        LogCapture logs;
+        int w = -1, h = -1;
+        EXPECT_EQ(platform::readDrawableImageSize(dir.write("image", c.bytes), &w, &h), c.drawable)
+            << c.what;
+        EXPECT_EQ(logs.lines.size(), c.drawable ? 0u : 1u) << c.what;
+        if (!c.drawable) {
+            EXPECT_EQ(w, -1) << c.what;
+        }
+    }
+    LogCapture logs;
+    int w, h;
+    EXPECT_FALSE(platform::readDrawableImageSize(dir.write("image", png(65535, 65535)), &w, &h));
+    EXPECT_EQ(logs.lines,
+              std::vector<std::string>{"image " + dir.file("image") +
+                                       " refused: 65535x65535 pixels, beyond 4096 on a side"});
+}

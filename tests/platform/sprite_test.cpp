@@ -53,6 +53,11 @@ TEST_F(SpriteTest, FramesAndImagesHaveTheirPixelSizes) {
     auto missing = Sprite::createWithFrameName("bad.png");
     EXPECT_EQ(missing->contentSize(), (Size{0, 0}));
     EXPECT_EQ(Sprite::create("nothing.png")->contentSize(), (Size{0, 0}));
+    // An image claiming 65535 x 65535 pixels is refused as it is looked up.
+    dir.write("common/huge.png", png(65535, 65535));
+    auto huge = Sprite::create("huge.png");
+    EXPECT_EQ(huge->contentSize(), (Size{0, 0}));
+    EXPECT_EQ(huge->frame().texturePath, "");
     EXPECT_FALSE(SpriteFrameCache::shared().addSpriteFramesWithFile("none.plist"));
     EXPECT_GE(logs.lines.size(), 4u);
 

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
 
 #include "pixels.h"
 #include "platform/log.h"
@@ -145,6 +146,24 @@ TEST_F(RenderTest, MissingImageDrawsNothingAndLogsOnce) {
     }
     platform::setLogSink({});
     EXPECT_EQ(lines.size(), 1u);
+    EXPECT_EQ(at(1, 1), kBlack);
+}
+
+// A file whose header claims 65535 x 65535 pixels (16 GB decoded) is refused from its
+// header, once, and draws nothing; so is a sheet's texture that is no image at all.
+TEST_F(RenderTest, AnImageBeyondTheLargestSideIsRefusedBeforeDecoding) {
+    const std::string huge = scratchPath("huge.png"), garbage = scratchPath("garbage.png");
+    std::ofstream(huge, std::ios::binary) << png(65535, 65535);
+    std::ofstream(garbage, std::ios::binary) << "GIF89a";
+    std::vector<std::string> lines;
+    platform::setLogSink([&](const std::string& l) { lines.push_back(l); });
+    for (int i = 0; i < 3; ++i)
+        for (const std::string& path : {huge, garbage})
+            renderer->drawImage(path, PixelRect{0, 0, 4, 4}, Rect{{0, 0}, {4, 4}}, kOpaque);
+    platform::setLogSink({});
+    EXPECT_EQ(lines, (std::vector<std::string>{
+                         "image " + huge + " refused: 65535x65535 pixels, beyond 4096 on a side",
+                         "image " + garbage + " refused: no PNG or JPEG header with a size"}));
     EXPECT_EQ(at(1, 1), kBlack);
 }
 
