@@ -88,8 +88,14 @@ bool Launcher::openSurface() {
 int Launcher::run() {
     if (!openSurface()) return 1;
     const platform::Paths& paths = platform::paths();
-    text_ = std::make_unique<platform::sdl::SdlTextEngine>(
-        platform::sdl::loadFontMap(paths.resourceDir + "/fonts/fontmap.plist"));
+    const std::string fontMap = paths.resourceDir + "/fonts/fontmap.plist";
+    text_ = std::make_unique<platform::sdl::SdlTextEngine>(platform::sdl::loadFontMap(fontMap));
+    if (!text_->canShowText()) {
+        // Menus without text can be neither read nor tapped.
+        log("launcher: no font of %s opens; the app cannot show its screens and does not start",
+            fontMap.c_str());
+        return 1;
+    }
     renderer_->setTextEngine(text_.get());
     sound_ = std::make_unique<platform::sdl::SdlSound>();
     platform::setSoundEngine(sound_.get());

@@ -1,5 +1,6 @@
 #include "platform/sdl/sdl_text.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "platform/log.h"
@@ -77,9 +78,32 @@ TTF_Font* SdlTextEngine::openFile(const std::string& file, int size) {
     return f;
 }
 
-TTF_Font* SdlTextEngine::font(const std::string& name, int size) {
-    return openFile(fileFor(name), size);
+std::vector<std::string> SdlTextEngine::fallbackFiles() const {
+    std::vector<std::string> files;
+    auto add = [&](const std::string& f) {
+        if (std::find(files.begin(), files.end(), f) == files.end()) files.push_back(f);
+    };
+    if (auto it = files_.find("default"); it != files_.end()) add(it->second);
+    for (const auto& [name, file] : files_)
+        if (name != "cjk") add(file);
+    if (auto it = files_.find("cjk"); it != files_.end()) add(it->second);
+    return files;
 }
+
+TTF_Font* SdlTextEngine::font(const std::string& name, int size) {
+    const std::string file = fileFor(name);
+    if (TTF_Font* f = openFile(file, size)) return f;
+    for (const std::string& other : fallbackFiles()) {
+        TTF_Font* f = other == file ? nullptr : openFile(other, size);
+        if (!f) continue;
+        if (warned_.insert("open " + name).second)
+            log("fonts: \"%s\" does not open; using %s", name.c_str(), other.c_str());
+        return f;
+    }
+    return nullptr;
+}
+
+bool SdlTextEngine::canShowText() { return font("default", 16) != nullptr; }
 
 const SdlTextEngine::Layout& SdlTextEngine::layout(const TextStyle& style,
                                                    const std::string& utf8) {

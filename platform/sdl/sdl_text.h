@@ -19,8 +19,9 @@ struct SurfaceDeleter {
 using SurfacePtr = std::unique_ptr<SDL_Surface, SurfaceDeleter>;
 
 // Text through SDL2_ttf. Font names map to files through the font map; a name with no
-// mapping uses "default" (logged once per name). Characters the font lacks are taken
-// from the "cjk" font. Points are pixels.
+// mapping uses "default" (logged once per name). A mapped file that is missing or does
+// not open as a font gives way to one that does, "default" first (logged once per name).
+// Characters the font lacks are taken from the "cjk" font. Points are pixels.
 class SdlTextEngine : public TextEngine {
   public:
     explicit SdlTextEngine(std::map<std::string, std::string> fontFiles);
@@ -29,6 +30,10 @@ class SdlTextEngine : public TextEngine {
     SdlTextEngine& operator=(const SdlTextEngine&) = delete;
 
     Size measure(const TextStyle& style, const std::string& utf8) override;
+
+    // Whether any font of the map opens: without one no label has a size, so no menu
+    // can be read or tapped.
+    bool canShowText();
 
     // The laid-out block, white with alpha coverage, sized as measure() reports
     // (rounded up to whole pixels); null for an empty block or when no font loads.
@@ -56,6 +61,8 @@ class SdlTextEngine : public TextEngine {
     TTF_Font* font(const std::string& name, int size);
     TTF_Font* openFile(const std::string& file, int size);
     std::string fileFor(const std::string& name);
+    // Every mapped file, "default" first and "cjk" last, for a font that does not open.
+    std::vector<std::string> fallbackFiles() const;
 
     std::map<std::string, std::string> files_;
     std::set<std::string> warned_;

@@ -120,6 +120,25 @@ std::vector<std::string> childrenOf(pid_t pid) {
 
 // The app with the real engine: the engine runs as the app's child from the splash on,
 // and the main menu's back key tells it to quit and ends the app.
+// Without a font that opens, no menu could be read or tapped: the launcher says so and
+// ends rather than show screens without text.
+TEST_F(LauncherTest, NoFontThatOpensEndsTheStartWithTheReason) {
+    const fs::path res = dir / "res";
+    fs::create_directories(res / "fonts");
+    for (const char* folder : {"base", "hd", "ipad", "common"})
+        fs::create_directory_symlink(fs::path(CHESS_RESOURCE_DIR) / folder, res / folder);
+    std::ofstream(res / "fonts/broken.ttf") << "no font at all";
+    std::ofstream(res / "fonts/fontmap.plist")
+        << "<plist version=\"1.0\"><dict><key>default</key><string>broken.ttf</string>"
+           "<key>Verdana</key><string>missing.ttf</string></dict></plist>";
+    EXPECT_EQ(run("wait 2\nshot menu.png\n", "320x480", "--offscreen --resources res"), 1);
+    EXPECT_NE(err.find("no font of res/fonts/fontmap.plist opens; the app cannot show its "
+                       "screens and does not start"),
+              std::string::npos)
+        << err;
+    EXPECT_FALSE(fs::exists(dir / "menu.png"));
+}
+
 TEST_F(LauncherTest, RealEngineRunsAsAChildAndQuitsOnTheBackKey) {
     std::ofstream(dir / "script.txt") << "wait 2.5\nshot menu.png\nkey back\n";
     pid_t pid = fork();

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <fstream>
 
 #include "pixels.h"
 #include "platform/log.h"
@@ -153,6 +155,49 @@ TEST_F(TextTest, NoFontsMeansEmptyTextNotACrash) {
     SdlTextEngine none{{}};
     EXPECT_EQ(none.measure(TextStyle{"Verdana", 12}, "x"), Size{});
     EXPECT_EQ(none.render(TextStyle{"Verdana", 12}, "x"), nullptr);
+    platform::setLogSink({});
+}
+
+// A missing, corrupt or cut font file leaves no label without text: the name takes a
+// font that opens, with one log line.
+TEST_F(TextTest, AFontThatDoesNotOpenGivesWayToOneThatDoes) {
+    std::map<std::string, std::string> map = fonts(true);
+    const std::string garbage = scratchPath("garbage.ttf"), cut = scratchPath("cut.ttf");
+    std::ofstream(garbage) << "no font at all";
+    std::ifstream whole(map.at("default"), std::ios::binary);
+    std::string start(2000, '\0');
+    whole.read(start.data(), std::streamsize(start.size()));
+    std::ofstream(cut, std::ios::binary) << start;
+    map["default"] = garbage;
+    map["Verdana"] = cut;
+    map["Helvetica"] = scratchPath("missing.ttf");
+    SdlTextEngine broken{map};
+    std::vector<std::string> lines;
+    platform::setLogSink([&](const std::string& l) { lines.push_back(l); });
+    const Size serif = broken.measure(TextStyle{"Georgia-BoldItalic", 14}, "Play");
+    EXPECT_GT(serif.width, 0);
+    for (const char* name : {"Verdana", "Helvetica", "default"}) {
+        EXPECT_EQ(broken.measure(TextStyle{name, 14}, "Play"), serif) << name;
+        EXPECT_EQ(std::count_if(lines.begin(), lines.end(),
+                                [&](const std::string& l) {
+                                    return l.find("\"" + std::string(name) + "\" does not open") !=
+                                           std::string::npos;
+                                }),
+                  1)
+            << name;
+    }
+    EXPECT_TRUE(broken.canShowText());
+    platform::setLogSink({});
+}
+
+TEST_F(TextTest, NoFontThatOpensMeansNoTextCanBeShown) {
+    platform::setLogSink([](const std::string&) {});
+    EXPECT_TRUE(text.canShowText());
+    const std::string garbage = scratchPath("garbage.ttf");
+    std::ofstream(garbage) << "no font at all";
+    SdlTextEngine broken{{{"default", garbage}, {"Verdana", scratchPath("missing.ttf")}}};
+    EXPECT_FALSE(broken.canShowText());
+    EXPECT_FALSE(SdlTextEngine{{}}.canShowText());
     platform::setLogSink({});
 }
 
