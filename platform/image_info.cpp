@@ -16,7 +16,7 @@ uint32_t bigEndian(const unsigned char* p, int bytes) {
     return v;
 }
 
-bool read(std::ifstream& in, unsigned char* into, size_t n) {
+bool read(std::istream& in, unsigned char* into, size_t n) {
     in.read(reinterpret_cast<char*>(into), static_cast<std::streamsize>(n));
     return static_cast<size_t>(in.gcount()) == n;
 }
@@ -29,7 +29,7 @@ bool setSize(uint32_t w, uint32_t h, int* width, int* height) {
 }
 
 // After the 8-byte signature comes the IHDR chunk: length 13, type, width, height.
-bool pngSize(std::ifstream& in, int* width, int* height) {
+bool pngSize(std::istream& in, int* width, int* height) {
     unsigned char h[16];
     if (!read(in, h, sizeof h) || bigEndian(h, 4) != 13 || std::memcmp(h + 4, "IHDR", 4) != 0) {
         return false;
@@ -43,7 +43,7 @@ bool isFrameMarker(unsigned char m) {
 }
 
 // Walks the marker segments after SOI up to the first frame header.
-bool jpegSize(std::ifstream& in, int* width, int* height) {
+bool jpegSize(std::istream& in, int* width, int* height) {
     for (;;) {
         unsigned char b = 0;
         if (!read(in, &b, 1) || b != 0xFF) return false;
@@ -69,6 +69,10 @@ bool jpegSize(std::ifstream& in, int* width, int* height) {
 
 bool readImageSize(const std::string& path, int* width, int* height) {
     std::ifstream in(path, std::ios::binary);
+    return readImageSize(in, width, height);
+}
+
+bool readImageSize(std::istream& in, int* width, int* height) {
     unsigned char magic[8];
     if (!in || !read(in, magic, 2)) return false;
     if (magic[0] == 0xFF && magic[1] == 0xD8) return jpegSize(in, width, height);
@@ -78,13 +82,18 @@ bool readImageSize(const std::string& path, int* width, int* height) {
 }
 
 bool readDrawableImageSize(const std::string& path, int* width, int* height) {
+    std::ifstream in(path, std::ios::binary);
+    return readDrawableImageSize(in, path, width, height);
+}
+
+bool readDrawableImageSize(std::istream& in, const std::string& name, int* width, int* height) {
     int w = 0, h = 0;
-    if (!readImageSize(path, &w, &h)) {
-        log("image %s refused: no PNG or JPEG header with a size", path.c_str());
+    if (!readImageSize(in, &w, &h)) {
+        log("image %s refused: no PNG or JPEG header with a size", name.c_str());
         return false;
     }
     if (w > kMaxImageSide || h > kMaxImageSide) {
-        log("image %s refused: %dx%d pixels, beyond %d on a side", path.c_str(), w, h,
+        log("image %s refused: %dx%d pixels, beyond %d on a side", name.c_str(), w, h,
             kMaxImageSide);
         return false;
     }

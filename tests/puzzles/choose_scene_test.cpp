@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include "app/prefs.h"
 #include "game/game_scene.h"
 #include "platform/preferences.h"
@@ -113,6 +115,10 @@ TEST_F(ChooseSceneTest, AnOffsetOfZeroOrOutsideTheListIsNotTakenAsItStands) {
         {-1e6f, kView - 60 * kRow},  // the set has become shorter: its first row
         {500, 0},                    // past the last row: the last row
         {-10 * kRow, -10 * kRow},    // in range: as stored
+        // No number at all: nothing stored, and the list is not left blank.
+        {std::numeric_limits<float>::quiet_NaN(), kView - 60 * kRow},
+        {std::numeric_limits<float>::infinity(), kView - 60 * kRow},
+        {-std::numeric_limits<float>::infinity(), kView - 60 * kRow},
     };
     for (const Case& c : cases) {
         prefs::setChooserOffset(2, c.stored);
