@@ -43,7 +43,8 @@ const std::vector<std::string>& allKeys() {
               "b_noking",  "w_noking",     "b_toomanypiece", "w_toomanypiece", "b_incheck",
               "w_incheck", "differ",       "board",          "piece",          "voice",
               "music",     "tips",         "language",       "info",           "devinfo",
-              "none",      "pawn_edge"})
+              "none",      "pawn_edge",    "beginner",       "casual",         "club",
+              "strong",    "expert",       "master",         "depth"})
             k.push_back(s);
         return k;
     }();

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "app/keys.h"
+#include "app/strength.h"
 #include "platform/log.h"
 #include "platform/preferences.h"
 
@@ -36,10 +37,14 @@ void setMusic(bool on) { store().setBool(kMusic, on); }
 bool tips() { return store().getBool(kTips, true); }
 void setTips(bool on) { store().setBool(kTips, on); }
 
-int difficulty() { return ranged(kDifficulty, 15, kMinDifficulty, kMaxDifficulty); }
-void setDifficulty(int depth) {
-    store().setInteger(kDifficulty, std::clamp(depth, kMinDifficulty, kMaxDifficulty));
+int strength() {
+    const int v = store().getInteger(kDifficulty, strength::Level::kMostDepth);
+    const int level = strength::levelOf(v).stored;
+    if (level != v) platform::log("%s %d is no strength, read as %d", kDifficulty, v, level);
+    return level;
 }
+void setStrength(int stored) { store().setInteger(kDifficulty, strength::levelOf(stored).stored); }
+int difficulty() { return strength::searchDepth(strength::levelOf(strength())); }
 int boardStyle() { return ranged(kBoard, 3, 1, kBoardStyles); }
 void setBoardStyle(int set) { store().setInteger(kBoard, std::clamp(set, 1, kBoardStyles)); }
 int pieceStyle() { return ranged(kChess, 1, 1, kPieceStyles); }

@@ -9,8 +9,6 @@ namespace prefs {
 
 // Ranges of the settings screen's controls. A stored value outside its range (an old or
 // edited file) reads as the nearest value inside, with a log line; setters clamp too.
-inline constexpr int kMinDifficulty = 3;
-inline constexpr int kMaxDifficulty = 15;
 inline constexpr int kBoardStyles = 8;  // board sets 1..8
 inline constexpr int kPieceStyles = 6;  // piece sets 1..6
 inline constexpr int kLanguages = 2;    // languages 0..1
@@ -25,8 +23,11 @@ bool music();  // background music on; default true
 void setMusic(bool on);
 bool tips();  // target markers when a piece is picked up; default true
 void setTips(bool on);
-int difficulty();  // engine search depth; default 15
-void setDifficulty(int depth);
+// The engine's strength (app/strength.h): a rated level's rating or a full-strength depth;
+// default full strength at depth 15. A stored value that is no level reads as the nearest.
+int strength();
+void setStrength(int stored);
+int difficulty();  // the depth of the engine's search at that strength
 int boardStyle();  // board image set; default 3
 void setBoardStyle(int set);
 int pieceStyle();  // piece image set; default 1

@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "app/cs_layer.h"
+#include "app/strength.h"
 #include "platform/slider.h"
 #include "puzzles/chess_board.h"
 
@@ -17,7 +18,8 @@ class SettingHost {
 };
 
 // The settings: strength slider, board and piece carousels, sound, music and tips
-// switches, language. Every change is stored at once. With a mode 0 record it is a
+// switches, language, in seven cards under a titled top bar; each card's contents stay
+// inside it at every window size. Every change is stored at once. With a mode 0 record it is a
 // screen of its own that returns to the main menu; with any other it is the game
 // screen's overlay: built parked off screen, shown by present(), parked again when it
 // closes, keeping what it shows between visits.
@@ -57,10 +59,10 @@ class Setting : public CSLayer {
 
     int boardStyle = 3;
     int pieceStyle = 1;
-    int searchDepth = 15;
+    int searchDepth = 15;  // the stored strength: a rating or a full-strength depth
     ChessBoard setup;
     std::shared_ptr<platform::Menu> settingsMenu;
-    platform::LabelPtr percentLabel;
+    platform::LabelPtr percentLabel;  // the strength's rating and word
     std::shared_ptr<platform::Layer> boardCarousel, pieceCarousel;
     platform::Vec2 swipeStart;
     bool swipeOnBoardRow = false;
@@ -77,10 +79,18 @@ class Setting : public CSLayer {
     Carousel pieceRow();
 
     float rowY(int row) const;
-    // Adds a row's box; returns its left edge.
-    float setbox(int row, int tag);
-    void addTitle(int row, const char* key, float boxLeft);
-    void addSlider();
+    // The rows' scale: 1 where seven rows of the full height fit, less where they do not.
+    float fit() const;
+    // Adds a row's card and keeps its edges, within the window.
+    void setbox(int row, int tag);
+    platform::Label* addTitle(int row, const char* key);
+    // The slider over strength::offered() and the level's label, right of `title`.
+    void addSlider(const platform::Label& title);
+    std::string levelText(const strength::Level& level) const;
+    void showLevel(const strength::Level& level);
+    // Where a carousel shows its chosen set, and the distance between two sets.
+    float carouselX() const;
+    float previewPitch() const;
     void addCarousel(const Carousel& row, const char* frameFormat, int rowNumber);
     void addSwitch(int row, bool on, platform::MenuCallback handler);
     void addLanguages();
@@ -90,4 +100,8 @@ class Setting : public CSLayer {
     void stepTo(const Carousel& row, int to);
     void leave();
     platform::Node* gameLayer() const;
+
+    float unit = 1;  // s r times fit(): the size unit of the rows
+    float cardLeft = 0, cardRight = 0;
+    float levelRoom = 0;  // the width the level's label may take
 };

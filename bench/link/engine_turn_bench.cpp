@@ -1,11 +1,13 @@
-// How long the user waits for engine.exe's move at the default strength, with the commands
-// the game screen sends for a turn the engine did not expect: "stop", the position line,
-// "d" and "go depth N", then polls until the answer is complete as the turn poller judges
-// it. After each answer the engine ponders ("go ponder") as in the app. The user's side
-// plays the engine's expected reply, so the game is a real one; a finished or repeated
-// game goes on from the next opening. Prints the median and the worst over the turns.
+// How long the user waits for engine.exe's move at a strength of the settings, with the
+// commands the game screen sends for a turn the engine did not expect: "stop", the position
+// line, "d" and the strength's "go" line (after its options, once), then polls until the
+// answer is complete as the turn poller judges it. After each answer the engine ponders ("go
+// ponder") as in the app. The user's side plays the engine's expected reply, so the game is a real
+// one; a finished or repeated game goes on from the next opening. Prints the median and the worst
+// over the turns.
 //
-// Usage: engine_turn_bench [TURNS [DEPTH]] (default 50 turns at depth 15).
+// Usage: engine_turn_bench [TURNS [STRENGTH]] (default 50 turns at full strength, depth 15);
+// STRENGTH as the settings store it: a rating 600..2000 or a full-strength depth 3..15.
 #include <unistd.h>
 
 #include <algorithm>
@@ -17,6 +19,7 @@
 #include <string>
 #include <vector>
 
+#include "app/strength.h"
 #include "engine/engine_helper.h"
 #include "game/clock.h"
 #include "game/engine_reply.h"
@@ -48,7 +51,8 @@ std::string positionLine(const std::string& fen, const std::vector<std::string>&
 int main(int argc, char** argv) {
     namespace fs = std::filesystem;
     const int turns = argc > 1 ? std::atoi(argv[1]) : 50;
-    const int depth = argc > 2 ? std::atoi(argv[2]) : 15;
+    const int stored = argc > 2 ? std::atoi(argv[2]) : 15;
+    const strength::EngineOrders orders = strength::engineOrders(stored);
     platform::setLogSink([](const std::string&) {});
     const fs::path dir = fs::temp_directory_path() / ("turn-bench-" + std::to_string(getpid()));
     fs::create_directories(dir);
@@ -57,6 +61,7 @@ int main(int argc, char** argv) {
     EngineHelper engine;
     engine.setFilesDir(dir.string());
     engine.init();
+    for (const std::string& option : orders.options) engine.setCmd(option);
     const std::vector<std::string> starts = openings();
     size_t game = 0;
     std::vector<std::string> moves;
@@ -65,7 +70,7 @@ int main(int argc, char** argv) {
         if (!moves.empty()) engine.setCmd("stop");
         engine.setCmd(positionLine(starts[game], moves));
         engine.setCmd("d");
-        engine.setCmd("go depth " + std::to_string(depth));
+        engine.setCmd(orders.go);
         const auto begin = Clock::now();
         std::string reply;
         game::EngineReply answer;
@@ -91,7 +96,7 @@ int main(int argc, char** argv) {
     engine.shutdown();
     fs::remove_all(dir);
     std::sort(ms.begin(), ms.end());
-    std::printf("%d engine turns at depth %d: median %.0f ms, worst %.0f ms\n", turns, depth,
-                ms[ms.size() / 2], ms.back());
+    std::printf("%d engine turns at strength %d (%s): median %.0f ms, worst %.0f ms\n", turns,
+                strength::levelOf(stored).stored, orders.go.c_str(), ms[ms.size() / 2], ms.back());
     return 0;
 }

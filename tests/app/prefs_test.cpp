@@ -35,6 +35,7 @@ TEST_F(PrefsTest, AFreshInstallReadsOneDefaultPerKey) {
     EXPECT_TRUE(prefs::sound());
     EXPECT_TRUE(prefs::music());
     EXPECT_TRUE(prefs::tips());
+    EXPECT_EQ(prefs::strength(), 15);
     EXPECT_EQ(prefs::difficulty(), 15);
     EXPECT_EQ(prefs::boardStyle(), 3);
     EXPECT_EQ(prefs::pieceStyle(), 1);
@@ -76,9 +77,9 @@ TEST_F(PrefsTest, EverySetterWritesItsOwnKey) {
         {"tips", [] { prefs::setTips(false); },
          [](const Preferences& p) { return !p.getBool("tips", true); },
          [] { return !prefs::tips(); }},
-        {"diffcult", [] { prefs::setDifficulty(7); },
-         [](const Preferences& p) { return p.getInteger("diffcult", -1) == 7; },
-         [] { return prefs::difficulty() == 7; }},
+        {"diffcult", [] { prefs::setStrength(1200); },
+         [](const Preferences& p) { return p.getInteger("diffcult", -1) == 1200; },
+         [] { return prefs::strength() == 1200; }},
         {"board", [] { prefs::setBoardStyle(5); },
          [](const Preferences& p) { return p.getInteger("board", -1) == 5; },
          [] { return prefs::boardStyle() == 5; }},
@@ -138,9 +139,11 @@ TEST_F(PrefsTest, RangedValuesStayInsideTheirRanges) {
         std::function<void(int)> set;
     };
     const Case cases[] = {
-        {"diffcult", 2, 3, prefs::difficulty, prefs::setDifficulty},
-        {"diffcult", 16, 15, prefs::difficulty, prefs::setDifficulty},
-        {"diffcult", -100, 3, prefs::difficulty, prefs::setDifficulty},
+        {"diffcult", 2, 3, prefs::strength, prefs::setStrength},
+        {"diffcult", 16, 15, prefs::strength, prefs::setStrength},
+        {"diffcult", -100, 3, prefs::strength, prefs::setStrength},
+        {"diffcult", 1299, 1200, prefs::strength, prefs::setStrength},
+        {"diffcult", 9000, 2000, prefs::strength, prefs::setStrength},
         {"board", 0, 1, prefs::boardStyle, prefs::setBoardStyle},
         {"board", 9, 8, prefs::boardStyle, prefs::setBoardStyle},
         {"chess", 0, 1, prefs::pieceStyle, prefs::setPieceStyle},

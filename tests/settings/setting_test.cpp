@@ -5,6 +5,7 @@
 #include "../app/app_fixture.h"
 #include "app/main_menu.h"
 #include "app/prefs.h"
+#include "app/strength.h"
 #include "platform/slider.h"
 
 using namespace platform;
@@ -44,13 +45,30 @@ class SettingTest : public AppTest {
     void swipePieces(float dx) { drag({kOnPieces, rowY(3)}, {kOnPieces + dx, rowY(3)}); }
 
     Node* preview(Layer* carousel, int set) { return carousel->getChildByTag(set); }
+    // The style rows' card: the board row's box within the window.
+    Rect card() const {
+        Rect box = setting->getChildByTag(Setting::kBoardRowTag)->boundingBox();
+        const float left = std::max(box.minX(), 0.f);
+        return {{left, box.minY()},
+                {std::min(box.maxX(), setting->winSize.width) - left, box.size.height}};
+    }
+    // Where a carousel shows its chosen set, and the distance between two sets.
+    float carouselX() const { return card().minX() + 0.7f * card().size.width; }
+    float pitch() const { return 0.2f * card().size.width; }
     // The set shown at the carousel's centre once it has come to rest.
     int shownSet(Layer* carousel) {
         for (auto& p : carousel->children())
-            if (std::abs(p->position().x + carousel->position().x - 0.7f * kW) < 0.01f &&
+            if (std::abs(p->position().x + carousel->position().x - carouselX()) < 0.01f &&
                 p->opacity() == 255)
                 return p->tag();
         return 0;
+    }
+    std::string levelShown() const { return setting->percentLabel->string(); }
+    // What the label shows for a rating and its word, and for full strength its depth.
+    std::string level(int rating, const char* word, int depth = 0) const {
+        std::string shown = std::to_string(rating) + " \u00b7 " + setting->text(word);
+        if (depth) shown += " \u00b7 " + setting->text("depth") + " " + std::to_string(depth);
+        return shown;
     }
     MenuItemToggle* toggleAt(int row) {
         for (auto& c : setting->settingsMenu->children())
@@ -82,8 +100,9 @@ TEST_F(SettingTest, AFreshInstallShowsTheDefaults) {
     EXPECT_EQ(shownSet(setting->boardCarousel.get()), 3);
     EXPECT_EQ(shownSet(setting->pieceCarousel.get()), 1);
     ASSERT_NE(slider(), nullptr);
-    EXPECT_EQ(slider()->value(), 15);
-    EXPECT_EQ(setting->percentLabel->string(), "99.00%");
+    // Full strength at depth 15, the row's last level.
+    EXPECT_EQ(slider()->value(), slider()->maximumValue());
+    EXPECT_EQ(levelShown(), level(strength::levelOf(15).rating, "master", 15));
     for (int row : {4, 5, 6}) {
         ASSERT_NE(toggleAt(row), nullptr) << row;
         EXPECT_EQ(toggleAt(row)->selectedIndex(), 1) << row;
@@ -102,72 +121,124 @@ TEST_F(SettingTest, AFreshInstallShowsTheDefaults) {
     EXPECT_TRUE(prefs::music());
 }
 
-TEST_F(SettingTest, RowsAndPreviewsSitWhereTheLayoutPutsThem) {
-    struct Case {
-        Size win;
-        float s, r;
-    } cases[] = {{{320, 480}, 1, 1}, {{480, 800}, 0.75f, 2}, {{768, 1024}, 1, 2.1333334f}};
-    for (const Case& c : cases) {
-        SCOPED_TRACE(testing::Message() << c.win.width << "x" << c.win.height);
-        ASSERT_NE(open(c.win), nullptr);
-        float W = c.win.width, H = c.win.height, sr = c.s * c.r;
-        Node* boards = setting->getChildByTag(Setting::kBoardRowTag);
-        Node* pieces = setting->getChildByTag(Setting::kPieceRowTag);
-        ASSERT_NE(boards, nullptr);
-        ASSERT_NE(pieces, nullptr);
-        EXPECT_FLOAT_EQ(boards->position().y, H - 85 * sr - 63 * sr);
-        EXPECT_FLOAT_EQ(pieces->position().y, H - 85 * sr - 2 * 63 * sr);
-        EXPECT_NEAR(boards->boundingBox().size.height, 62 * sr, 1e-3);
-        EXPECT_FLOAT_EQ(boards->scaleX(), c.r * c.s * 0.6f);
-        // Each title starts 8 s r inside its box, also where the box is narrower than
-        // the window.
-        for (auto& node : setting->children()) {
-            auto* title = dynamic_cast<Label*>(node.get());
-            if (!title || title == setting->percentLabel.get()) continue;
-            EXPECT_NEAR(title->boundingBox().minX(),
-                        std::max(boards->boundingBox().minX(), 0.f) + 8 * sr, 1e-3)
-                << title->string();
+// At every size the seven cards lie between the titled top bar and the bottom edge, and
+// what each card holds lies inside it.
+TEST_F(SettingTest, EveryRowFitsInItsCardAtEverySize) {
+    for (Size win : {Size{320, 480}, Size{480, 800}, Size{768, 1024}})
+        for (int language : {0, 1}) {
+            SCOPED_TRACE(testing::Message()
+                         << win.width << "x" << win.height << " language " << language);
+            prefs::setLanguage(language);
+            prefs::flush();
+            ASSERT_NE(open(win), nullptr);
+            const float W = win.width, H = win.height;
+            const float sr = setting->imageScale * setting->resScale;
+            const float topBar = H - 60 * sr;
+            std::vector<Rect> cards;
+            std::vector<Label*> labels;
+            Rect panel;
+            for (auto& node : setting->children()) {
+                if (auto* label = dynamic_cast<Label*>(node.get())) labels.push_back(label);
+                auto* sprite = dynamic_cast<Sprite*>(node.get());
+                if (!sprite || sprite->zOrder() != 0) continue;
+                const Rect box = sprite->boundingBox();
+                if (box.size.width > W) {
+                    panel = box;
+                } else {
+                    cards.push_back(box);
+                }
+            }
+            ASSERT_EQ(cards.size(), 7u);
+            auto inCard = [&](const Rect& r) {
+                for (const Rect& c : cards)
+                    if (r.minX() >= std::max(c.minX(), 0.f) && r.maxX() <= std::min(c.maxX(), W) &&
+                        r.minY() >= c.minY() && r.maxY() <= c.maxY())
+                        return true;
+                return false;
+            };
+            for (size_t i = 0; i < cards.size(); ++i) {
+                EXPECT_GE(cards[i].minY(), 0) << i;
+                EXPECT_LE(cards[i].maxY(), topBar + 6 * sr) << i;
+                if (i) {
+                    EXPECT_LE(cards[i].maxY(), cards[i - 1].minY()) << i;
+                }
+            }
+            // The panel behind the rows reaches below the last one.
+            EXPECT_LE(panel.minY(), cards.back().minY());
+            // The title in the top bar, the other labels in their cards.
+            bool titled = false;
+            for (Label* label : labels) {
+                const Rect r = label->boundingBox();
+                if (label->string() == setting->text("maintitle4")) {
+                    titled = r.minY() >= topBar && r.maxY() <= H;
+                    continue;
+                }
+                EXPECT_TRUE(inCard(r)) << label->string();
+            }
+            EXPECT_TRUE(titled);
+            for (auto& item : setting->settingsMenu->children()) {
+                if (item->position().y > topBar) continue;  // the home button
+                EXPECT_TRUE(inCard(item->boundingBox())) << item->tag();
+            }
+            // The previews that show, and the slider with its thumb at either end.
+            for (Layer* carousel : {setting->boardCarousel.get(), setting->pieceCarousel.get()})
+                for (auto& preview : carousel->children()) {
+                    if (preview->opacity() == 0) continue;
+                    EXPECT_TRUE(inCard(preview->boundingBox())) << preview->tag();
+                }
+            const Rect track = slider()->boundingBox();
+            const float thumb = 30 * slider()->scale(), middle = (track.minY() + track.maxY()) / 2;
+            const Rect reach{{track.minX() - thumb / 2, middle - thumb / 2},
+                             {track.size.width + thumb, thumb}};
+            EXPECT_TRUE(inCard(reach));
+            // The level stands clear of the thumb, wherever the thumb is.
+            EXPECT_GE(setting->percentLabel->boundingBox().minY(), reach.maxY());
         }
-        // Board set 3 in the middle at the default scale, its neighbours a fifth of the
-        // width away, smaller and faint; the rest hidden.
-        Layer* carousel = setting->boardCarousel.get();
-        EXPECT_FLOAT_EQ(preview(carousel, 3)->position().x, 0.7f * W);
-        EXPECT_FLOAT_EQ(preview(carousel, 3)->scale(), c.s);
-        for (int set : {2, 4}) {
-            EXPECT_FLOAT_EQ(preview(carousel, set)->position().x, 0.7f * W + (set - 3) * 0.2f * W);
-            EXPECT_FLOAT_EQ(preview(carousel, set)->scale(), c.s * 0.6f);
-            EXPECT_EQ(preview(carousel, set)->opacity(), 100);
-        }
-        for (int set : {1, 5, 6, 7, 8}) EXPECT_EQ(preview(carousel, set)->opacity(), 0) << set;
-        EXPECT_EQ(setting->pieceCarousel->children().size(), 6u);
-        // The slider hangs from the first row's middle line, the percentage stands on it.
-        Rect track = slider()->boundingBox();
-        EXPECT_NEAR(track.maxY(), H - 85 * sr, 1e-3);
-        EXPECT_NEAR((track.minX() + track.maxX()) / 2, W / 2, 1e-3);
-        EXPECT_FLOAT_EQ(slider()->scale(), c.s * 0.7f * c.r);
-        EXPECT_EQ(setting->percentLabel->position(), (Vec2{0.8f * W, H - 85 * sr}));
-        EXPECT_EQ(setting->percentLabel->anchorPoint(), (Vec2{0.5f, 0}));
-        EXPECT_EQ(toggleAt(4)->position().x, 0.85f * W);
-        EXPECT_FLOAT_EQ(toggleAt(4)->scale(), c.s * 1.2f);
+}
+
+// The slider goes from the weakest rated level to full strength; the label shows each
+// level's rating and word, also on a screen built afterwards.
+TEST_F(SettingTest, TheSliderStoresALevelAndTheLabelReadsWhatIsStored) {
+    prefs::setLanguage(0);
+    prefs::flush();
+    ASSERT_NE(open({kW, kH}), nullptr);
+    const Rect track = slider()->boundingBox();
+    const float y = (track.minY() + track.maxY()) / 2;
+    tap({track.minX(), y});
+    EXPECT_EQ(levelShown(), "600 \u00b7 beginner");
+    EXPECT_EQ(stored().getInteger("diffcult", -1), 600);
+    ASSERT_NE(open({kW, kH}), nullptr);
+    EXPECT_EQ(levelShown(), "600 \u00b7 beginner");
+    EXPECT_EQ(slider()->value(), 0);
+
+    tap({track.maxX(), y});
+    EXPECT_EQ(levelShown(), level(strength::levelOf(15).rating, "master", 15));
+    EXPECT_EQ(stored().getInteger("diffcult", -1), 15);
+    // Every level of the row, each read back by a new screen.
+    const auto row = strength::offered();
+    const float step = track.size.width / float(row.size() - 1);
+    for (size_t i = 0; i < row.size(); ++i) {
+        tap({track.minX() + step * float(i), y});
+        EXPECT_EQ(stored().getInteger("diffcult", -1), row[i].stored) << i;
+        ASSERT_NE(open({kW, kH}), nullptr);
+        EXPECT_EQ(slider()->value(), float(i));
+        EXPECT_EQ(levelShown(), level(row[i].rating, strength::wordKey(row[i].rating),
+                                      row[i].isRated() ? 0 : row[i].stored));
     }
 }
 
-TEST_F(SettingTest, TheSliderShowsItsPercentageAndStoresTheDepth) {
-    Rect track = slider()->boundingBox();
-    float y = (track.minY() + track.maxY()) / 2;
-    tap({track.minX(), y});
-    EXPECT_EQ(setting->percentLabel->string(), "0.00%");
-    EXPECT_EQ(stored().getInteger("diffcult", -1), 3);
-    tap({track.maxX(), y});
-    // Built with depth 15 it showed 99.00%; moved there it shows 100.00%.
-    EXPECT_EQ(setting->percentLabel->string(), "100.00%");
-    EXPECT_EQ(stored().getInteger("diffcult", -1), 15);
-    tap({track.minX() + track.size.width / 2, y});
-    EXPECT_EQ(setting->percentLabel->string(), "50.00%");
-    EXPECT_EQ(stored().getInteger("diffcult", -1), 9);
-    // The label of a new screen uses the other formula.
+// A depth stored by the app before the rated levels keeps its meaning: it is shown with
+// its own rating and stays stored until the slider moves.
+TEST_F(SettingTest, ADepthStoredBeforeTheLevelsReadsAsThatDepth) {
+    prefs::setLanguage(0);
+    Preferences::shared().setInteger("diffcult", 7);
+    prefs::flush();
     ASSERT_NE(open({kW, kH}), nullptr);
-    EXPECT_EQ(setting->percentLabel->string(), "59.40%");
+    const strength::Level depth7 = strength::levelOf(7);
+    EXPECT_EQ(levelShown(), level(depth7.rating, strength::wordKey(depth7.rating), 7));
+    EXPECT_EQ(slider()->value(), float(strength::offeredIndex(depth7)));
+    EXPECT_EQ(Preferences::shared().getInteger("diffcult", -1), 7);
+    EXPECT_EQ(prefs::difficulty(), 7);
 }
 
 TEST_F(SettingTest, SwipesStepTheirOwnRowWithinItsSets) {
@@ -217,13 +288,13 @@ TEST_F(SettingTest, AStepSlidesScalesAndFadesInHalfASecond) {
     Layer* boards = setting->boardCarousel.get();
     swipeBoards(-100);
     step(0.25f);
-    EXPECT_NEAR(boards->position().x, -0.1f * kW, 2);
+    EXPECT_NEAR(boards->position().x, -pitch() / 2, 2);
     EXPECT_GT(preview(boards, 4)->scale(), 0.6f * 0.75f);
     EXPECT_LT(preview(boards, 4)->scale(), 0.75f);
     EXPECT_GT(preview(boards, 5)->opacity(), 0);
     EXPECT_LT(preview(boards, 2)->opacity(), 100);
     step(0.25f);
-    EXPECT_FLOAT_EQ(boards->position().x, -0.2f * kW);
+    EXPECT_FLOAT_EQ(boards->position().x, -pitch());
     EXPECT_FLOAT_EQ(preview(boards, 4)->scale(), 0.75f);
     EXPECT_EQ(preview(boards, 4)->opacity(), 255);
     EXPECT_FLOAT_EQ(preview(boards, 3)->scale(), 0.75f * 0.6f);
@@ -245,7 +316,7 @@ TEST_F(SettingTest, QuickSwipesEndOnASet) {
     swipeBoards(-100);
     step(1);
     EXPECT_EQ(setting->boardStyle, 5);
-    EXPECT_FLOAT_EQ(boards->position().x, -0.4f * kW);
+    EXPECT_FLOAT_EQ(boards->position().x, -2 * pitch());
     EXPECT_EQ(shownSet(boards), 5);
     for (int set = 1; set <= 8; ++set)
         EXPECT_EQ(preview(boards, set)->opacity(), set == 5                 ? 255
@@ -299,8 +370,7 @@ TEST_F(SettingTest, LanguageItemsSwitchTheTablesOfLaterScreens) {
     // What is on screen keeps its language; the next screen is in English.
     auto titleOf = [this](Setting* s) {
         for (auto& c : s->children())
-            if (auto* l = dynamic_cast<Label*>(c.get());
-                l && l->position().y == rowY(1) && l->anchorPoint() == Vec2{0, 0})
+            if (auto* l = dynamic_cast<Label*>(c.get()); l && l->anchorPoint() == Vec2{0, 0})
                 return l->string();
         return std::string();
     };
