@@ -12,6 +12,10 @@ class EngineHelper;
 
 namespace review {
 
+// The depth of every position's search: a 60-move game takes about ten seconds on a desktop
+// machine, well within a minute on a phone, and the marks barely change deeper.
+inline constexpr int kReviewDepth = 12;
+
 // Evaluates every position of a game, first to last, at a fixed depth with an engine
 // process of its own, never waiting on it: poll(), called on a timer, takes what has
 // arrived and asks for the next position. A position where the game is over is evaluated

@@ -71,7 +71,8 @@ bool Review::init(const chess::PgnGame& game, bool whiteAtBottom, std::function<
     setKeypadEnabled(true);
     addBg();
     opinionShow();
-    analyser_ = std::make_unique<review::Analyser>(game.fen, moves_, kDepth, paths().filesDir);
+    analyser_ = std::make_unique<review::Analyser>(game.fen, moves_, review::kReviewDepth,
+                                                   paths().filesDir);
     analyser_->start();
     schedule(
         kPoller, [this](float) { poll(); }, review::Analyser::kPollSeconds);

@@ -61,8 +61,6 @@ class Review : public CSLayer {
     static constexpr int kPlayedFromTag = 205, kPlayedToTag = 206;
     static constexpr int kBetterFromTag = 207, kBetterToTag = 208;
     static int pieceTag(game::Square sq) { return sq.file * 10 + sq.rank; }
-    // The fixed depth of every position's search.
-    static constexpr int kDepth = 14;
 
   private:
     void leave();

@@ -96,7 +96,7 @@ TEST_F(ReviewTest, TheRealEngineMarksTheBlunderAndShowsTheBetterMove) {
     EXPECT_EQ(r->ply(), 7u);  // it opens on the last position
     awaitAnalysis(r);
     ASSERT_TRUE(r->analyser().finished()) << r->analyser().why();
-    EXPECT_EQ(label(r, Review::kProgressTag), "Analysed at depth 14");
+    EXPECT_EQ(label(r, Review::kProgressTag), "Analysed at depth 12");
     EXPECT_EQ(r->markAt(6), review::Mark::Blunder);
     EXPECT_EQ(r->markAt(7), review::Mark::None);
     const std::vector<std::string> cells = moveCells(r);
