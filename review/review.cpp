@@ -17,6 +17,8 @@ using namespace platform;
 
 namespace {
 constexpr Color3B kBlack{0, 0, 0};
+constexpr Color4B kBarColour{90, 55, 30, 255};  // the step icons' brown
+constexpr Color4B kPaper{242, 236, 226, 255};
 constexpr char kPoller[] = "review.poll";
 constexpr char kRemover[] = "review.remove";
 // The board leaves this share of the window's height below it for the review's lines.
@@ -128,10 +130,13 @@ void Review::opinionShow() {
     const float W = winSize.width, s = imageScale, r = resScale;
     const float bottomOfBoard = 0.9f * winSize.height - 8.5f * edge_;
     const float bar = 35 * s * r;
-    const float toolbarY = bottomOfBoard - 0.6f * bar;
-    addToolbar(toolbarY);
-
     const float line = 16 * s * r;  // the height of a line of the small text
+    // Below the file letters.
+    const float toolbarY = bottomOfBoard - 0.5f * bar - line;
+    addToolbar(toolbarY);
+    // The lines below it on paper, so that the marks' colours read well.
+    addChild(LayerColor::create(kPaper, {W, toolbarY - 0.5f * bar}), 0);
+
     auto moveLine =
         drawLabels("", "Verdana", {W / 2, toolbarY - 0.5f * bar - 0.7f * line}, r * 0.3f);
     addChild(moveLine, 1, kMoveLineTag);
@@ -144,6 +149,7 @@ void Review::opinionShow() {
 
     auto progress =
         drawLabels("", "Verdana", {W / 2, graphRect_.origin.y - 0.7f * line}, r * 0.25f);
+    progress->setColor({70, 70, 70});
     addChild(progress, 1, kProgressTag);
     addMoveList(graphRect_.origin.y - 1.4f * line);
 
@@ -163,7 +169,7 @@ void Review::addToolbar(float y) {
     struct Button {
         const char* image;
         float x;
-        bool twice;  // a double arrow: to the first or the last position
+        bool toEnd;  // to the first or the last position: the arrow with a bar beside it
         void (Review::*handler)(MenuItem*);
     };
     for (const Button& b : {Button{"ic_back.png", 0.1f, true, &Review::firstCallBack},
@@ -173,12 +179,11 @@ void Review::addToolbar(float y) {
         auto item = drawMenuItemSprite(
             b.image, b.image, [this, h = b.handler](MenuItem* m) { (this->*h)(m); },
             {{b.x * W, y}, {small, small}}, true);
-        if (b.twice) {
+        if (b.toEnd) {
             const Size c = item->contentSize();
-            auto second = drawImage(
-                b.image,
-                {{c.width * (b.x < 0.5f ? 0.1f : 0.9f), c.height / 2}, {c.width, c.height}}, true);
-            item->addChild(second, 1);
+            auto end = LayerColor::create(kBarColour, {0.12f * c.width, 0.8f * c.height});
+            end->setPosition({b.x < 0.5f ? -0.2f * c.width : 1.08f * c.width, 0.1f * c.height});
+            item->addChild(end, 1);
         }
         menu->addChild(item);
     }
@@ -207,6 +212,7 @@ void Review::addMoveList(float top) {
             auto number = drawLabels(std::to_string(gamePly / 2 + 1) + ".", "Verdana",
                                      {0.14f * W, y}, r * 0.3f);
             number->setAnchorPoint({1, 0.5f});
+            number->setColor({70, 70, 70});
             container->addChild(number, 1);
         }
         auto cell =
