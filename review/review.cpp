@@ -41,10 +41,13 @@ game::Board boardOf(const chess::Position& pos) {
 
 std::shared_ptr<Review> Review::create(const chess::PgnGame& game, bool whiteAtBottom,
                                        std::function<void()> onClose) {
-    return createScreen<Review>(game, whiteAtBottom, std::move(onClose));
+    auto review = std::make_shared<Review>();
+    if (!review->initWith(game, whiteAtBottom, std::move(onClose))) return nullptr;
+    return review;
 }
 
-bool Review::init(const chess::PgnGame& game, bool whiteAtBottom, std::function<void()> onClose) {
+bool Review::initWith(const chess::PgnGame& game, bool whiteAtBottom,
+                      std::function<void()> onClose) {
     if (!CSLayer::init()) return false;
     chess::Position pos;
     std::string why;

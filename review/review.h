@@ -30,7 +30,7 @@ class Review : public CSLayer {
     // turns the board as the game showed it.
     static std::shared_ptr<Review> create(const chess::PgnGame& game, bool whiteAtBottom,
                                           std::function<void()> onClose);
-    bool init(const chess::PgnGame& game, bool whiteAtBottom, std::function<void()> onClose);
+    bool initWith(const chess::PgnGame& game, bool whiteAtBottom, std::function<void()> onClose);
     void addBg();
     void opinionShow();
 

@@ -54,13 +54,14 @@ class ReviewTest : public AppTest {
         Director::shared().tick(1.f / 60);
         return raw;
     }
-    // Frames until the analysis has ended, in real time as the engine takes it.
+    // Frames until the analysis has ended, as long in real time as in virtual time: the
+    // engine takes real time, and the review's patience with it is counted in frames.
     void awaitAnalysis(Review* r) {
         const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(60);
         while (!r->analyser().finished() && !r->analyser().failed() &&
                std::chrono::steady_clock::now() < end) {
             Director::shared().tick(1.f / 30);
-            usleep(2000);
+            usleep(1000000 / 30);
         }
         Director::shared().tick(1.f / 30);
     }
