@@ -2,7 +2,10 @@
 
 #include <SDL_image.h>
 
+#include <cerrno>
 #include <cmath>
+#include <cstdio>
+#include <cstring>
 
 #include "platform/image_info.h"
 #include "platform/log.h"
@@ -304,8 +307,17 @@ SurfacePtr SdlRenderer::readPixels() {
 
 bool SdlRenderer::savePng(const std::string& path) {
     SurfacePtr pixels = readPixels();
-    if (!pixels || IMG_SavePNG(pixels.get(), path.c_str()) != 0) {
+    // Written aside and renamed, so that a reader never finds half a picture, even when
+    // the app is killed while it writes.
+    const std::string aside = path + ".tmp";
+    if (!pixels || IMG_SavePNG(pixels.get(), aside.c_str()) != 0) {
         log("render: cannot write %s: %s", path.c_str(), IMG_GetError());
+        std::remove(aside.c_str());
+        return false;
+    }
+    if (std::rename(aside.c_str(), path.c_str()) != 0) {
+        log("render: cannot write %s: %s", path.c_str(), std::strerror(errno));
+        std::remove(aside.c_str());
         return false;
     }
     return true;

@@ -53,7 +53,8 @@ class SdlRenderer : public Renderer {
     void present();
     // The pixels of the last drawn frame, as ARGB8888; null on failure.
     SurfacePtr readPixels();
-    // Writes the last drawn frame to a PNG file; false (and a log line) on failure.
+    // Writes the last drawn frame to a PNG file, whole or not at all (it is written aside
+    // and renamed); false (and a log line) on failure.
     bool savePng(const std::string& path);
 
   private:
