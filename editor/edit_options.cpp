@@ -23,7 +23,8 @@ constexpr int kChosen = 0, kNotChosen = 1;
 
 // The castling toggles: each side's rights stand under its side-to-move radio, White's
 // on the left, Black's in the right column, which leaves room for "O-O-O" in the panel.
-constexpr float kRightColumn = 0.72f;  // of the panel's width
+constexpr float kRightColumn = 0.74f;  // of the panel's width
+constexpr float kCaptionRoom = 0.16f;  // of the panel's width: the widest castling caption
 struct CastlingToggle {
     int tag;
     bool ChessBoard::*flag;
@@ -139,10 +140,13 @@ void EditBoard::addSideToMove() {
 
 void EditBoard::addCastling() {
     const Size P = optionsPanel->contentSize();
-    for (const CastlingToggle& c : kCastlingToggles)
-        addPanelToggle(c.caption, {c.x * P.width, c.y * P.height}, "circle1.png", "circle2.png",
-                       setup.*c.flag ? kOn : kOff, c.tag,
-                       [this](MenuItem* m) { castleCallBack(m); });
+    for (const CastlingToggle& c : kCastlingToggles) {
+        Label* caption = addPanelToggle(c.caption, {c.x * P.width, c.y * P.height}, "circle1.png",
+                                        "circle2.png", setup.*c.flag ? kOn : kOff, c.tag,
+                                        [this](MenuItem* m) { castleCallBack(m); });
+        // Clear of the next column's boxes and of the panel's edge.
+        fitWidth(*caption, kCaptionRoom * P.width);
+    }
 }
 
 void EditBoard::addEnPassant() {
