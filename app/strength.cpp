@@ -13,7 +13,7 @@ constexpr int kLeastRating = 600, kMostRating = 2000, kRatingStep = 200;
 // The full-strength depths' ratings, from games against the rated levels (most measured,
 // the others between their neighbours).
 constexpr int kDepthRatings[Level::kMostDepth + 1] = {
-    0, 0, 0, 1450, 1570, 1630, 1660, 1810, 1840, 1870, 1890, 1960, 2030, 2230, 2320, 2360};
+    0, 0, 0, 1450, 1570, 1630, 1660, 1810, 1840, 1870, 1890, 1960, 2030, 2230, 2330, 2360};
 
 constexpr Level depthLevel(int depth) { return {depth, kDepthRatings[depth]}; }
 
