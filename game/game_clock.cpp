@@ -45,6 +45,7 @@ bool GameScene::checkDraw() const { return game::isRepetition(engineMoves); }
 
 void GameScene::gameResult(int code) {
     const float W = winSize.width, H = winSize.height, s = imageScale, r = resScale;
+    resultCode = code;
     playEffect("win.wav");
     reloadTexts();
     auto panel = drawImage("tsk.png", {{0.5f * W, 0.6f * H}, {0, 0}}, true);
@@ -81,6 +82,7 @@ void GameScene::gameResult(int code) {
     }
     menu->addChild(back);
     menu->addChild(restart);
+    addRecordButtons(*menu, picture, 0.12f * P.height);
     picture->addChild(menu, 1);
 
     if (stepMenu) stepMenu->setEnabled(false);

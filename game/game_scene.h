@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "app/cs_layer.h"
+#include "chess/pgn.h"
 #include "game/board_view.h"
 #include "game/position.h"
 #include "puzzles/chess_board.h"
@@ -113,6 +114,11 @@ class GameScene : public CSLayer, public SettingHost {
     void autoMoveCallBack(platform::MenuItem* sender);
     void moveColorChange(platform::MenuItem* sender);
 
+    // The game as PGN (to the games folder and the clipboard, with a note in the status
+    // line), and its review over this screen, which hides until the review hands back.
+    void pgnCallBack(platform::MenuItem* sender);
+    void reviewCallBack(platform::MenuItem* sender);
+
     // Clocks.
     void wsteps(float dt);
     void bsteps(float dt);
@@ -169,6 +175,14 @@ class GameScene : public CSLayer, public SettingHost {
     void startEngineGame(const std::string& saved, int startColor);
     void startNewGame(int startColor);
     void addSettingOverlay();
+    // The PGN and review buttons, into `menu`: in a row at `y` of the result panel `panel`,
+    // or, with no panel, beside the move list (in the step row's menu, which the panels
+    // hold still).
+    void addRecordButtons(platform::Menu& menu, const platform::Node* panel, float y);
+    // The game so far as a record; nothing, with a log line, when the rules refuse it.
+    std::optional<chess::PgnGame> pgnGame() const;
+    int resultCode = -1;   // the result panel's code; -1 while the game goes on
+    std::string pgnFile_;  // where this game's PGN went first
     // The position line of the start position and the first `count` moves played.
     std::string positionLine(size_t count) const;
     // The engine's answer in this turn, once it is complete; false to wait for more.

@@ -39,6 +39,7 @@ void GameScene::resetPlay() {
     moveNumber = 1;
     thinkPolls = 0;
     pieceSelected = engineBusy = colourPanelOpen = false;
+    resultCode = -1;
 }
 
 bool GameScene::loadPosition(const std::string& fen) {

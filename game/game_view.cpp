@@ -15,7 +15,8 @@ using game::Square;
 
 namespace {
 Color3B kBlack{0, 0, 0};
-constexpr float kTitleGap = 6;  // points between the title and a button
+constexpr float kTitleGap = 6;          // points between the title and a button
+constexpr float kMoveListShare = 0.8f;  // of the width, beside the PGN and review buttons
 }  // namespace
 
 void GameScene::addBg() {
@@ -103,7 +104,9 @@ void GameScene::addBg() {
 
     if (setup.mode == 1) addColourPanel();
 
-    auto label = Label::create("   ", "Zapfino", r * 12 * s, {W, 0}, TextAlign::Left);
+    // The PGN and review buttons take the list's right edge.
+    auto label =
+        Label::create("   ", "Zapfino", r * 12 * s, {kMoveListShare * W, 0}, TextAlign::Left);
     label->setString(moveListText);
     label->setAnchorPoint({0, 1});
     moveListLabel = label.get();
@@ -113,6 +116,26 @@ void GameScene::addBg() {
     moveListView = view.get();
     addChild(view, 2, kMoveListTag);
     showMoveList();
+    if (stepMenu) addRecordButtons(*stepMenu, nullptr, 0);
+}
+
+void GameScene::addRecordButtons(Menu& menu, const Node* panel, float y) {
+    const float W = winSize.width;
+    struct Button {
+        const char* key;
+        float panelX, listY;  // shares of the panel's width or the list's height
+        void (GameScene::*handler)(MenuItem*);
+    };
+    for (const Button& b : {Button{"pgn", 0.3f, 0.7f, &GameScene::pgnCallBack},
+                            Button{"review", 0.7f, 0.3f, &GameScene::reviewCallBack}}) {
+        const Vec2 point = panel ? Vec2{b.panelX * panel->contentSize().width, y}
+                                 : Vec2{(1 + kMoveListShare) / 2 * W, b.listY * moveListHeight};
+        MenuItemPtr item = makePanelButton(text(b.key), point,
+                                           [this, h = b.handler](MenuItem* m) { (this->*h)(m); });
+        // Beside the list, as wide as the room the list leaves.
+        if (!panel) item->setScale(0.9f * (1 - kMoveListShare) * W / item->contentSize().width);
+        menu.addChild(item);
+    }
 }
 
 void GameScene::addColourPanel() {

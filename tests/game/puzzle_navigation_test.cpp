@@ -86,7 +86,7 @@ TEST_F(PuzzleNavigationTest, NextRestartAndBackLeadThroughTheSet) {
     ASSERT_NE(second, nullptr);
     second->gameResult(1);
     // Not the set's last puzzle: three buttons side by side inside the panel.
-    ASSERT_EQ(captions(), (std::vector<std::string>{"Next", "Back", "Restart"}));
+    ASSERT_EQ(captions(), (std::vector<std::string>{"Next", "Back", "Restart", "PGN", "Review"}));
     auto buttons = resultButtons();
     const Rect next = buttons[0].second->boundingBox(), back = buttons[1].second->boundingBox(),
                restart = buttons[2].second->boundingBox();
@@ -108,7 +108,7 @@ TEST_F(PuzzleNavigationTest, NextRestartAndBackLeadThroughTheSet) {
 
     // The set's last puzzle has no next.
     third->gameResult(2);
-    EXPECT_EQ(captions(), (std::vector<std::string>{"Back", "Restart"}));
+    EXPECT_EQ(captions(), (std::vector<std::string>{"Back", "Restart", "PGN", "Review"}));
     press("Restart");
     EXPECT_TRUE(Director::shared().inTransition());
     step(1.6f);
@@ -156,7 +156,7 @@ TEST_F(PuzzleNavigationTest, HomeAndTheBackKeyLeadToTheListOfThePuzzlesSet) {
 TEST_F(PuzzleNavigationTest, ThePuzzleResultPanelHasNoNextForAPuzzleBeyondTheCount) {
     Preferences::shared().setInteger("mate12", 2);
     openPuzzle(3, 12)->gameResult(1);
-    EXPECT_EQ(captions(), (std::vector<std::string>{"Back", "Restart"}));
+    EXPECT_EQ(captions(), (std::vector<std::string>{"Back", "Restart", "PGN", "Review"}));
 }
 
 TEST_F(PuzzleNavigationTest, APuzzlesEndAndRestartLeaveTheStoredGameAlone) {

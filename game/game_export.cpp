@@ -1,0 +1,84 @@
+// The game as PGN, to a file of the games folder and to the clipboard, and the review of
+// the game so far over the game screen.
+#include <algorithm>
+#include <ctime>
+
+#include "app/prefs.h"
+#include "game/game_record.h"
+#include "game/game_scene.h"
+#include "platform/clipboard.h"
+#include "platform/log.h"
+#include "review/review.h"
+
+using namespace platform;
+
+namespace {
+constexpr int kReviewZ = 2;  // over the game and its parked settings
+}  // namespace
+
+std::optional<chess::PgnGame> GameScene::pgnGame() const {
+    gamerecord::GameFacts facts;
+    facts.mode = setup.mode;
+    facts.puzzleNo = setup.puzzleNo;
+    facts.puzzleSet = setup.puzzleSet;
+    facts.startFen = setup.fen;
+    // The moves played: while the engine thinks, its expected reply is not one of them.
+    const size_t played = std::min(moveRecords.size(), engineMoves.size());
+    facts.moves.assign(engineMoves.begin(), engineMoves.begin() + static_cast<long>(played));
+    facts.userWhite = playerWhite;
+    facts.engineName = "Engine, depth " + std::to_string(prefs::difficulty());
+    facts.result = resultCode;
+    const std::time_t now = std::time(nullptr);
+    localtime_r(&now, &facts.played);
+    std::string why;
+    auto game = gamerecord::pgnGame(facts, &why);
+    if (!game) log("game record refused: %s", why.c_str());
+    return game;
+}
+
+void GameScene::pgnCallBack(MenuItem*) {
+    playEffect("button.wav");
+    if (engineBusy) return;
+    const auto game = pgnGame();
+    std::string why;
+    const auto pgn = game ? chess::writePgn(*game, &why) : std::nullopt;
+    if (!pgn) {
+        setStatus(text("pgn_failed"));
+        return;
+    }
+    // One file a game: saved again, it replaces its first file.
+    if (pgnFile_.empty()) {
+        const std::time_t now = std::time(nullptr);
+        std::tm local{};
+        localtime_r(&now, &local);
+        pgnFile_ = gamerecord::fileName(local);
+    }
+    const auto path = gamerecord::saveGame(pgnFile_, *pgn, &why);
+    if (!path) log("game not saved: %s", why.c_str());
+    const bool copied = clipboard().setText(*pgn);
+    reloadTexts();
+    std::string note = path ? text("pgn_saved") : text("pgn_failed");
+    if (const size_t at = note.find("{file}"); at != std::string::npos)
+        note.replace(at, 6, "games/" + pgnFile_);
+    if (copied) note.append(" ").append(text("pgn_copied"));
+    log("pgn %s", path ? path->c_str() : "not saved");
+    setStatus(note);
+}
+
+void GameScene::reviewCallBack(MenuItem*) {
+    playEffect("button.wav");
+    if (engineBusy || colourPanelOpen || !parent()) return;
+    const auto game = pgnGame();
+    if (!game) return;
+    auto review = Review::create(*game, whiteAtBottom, [this] {
+        setVisible(true);
+        reload();
+    });
+    if (!review) return;
+    stopClocks();
+    unregisterTouch();
+    setKeypadEnabled(false);
+    // Hidden, its buttons take no touch through the review.
+    setVisible(false);
+    parent()->addChild(review, kReviewZ);
+}
