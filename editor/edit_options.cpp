@@ -193,8 +193,11 @@ void EditBoard::showProblem(const std::string& key) {
 
 std::string EditBoard::problemKey() const {
     if (const int problem = checknum()) return editor::countProblemKey(problem);
-    // The engine cannot play on from a position whose side not to move is in check.
-    return editor::checkProblemKey(board, whiteToMove);
+    // The engine cannot play on from a position whose side not to move is in check, nor from
+    // one with a pawn on the first or last rank, which a stored edit may hold.
+    if (std::string check = editor::checkProblemKey(board, whiteToMove); !check.empty())
+        return check;
+    return editor::pawnRankProblemKey(board);
 }
 
 void EditBoard::boardChanged() {

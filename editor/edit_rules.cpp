@@ -57,4 +57,11 @@ std::string checkProblemKey(const game::Board& board, bool whiteToMove) {
     return whiteToMove ? "b_incheck" : "w_incheck";
 }
 
+std::string pawnRankProblemKey(const game::Board& board) {
+    for (int file = 1; file <= 8; ++file)
+        for (int rank : {1, 8})
+            if (board[file][rank] == 'P' || board[file][rank] == 'p') return "pawn_edge";
+    return "";
+}
+
 }  // namespace editor

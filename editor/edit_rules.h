@@ -28,4 +28,8 @@ std::string countProblemKey(int problem);
 // with white to move, "w_incheck" with black to move); empty when it is not.
 std::string checkProblemKey(const game::Board& board, bool whiteToMove);
 
+// The text key that refuses a position with a pawn on the first or last rank (a stored
+// edit may hold one, though a tap never places one there); empty when there is none.
+std::string pawnRankProblemKey(const game::Board& board);
+
 }  // namespace editor

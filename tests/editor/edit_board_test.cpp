@@ -476,6 +476,21 @@ TEST_F(EditorTest, ThePlayButtonsRefuseAPositionWhoseSideNotToMoveIsInCheck) {
     }
 }
 
+// A tap never puts a pawn there, but a stored edit may hold one.
+TEST_F(EditorTest, ThePlayButtonsRefuseAStoredEditWithAPawnOnTheFirstOrLastRank) {
+    for (const char* stored :
+         {"4k3/8/8/8/8/8/8/P3K3 w - - 0 1", "p3k3/8/8/8/8/8/8/4K3 b - - 0 1"}) {
+        SCOPED_TRACE(stored);
+        EditBoard* e = openEditor(stored);
+        press(kStartButton);
+        for (bool white : {true, false}) {
+            play(white);
+            EXPECT_EQ(editor(), e);
+            EXPECT_EQ(message(), "A pawn cannot stand on the first or last rank");
+        }
+    }
+}
+
 TEST_F(EditorTest, PlayingHandsTheGameAModeThreeRecordAndTheEditorReopensWhereTheGameGot) {
     const std::string kPrintout = "\\nCheckers:\\nLegal moves: a8a7\\n";
     setenv("FAKE_ENGINE_SCRIPT", answerAfter(4, kPrintout + "bestmove e5d6 ponder a8a7\\n").c_str(),
