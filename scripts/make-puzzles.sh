@@ -9,6 +9,8 @@
 #   scripts/make-puzzles.sh --prune [--threads N] [--rules-only 1]  re-prove every committed puzzle by the
 #                                                         rules of acceptance, drop what fails
 #                                                         (only while no run is going on)
+# Each takes --progress DIR first to work on another progress folder (default
+# tools/puzzlegen/progress).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/install-deps.sh --tools
@@ -18,6 +20,10 @@ cmake --build build -j 4 --target puzzlegen engine.exe >/dev/null
 # Debian installs stockfish under /usr/games, which is not always on PATH.
 stockfish=$(command -v stockfish || echo /usr/games/stockfish)
 progress=tools/puzzlegen/progress
+if [[ "${1:-}" == --progress ]]; then
+    progress=$2
+    shift 2
+fi
 
 case "${1:-}" in
     --write)

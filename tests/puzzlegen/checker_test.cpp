@@ -146,6 +146,32 @@ TEST(Checker, CountsMissingSetsAndOneSidedSetsAreFaults) {
     EXPECT_TRUE(mentions(faults, "set 30: white to move in 20 of 20")) << faults.size();
 }
 
+TEST(Checker, TasteCountsNearCopiesRecapturesAndTheMedianLead) {
+    // Set 1: a back-rank mate and the same two plies on; set 24: a knight taken back after
+    // it took, a knight won from level, and one a pawn more.
+    const std::vector<SetLines> sets = {
+        {1, {"6k1/5ppp/8/8/8/8/8/R5K1 w - - 0 1 a1a8", "7k/5ppp/8/8/8/8/R7/6K1 w - - 2 2 a2a8"}},
+        {24,
+         {"4k3/8/8/3n4/4P3/8/8/4K3 w - - 0 1 e4d5", "4k3/8/8/3n4/4P3/8/8/1N2K3 w - - 0 1 e4d5",
+          "4k3/8/8/3n4/4P3/8/1P6/1N2K3 w - - 0 1 e4d5"}},
+    };
+    const Taste taste = tasteOf(sets);
+    EXPECT_EQ(taste.pairs, 1);
+    const SetTaste& mates = taste.bySet.at(1);
+    EXPECT_EQ(mates.puzzles, 2);
+    EXPECT_EQ(mates.nearCopies, 2);
+    EXPECT_EQ(mates.pairsWithin, 1);
+    EXPECT_EQ(mates.recaptures, 0);
+    EXPECT_EQ(mates.medianLead, 200);  // a rook against three pawns
+    const SetTaste& wins = taste.bySet.at(24);
+    EXPECT_EQ(wins.nearCopies, 0);
+    EXPECT_EQ(wins.recaptures, 1);
+    EXPECT_EQ(wins.medianLead, 100);
+    EXPECT_TRUE(mentions(taste.examples, "set 24, puzzle 1: a plain recapture"));
+    EXPECT_TRUE(mentions(taste.examples, "set 1, puzzle 2 is near set 1, puzzle 1") ||
+                mentions(taste.examples, "set 1, puzzle 1 is near set 1, puzzle 2"));
+}
+
 // The app's own files, once the generator has written them.
 TEST(Checker, TheAppsPuzzleFilesPass) {
     if (!std::filesystem::exists(kResources + "/common/mate1.txt"))

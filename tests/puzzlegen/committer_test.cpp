@@ -1,5 +1,5 @@
 // Placing found puzzles: job order whatever the finishing order, one position once, the
-// first set with room, and no puzzle repeated by the next moves of its game.
+// first set with room, one puzzle a set from a game, and no puzzle a move or two from another.
 #include "tools/puzzlegen/committer.h"
 
 #include <gtest/gtest.h>
@@ -11,15 +11,19 @@ namespace {
 
 using namespace puzzlegen;
 
-// Distinct legal positions, white or black to move.
+// Distinct legal positions, white or black to move, none a move or two from another (the
+// committer refuses such near-copies): both kings on squares of even file and rank, so that no
+// king's step leads from one to another, and from n = 240 on a white pawn on a2 as well.
 std::string kingsFen(int n, bool blackToMove = false) {
-    int wk = n % 64, bk = (wk + 16 + n / 64) % 64;
+    auto evenSquare = [](int k) { return 16 * (k / 4) + 2 * (k % 4); };
+    const int i = n % 240, wk = evenSquare(i % 16), bk = evenSquare((i % 16 + 1 + i / 16) % 16);
+    const int pawn = n >= 240 ? 8 : -1;
     std::string board[8];
     for (int rank = 0; rank < 8; ++rank) {
         int empty = 0;
         for (int file = 0; file < 8; ++file) {
             int sq = rank * 8 + file;
-            char c = sq == wk ? 'K' : sq == bk ? 'k' : 0;
+            char c = sq == wk ? 'K' : sq == bk ? 'k' : sq == pawn ? 'P' : 0;
             if (!c) {
                 ++empty;
                 continue;
@@ -117,54 +121,49 @@ TEST_F(CommitterTest, OneSideToMoveFillsAboutHalfASet) {
     EXPECT_LT(sideCap(count), count * 6 / 10);
 }
 
-TEST_F(CommitterTest, AGameGivesAMateSetNoPuzzleTwiceAndSpacesItsTactics) {
+TEST_F(CommitterTest, AGameWithItsBranchesGivesEachSetOnePuzzle) {
     Committer c(progress);
+    Found branch = found(kingsFen(7), {4}, 11);
+    branch.branch = true;
     ASSERT_TRUE(c.submit(0, outcome({
                                 found(kingsFen(1), {2}, 30, 2),
                                 found(kingsFen(2), {1}, 32, 1),
-                                found(kingsFen(3), {2}, 34, 2),  // a second mate in 2
+                                found(kingsFen(3), {2}, 40, 2),  // a second mate in 2
                                 found(kingsFen(4), {4}, 10),
-                                found(kingsFen(5), {4}, 12),  // the same tactic 2 plies on
-                                found(kingsFen(6), {4}, 14),
+                                found(kingsFen(5), {4, 21}, 20),  // goes to its other set
+                                found(kingsFen(6), {4}, 30),
+                                branch,
                             })));
     EXPECT_EQ(inSet(2), 1);
     EXPECT_EQ(inSet(1), 1);
-    EXPECT_EQ(inSet(4), 2);
-    // A resumed committer knows what is placed already.
+    EXPECT_EQ(inSet(4), 1);
+    EXPECT_EQ(inSet(21), 1);
+    // A resumed committer knows what is placed already; the next game gives a set one more.
     Committer resumed(progress);
-    ASSERT_TRUE(resumed.submit(1, outcome({found(kingsFen(4), {4}, 10)})));
+    ASSERT_TRUE(
+        resumed.submit(1, outcome({found(kingsFen(4), {4}, 10), found(kingsFen(6), {4}, 30)})));
     EXPECT_EQ(inSet(4), 2);
 }
 
-TEST_F(CommitterTest, LaterRecipesTakeMatesOfAGameThatStandApartOnTheirLine) {
-    // A mate in 3 covers the six plies of its own continuation, and eight at least.
-    Found branch = found(kingsFen(5), {13}, 12, 2);
-    branch.branch = true;
-    const std::vector<Found> mates = {
-        found(kingsFen(1), {13}, 10, 3), found(kingsFen(2), {13}, 16, 2),  // its continuation
-        branch,                                                            // a line of its own
-        found(kingsFen(3), {13}, 18, 2), found(kingsFen(4), {13}, 24, 1)};
+TEST_F(CommitterTest, APuzzleAMoveOrTwoFromOneOnItsLineIsNotPlaced) {
+    // A back-rank mate, then the same two plies on in a later game, then a mate whose line
+    // passes through the first one's position.
     Committer c(progress);
-    ASSERT_TRUE(c.submit(0, outcome(mates)));
-    EXPECT_EQ(inSet(13), 3);
-
-    // Jobs before the third recipe keep one mate a set.
-    Settings earlier;
-    earlier.recipe3From = 1;
-    Progress old(temp.file("old"));
-    std::string error;
-    ASSERT_TRUE(old.open(earlier, error, OpenFor::Run)) << error;
-    Committer before(old);
-    ASSERT_TRUE(before.submit(0, outcome(mates)));
-    EXPECT_EQ(old.puzzles().size(), 1u);
-}
-
-TEST_F(CommitterTest, BranchesOffAGameAreSpacedApartFromItsOwnLine) {
-    Committer c(progress);
-    Found branch = found(kingsFen(2), {4}, 11), nextBranch = found(kingsFen(3), {4}, 13);
-    branch.branch = nextBranch.branch = true;
-    ASSERT_TRUE(c.submit(0, outcome({found(kingsFen(1), {4}, 10), branch, nextBranch})));
-    EXPECT_EQ(inSet(4), 2);
+    auto mate = [](const char* fen, const char* line, int job) {
+        return Found{{0, job, fen, line, 1, 1}, {1}, chess::WHITE, 10};
+    };
+    ASSERT_TRUE(c.submit(0, outcome({mate("6k1/5ppp/8/8/8/8/8/R5K1 w - - 0 1", "a1a8", 0)})));
+    ASSERT_TRUE(c.submit(1, outcome({mate("7k/5ppp/8/8/8/8/R7/6K1 w - - 2 2", "a2a8", 1)})));
+    ASSERT_TRUE(c.submit(
+        2, outcome({{{0, 2, "6k1/5ppp/8/8/8/8/R7/6K1 w - - 0 1", "a2a3 g8h8 a3a1 h8g8 a1a8", 3, 1},
+                     {3},
+                     chess::WHITE,
+                     10}})));
+    EXPECT_EQ(progress.puzzles().size(), 1u);
+    // A resumed committer knows them too.
+    Committer resumed(progress);
+    ASSERT_TRUE(resumed.submit(3, outcome({mate("7k/5ppp/8/8/8/8/R7/6K1 w - - 2 2", "a2a8", 3)})));
+    EXPECT_EQ(progress.puzzles().size(), 1u);
 }
 
 TEST_F(CommitterTest, TheSetsFilledBeforeAJobStayTheSameOnceItIsCommitted) {

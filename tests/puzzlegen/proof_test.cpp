@@ -17,7 +17,9 @@ const char* const kNoEngine = "/nonexistent/engine";
 
 // The program ignores SIGPIPE, so that writing to an engine that died fails instead.
 const bool kPipeSignalIgnored = std::signal(SIGPIPE, SIG_IGN) != SIG_ERR;
-const char* const kMateIn2 = "8/k2K4/8/1R6/PP6/8/8/8 w - - 1 63";
+const char* const kMateIn2 = "8/8/8/2Q4p/5K1k/8/8/6q1 w - - 0 68";
+// A rook and two pawns up: won before its mate in 2.
+const char* const kWonMateIn2 = "8/k2K4/8/1R6/PP6/8/8/8 w - - 1 63";
 const char* const kTwoKeys = "3r2k1/5ppp/8/1Q6/8/8/8/4R1K1 w - - 0 1";
 const char* const kBackRank = "6k1/5ppp/8/8/8/8/8/R5K1 w - - 0 1";
 const char* const kMateIn3 = "3k4/7P/8/4K3/6B1/8/8/8 w - - 35 130";
@@ -30,10 +32,13 @@ struct MateCase {
 };
 
 const MateCase kMates[] = {
-    {"a unique mate in 2", {2, 0, kMateIn2, "d7c7 a7a8 b5a5", 2, 5}, true},
+    {"a unique mate in 2", {2, 0, kMateIn2, "c5g1 h4h3 g1h1", 2, 5}, true},
+    {"a mate in 2 already won", {2, 0, kWonMateIn2, "d7c7 a7a8 b5a5", 2, 5}, false},
     {"a unique mate in 3", {3, 0, kMateIn3, "e5d6 d8e8 h7h8q e8f7 g4h5", 3, 9}, true},
     {"two keys mate in 2", {2, 0, kTwoKeys, "e1e8 d8e8 b5e8", 2, 5}, false},
-    {"a mate in 3 that is a mate in 2", {3, 0, kMateIn2, "d7d6 a7a8 d6c7 a8a7 b5a5", 3, 9}, false},
+    {"a mate in 3 that is a mate in 2",
+     {3, 0, kWonMateIn2, "d7d6 a7a8 d6c7 a8a7 b5a5", 3, 9},
+     false},
     {"not the key", {1, 0, kBackRank, "a1a7", 1, 1}, false},
     {"no mate at all", {2, 0, "k7/8/8/8/8/8/1Q6/7K w - - 0 1", "b2b6", 2, 1}, false},
     {"an illegal first move", {1, 0, kBackRank, "a1h8", 1, 1}, false},
@@ -47,6 +52,17 @@ TEST(Proof, ShortMatesAreJudgedByTheExactSearchWithoutAnEngine) {
         EXPECT_FALSE(j.engineFailed) << c.name;
         EXPECT_FALSE(engine.alive()) << c.name;
     }
+}
+
+// Refused by the rules before any engine search.
+TEST(Proof, APlainRecaptureIsNoPuzzle) {
+    match::EngineProcess engine;
+    Judgement j =
+        judgePuzzle(engine, kNoEngine, {24, 0, "4k3/8/8/3n4/4P3/8/8/4K3 w - - 0 1", "e4d5", 0, 5},
+                    {1000, true});
+    EXPECT_FALSE(j.holds);
+    EXPECT_FALSE(j.engineFailed);
+    EXPECT_EQ(j.why, "a plain recapture");
 }
 
 TEST(Proof, ATacticNeedsTheEngineAndAFailedOneDecidesNothing) {
@@ -72,13 +88,14 @@ TEST(Proof, ALineThatDoesNotShowWhatItsSetPromisesFails) {
         EXPECT_FALSE(j.holds) << p.fen;
         EXPECT_FALSE(j.engineFailed) << p.fen << ": " << j.why;
     }
-    // The same mate in 2 in its length's set holds.
+    // The same mate in 2 shows what its length's set promises, but the solver is won before it.
     match::EngineProcess engine;
-    EXPECT_TRUE(
+    Judgement won =
         judgePuzzle(engine, kNoEngine,
                     {2, 0, "1R2N2k/4pp2/6p1/p5Pp/7P/1P6/8/6K1 w - - 6 48", "e8f6 h8g7 b8g8", 2, 3},
-                    {1000, true})
-            .holds);
+                    {1000, true});
+    EXPECT_FALSE(won.holds);
+    EXPECT_EQ(won.why, "already won: 620 ahead before the key");
 }
 
 // A long mate's key is proven exactly; that no other first move mates as soon is the
@@ -137,7 +154,7 @@ class PruneTest : public ::testing::Test {
 };
 
 TEST_F(PruneTest, DropsWhatFailsAndKeepsTheRestInOrder) {
-    const Puzzle good{2, 1, kMateIn2, "d7c7 a7a8 b5a5", 2, 5};
+    const Puzzle good{2, 1, kMateIn2, "c5g1 h4h3 g1h1", 2, 5};
     const Puzzle twoKeys{2, 2, kTwoKeys, "e1e8 d8e8 b5e8", 2, 5};
     // The lone-king endings are judged by their table: two queen moves mate here.
     const Puzzle twoQueenMates{17, 3, "k7/8/1K6/8/6Q1/8/8/8 w - - 0 1", "g4c8", 1, 0};
@@ -153,7 +170,7 @@ TEST_F(PruneTest, DropsWhatFailsAndKeepsTheRestInOrder) {
 }
 
 TEST_F(PruneTest, RulesOnlyDropsWhatTheRulesRefuseAndKeepsWhatNeedsTheEngine) {
-    const Puzzle good{2, 1, kMateIn2, "d7c7 a7a8 b5a5", 2, 5};
+    const Puzzle good{2, 1, kMateIn2, "c5g1 h4h3 g1h1", 2, 5};
     const Puzzle noSacrifice{
         13, 2, "1R2N2k/4pp2/6p1/p5Pp/7P/1P6/8/6K1 w - - 6 48", "e8f6 h8g7 b8g8", 2, 3};
     const Puzzle tactic{4, 3, kFreeQueen, "a1a2", 0, 5};
@@ -163,7 +180,7 @@ TEST_F(PruneTest, RulesOnlyDropsWhatTheRulesRefuseAndKeepsWhatNeedsTheEngine) {
 }
 
 TEST_F(PruneTest, WritesNothingWhenTheEngineFails) {
-    commit({{2, 1, kMateIn2, "d7c7 a7a8 b5a5", 2, 5},
+    commit({{2, 1, kMateIn2, "c5g1 h4h3 g1h1", 2, 5},
             {2, 2, kTwoKeys, "e1e8 d8e8 b5e8", 2, 5},
             {4, 3, kFreeQueen, "a1a2", 0, 5}});
     const std::string before = slurp(dir + "/puzzles.txt");

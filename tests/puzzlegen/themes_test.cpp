@@ -61,6 +61,22 @@ const ThemeCase kCases[] = {
     {"7k/8/8/8/8/8/8/KQ6 w - - 0 1", "b1b7", {"basicEndgame", "quietMove", "endgame"}},
     // Black to move: the same back-rank mate mirrored.
     {"r5k1/8/8/8/8/8/5PPP/6K1 b - - 0 1", "a8a1", {"mate", "backRankMate", "endgame"}},
+    // Where each rule stops. A pawn pinned to its king and taken is no pin.
+    {"4k3/8/4p3/8/3P4/8/8/4RK2 w - - 0 1", "d4d5 e8d8 d5e6", {"quietMove", "endgame"}},
+    // The knight hits a loose rook and a loose pawn: a piece and a pawn are no fork.
+    {"7k/8/r3p3/8/4N3/8/8/4K3 w - - 0 1", "e4c5 h8g8 c5a6", {"quietMove", "endgame"}},
+    // The knight steps off the file and the rook behind it hits a loose pawn: no discovery.
+    {"4k3/8/8/4p3/8/8/4N3/4R1K1 w - - 0 1", "e2c3 e8d7 e1e5", {"quietMove", "endgame"}},
+    // The king steps out of a check: forced, not quiet.
+    {"4k3/8/8/8/8/8/8/r3K3 w - - 0 1", "e1e2", {"endgame"}},
+    // Themes of the solver's later moves count: the knight's step two moves on unmasks the
+    // rook on the queen, and the queen goes where the bishop takes it on the second move.
+    {"4k3/4q3/8/8/4N3/8/8/4R1K1 w - - 0 1",
+     "g1g2 e8d8 e4g3",
+     {"discoveredAttack", "quietMove", "endgame"}},
+    {"rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq - 0 1",
+     "e2e4 d7d5 d1g4",
+     {"sacrifice", "quietMove"}},
     // A full board is no ending; a quiet opening move is just quiet.
     {"rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq - 0 1", "g1f3", {"quietMove"}},
 };
@@ -97,6 +113,25 @@ TEST(Themes, AnIllegalMoveStopsTheLineAndAnEmptyLineFindsNothing) {
     EXPECT_FALSE(parseLine(pos, "e2e4 e2e4", line));
     EXPECT_EQ(line.size(), 1u);
     EXPECT_TRUE(themeNames(findThemes(pos, {})).empty());
+}
+
+TEST(Themes, APlainRecaptureTakesBackToAboutLevel) {
+    struct Case {
+        const char* fen;
+        const char* move;
+        bool recapture;
+    } cases[] = {
+        {"4k3/8/8/3n4/4P3/8/8/4K3 w - - 0 1", "e4d5", true},     // a knight down, takes back
+        {"4k3/7p/8/3n4/4P3/8/8/4K3 w - - 0 1", "e4d5", true},    // and a pawn: level again
+        {"4k3/8/8/3n4/4P3/8/8/1N2K3 w - - 0 1", "e4d5", false},  // level before: a piece won
+        {"1r2k3/8/8/3q4/4P3/8/8/4K3 w - - 0 1", "e4d5", false},  // still a rook down after
+        {"4k3/8/8/3n4/8/8/3P4/4K3 w - - 0 1", "d2d4", false},    // no capture
+    };
+    for (const Case& c : cases) {
+        chess::Position pos;
+        ASSERT_TRUE(pos.setFen(c.fen)) << c.fen;
+        EXPECT_EQ(isPlainRecapture(pos, pos.parseMove(c.move)), c.recapture) << c.fen;
+    }
 }
 
 TEST(Themes, MatingMovesAreCountedByTheRules) {

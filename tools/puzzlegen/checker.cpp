@@ -1,5 +1,6 @@
 #include "tools/puzzlegen/checker.h"
 
+#include <algorithm>
 #include <fstream>
 #include <set>
 
@@ -7,6 +8,7 @@
 #include "puzzles/puzzle_file.h"
 #include "puzzles/puzzle_line.h"
 #include "puzzles/puzzle_sets.h"
+#include "tools/puzzlegen/near_copies.h"
 #include "tools/puzzlegen/progress.h"
 #include "tools/puzzlegen/themes.h"
 
@@ -99,6 +101,53 @@ std::vector<std::string> checkSets(const std::vector<SetLines>& sets,
     for (const auto& [set, count] : expectedCounts)
         if (!present.count(set)) faults.push_back("set " + std::to_string(set) + ": missing");
     return faults;
+}
+
+Taste tasteOf(const std::vector<SetLines>& sets) {
+    constexpr size_t kExamples = 10;
+    Taste taste;
+    std::vector<puzzle::Line> lines;
+    std::vector<std::pair<int, int>> where;  // set, puzzle number
+    for (const SetLines& s : sets) {
+        std::vector<int> leads;
+        SetTaste& t = taste.bySet[s.set];
+        for (size_t i = 0; i < s.lines.size(); ++i) {
+            std::optional<puzzle::Line> line = puzzle::parseLineText(s.lines[i]);
+            if (!line) continue;
+            ++t.puzzles;
+            Position pos;
+            pos.setFen(line->fen);
+            leads.push_back(balance(pos, pos.sideToMove()));
+            const std::string place =
+                "set " + std::to_string(s.set) + ", puzzle " + std::to_string(i + 1);
+            if (!line->mates && !line->steps.empty() &&
+                isPlainRecapture(pos, pos.parseMove(line->steps[0].move))) {
+                ++t.recaptures;
+                if (t.recaptures <= 2) taste.examples.push_back(place + ": a plain recapture");
+            }
+            lines.push_back(std::move(*line));
+            where.emplace_back(s.set, int(i + 1));
+        }
+        if (!leads.empty()) {
+            std::nth_element(leads.begin(), leads.begin() + long(leads.size() / 2), leads.end());
+            t.medianLead = leads[leads.size() / 2];
+        }
+    }
+    std::vector<char> near(lines.size(), 0);
+    std::set<std::pair<size_t, size_t>> counted;  // a pair near both ways counts once
+    for (auto [a, b] : nearCopies(lines)) {
+        near[a] = near[b] = 1;
+        if (!counted.emplace(std::min(a, b), std::max(a, b)).second) continue;
+        ++taste.pairs;
+        if (where[a].first == where[b].first) ++taste.bySet[where[a].first].pairsWithin;
+        if (taste.pairs <= int(kExamples))
+            taste.examples.push_back("set " + std::to_string(where[b].first) + ", puzzle " +
+                                     std::to_string(where[b].second) + " is near set " +
+                                     std::to_string(where[a].first) + ", puzzle " +
+                                     std::to_string(where[a].second));
+    }
+    for (size_t i = 0; i < lines.size(); ++i) taste.bySet[where[i].first].nearCopies += near[i];
+    return taste;
 }
 
 bool readSetFile(const std::string& dir, int set, SetLines& out) {

@@ -25,6 +25,21 @@ std::vector<std::string> checkSets(const std::vector<SetLines>& sets,
 // position as the puzzle files take it, with a move to play.
 std::string whyNotPuzzlePosition(const std::string& fen);
 
+// What a player would hold against finished sets, by the rules alone: pairs of puzzles near
+// each other (near_copies.h), across the sets and within one; tactics whose key is a plain
+// recapture; and each set's median material lead of the solver before its key.
+struct SetTaste {
+    int puzzles = 0, nearCopies = 0;  // puzzles with a near-copy anywhere
+    int pairsWithin = 0;              // pairs of near-copies inside the set
+    int recaptures = 0, medianLead = 0;
+};
+struct Taste {
+    std::map<int, SetTaste> bySet;
+    int pairs = 0;
+    std::vector<std::string> examples;  // a few of each, "set 2, puzzle 17: ..."
+};
+Taste tasteOf(const std::vector<SetLines>& sets);
+
 // The puzzles of the stored (scrambled) "mate%d.txt" in dir; false when the file cannot be
 // read.
 bool readSetFile(const std::string& dir, int set, SetLines& out);

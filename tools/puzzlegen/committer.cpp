@@ -6,18 +6,9 @@
 
 #include "chess/position.h"
 #include "tools/puzzlegen/sets.h"
+#include "tools/puzzlegen/solution_line.h"
 
 namespace puzzlegen {
-
-namespace {
-
-// Tactics of one game closer than this many plies are one puzzle seen twice.
-constexpr int kTacticGap = 4;
-// In jobs of the third recipe a mate set may take several mates of a game: a mate in n covers
-// the next 2n plies of its line (its own continuation), and at least kMateGap of them.
-constexpr int kMateGap = 8;
-
-}  // namespace
 
 int sideCap(int count) { return (count + 1) / 2 + count / 20; }
 
@@ -36,34 +27,24 @@ bool Committer::submit(int64_t job, Outcome outcome) {
     for (auto it = pending.find(nextJob); it != pending.end() && it->second.complete;
          it = pending.find(nextJob)) {
         std::vector<Puzzle> added;
-        const bool severalMates = progress.settings().thirdRecipe(it->first);
-        std::set<int> mateSetsTaken;
-        std::map<std::pair<int, bool>, int> mateCovers;  // (set, branch) -> first index free
-        // The game's own line and the branches off it are spaced each on their own.
-        int lastTactic[2] = {-kTacticGap, -kTacticGap};
+        std::set<int> setsTaken;  // a game, with its branches, gives each set one puzzle
         for (Found& f : it->second.found) {
             if (seen.count(positionKey(f.puzzle.fen))) continue;
-            const bool mate = f.puzzle.mate > 0;
-            if (!mate && f.index - lastTactic[f.branch] < kTacticGap) continue;
             // The set least filled for its size takes it, so that a puzzle of two themes goes
             // where puzzles are scarcer; ties keep the order of the classification.
             std::stable_sort(f.sets.begin(), f.sets.end(),
                              [&](int a, int b) { return share(a) < share(b); });
             for (int set : f.sets) {
                 const int count = puzzle::setCount(set);
-                int& covered = mateCovers[{set, f.branch}];
                 if (filled[set] >= count || sides[set][f.side] >= sideCap(count) ||
-                    (mate && (severalMates ? f.index < covered : mateSetsTaken.count(set) > 0)))
+                    setsTaken.count(set))
                     continue;
-                if (mate) {
-                    mateSetsTaken.insert(set);
-                    covered = f.index + std::max(2 * f.puzzle.mate, kMateGap);
-                } else {
-                    lastTactic[f.branch] = f.index;
-                }
-                f.puzzle.set = set;
-                place(f.puzzle);
-                added.push_back(f.puzzle);
+                Puzzle p = f.puzzle;
+                p.set = set;
+                if (nearCopies.nearAny(playedMoves(p))) break;  // one placed shows its answer
+                setsTaken.insert(set);
+                place(p);
+                added.push_back(p);
                 ++acceptedThisRun[set];
                 break;
             }
@@ -149,6 +130,7 @@ double Committer::share(int set) const {
 
 void Committer::place(const Puzzle& p) {
     seen.emplace(positionKey(p.fen), p.game);
+    nearCopies.add(playedMoves(p));
     if (++filled[p.set] == puzzle::setCount(p.set)) filledByJob[p.set] = p.game;
     chess::Position pos;
     pos.setFen(p.fen);

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "chess/types.h"
+#include "tools/puzzlegen/near_copies.h"
 #include "tools/puzzlegen/progress.h"
 
 namespace puzzlegen {
@@ -39,8 +40,8 @@ class Committer {
 
     // Takes the outcome of a job and commits every complete job next in line. A position is
     // placed in the least filled of its sets with room for its side to move, unless it is
-    // already in a set; a game gives each mate set one puzzle and its tactics stand a few
-    // plies apart.
+    // already in a set or near a puzzle placed (NearCopyIndex); a game, with its branches,
+    // gives each set one puzzle.
     // False on a write error.
     bool submit(int64_t job, Outcome outcome);
 
@@ -65,6 +66,7 @@ class Committer {
     mutable std::mutex lock;
     std::map<int64_t, Outcome> pending;
     std::map<std::string, int64_t> seen;  // position -> the job of its puzzle
+    NearCopyIndex nearCopies;
     mutable std::condition_variable committed;
     std::map<int, int> filled, acceptedThisRun;
     std::map<int, int64_t> filledByJob;  // set -> the job whose puzzle filled it

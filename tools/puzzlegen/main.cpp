@@ -27,7 +27,8 @@ const char* const USAGE =
     "                [--prove-nodes N]\n"
     "  puzzlegen themes          reads \"FEN;move move ...\" lines, prints their themes\n"
     "  puzzlegen write --progress DIR --out DIR [--partial 1]\n"
-    "  puzzlegen check --dir DIR  counts, legality, duplicates, set 1 mates, sides to move\n"
+    "  puzzlegen check --dir DIR  counts, legality, lines, duplicates, set 1 mates, sides to\n"
+    "                  move; then near-copies, plain recaptures and material leads by set\n"
     "  puzzlegen verify --progress DIR [--stockfish CMD] [--sample N] [--nodes N]\n"
     "                   [--threads N] [--seed N]\n"
     "  puzzlegen prune --progress DIR [--stockfish CMD] [--threads N] [--rules-only 1]\n"
@@ -125,6 +126,16 @@ int cmdCheck(const std::map<std::string, std::string>& a) {
     std::vector<std::string> faults = checkSets(sets, counts);
     for (const std::string& f : faults) std::printf("%s\n", f.c_str());
     std::printf("%zu faults in %zu files\n", faults.size(), sets.size());
+    const Taste taste = tasteOf(sets);
+    std::printf("\nset  puzzles  near-copies  pairs-within  recaptures  median-lead\n");
+    int recaptures = 0;
+    for (const auto& [set, t] : taste.bySet) {
+        std::printf("%3d  %7d  %11d  %12d  %10d  %11d\n", set, t.puzzles, t.nearCopies,
+                    t.pairsWithin, t.recaptures, t.medianLead);
+        recaptures += t.recaptures;
+    }
+    for (const std::string& e : taste.examples) std::printf("%s\n", e.c_str());
+    std::printf("%d near-copy pairs, %d plain recaptures\n", taste.pairs, recaptures);
     return faults.empty() ? 0 : 1;
 }
 

@@ -5,13 +5,22 @@
 #include "tools/puzzlegen/analysis.h"
 #include "tools/puzzlegen/classify.h"
 #include "tools/puzzlegen/endgame_puzzles.h"
+#include "tools/puzzlegen/mate_patterns.h"
 #include "tools/puzzlegen/mate_prover.h"
+#include "tools/puzzlegen/themes.h"
 
 namespace puzzlegen {
 
 using namespace chess;
 
 namespace {
+
+// A mate is worth finding only where the solver is not already won: it stands less than a
+// rook ahead (the lone-king endings, won by their nature, aside).
+constexpr int kAlreadyWonLead = 500;
+// A fork or skewer whose position mates this fast belongs to the mates.
+constexpr int kMateInTacticMoves = 3;
+constexpr int kForkSet = 21, kSkewerSet = 23;
 
 std::string scoreText(const PvLine& line) {
     if (!line.found()) return "none";
@@ -85,6 +94,28 @@ Judgement otherKeysCheck(match::EngineProcess& engine, const std::string& comman
     return verdict(holds, exactPart + "engine, the other first moves: " + scoreText(rest.best));
 }
 
+// What makes a proven line no puzzle a player would sign, by the rules and the exact mate
+// search alone; empty when nothing does.
+std::string tasteFault(const Puzzle& p, const Position& pos, Move key) {
+    const int lead = balance(pos, pos.sideToMove());
+    if (p.mate > 0 && lead >= kAlreadyWonLead)
+        return "already won: " + std::to_string(lead) + " ahead before the key";
+    if (p.mate <= 0 && isPlainRecapture(pos, key)) return "a plain recapture";
+    if (p.set == kForkSet || p.set == kSkewerSet) {
+        if (shortestMate(pos, kMateInTacticMoves, kMateProofNodes).found == Verdict::Yes)
+            return "a forced mate";
+    }
+    MatePattern pattern;
+    if (p.mate > 0 && patternOfSet(p.set, pattern)) {
+        MateProver prover(kMateProofNodes);
+        Verdict v = patternOnEveryLine(pos, key, p.mate, pattern, prover);
+        if (v != Verdict::Yes)
+            return v == Verdict::No ? "a defence as long ends in another mate"
+                                    : "the exact search gave up on the pattern's defences";
+    }
+    return {};
+}
+
 }  // namespace
 
 Judgement judgePuzzle(match::EngineProcess& engine, const std::string& engineCommand,
@@ -103,6 +134,8 @@ Judgement judgePuzzle(match::EngineProcess& engine, const std::string& engineCom
     if (!parseLine(pos, p.solution, line) ||
         !showsSetTheme(p.set, pos, p.mate, findThemes(pos, line)))
         return verdict(false, "the line does not show what the set promises", true);
+    if (std::string fault = tasteFault(p, pos, key); !fault.empty())
+        return verdict(false, fault, true);
     if (p.mate <= 0) return engineCheck(engine, engineCommand, p, first, rules, "");
 
     const int exactLimit = std::min(p.mate, kExactMateMoves);

@@ -6,6 +6,10 @@
 //     move mates in exactly N against every defence (a search that gives up rejects it); an
 //     engine search of the other first moves alone confirms that none mates as fast;
 //   - a tactic: a deeper engine search keeps the solution's first move and the set's gap.
+// Before any of these, by the rules and the exact search alone: the line still shows what the
+// set promises; a mate's solver is less than a rook ahead; a tactic's key is no plain
+// recapture; a fork or skewer has no mate in three; a knight, pawn or back-rank mate keeps
+// its pattern against every defence that lasts as long as the best.
 #pragma once
 
 #include <cstdint>

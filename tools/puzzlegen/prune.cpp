@@ -9,9 +9,11 @@
 #include <vector>
 
 #include "platform/files.h"
+#include "tools/puzzlegen/near_copies.h"
 #include "tools/puzzlegen/progress.h"
 #include "tools/puzzlegen/proof.h"
 #include "tools/puzzlegen/sets.h"
+#include "tools/puzzlegen/solution_line.h"
 
 namespace puzzlegen {
 
@@ -22,6 +24,31 @@ constexpr int kStatusSeconds = 10;
 // The file as it stands, empty when it cannot be read.
 std::string readWhole(const std::string& path) {
     return platform::readWholeFile(path, nullptr).value_or("");
+}
+
+// Of two kept puzzles near each other (near_copies.h), drops the one that teaches less: the
+// shorter mate, else the one the other's line or first plies reach. Returns how many.
+size_t dropNearCopies(const std::vector<Puzzle>& puzzles, std::vector<char>& kept) {
+    std::vector<size_t> index;
+    std::vector<puzzle::Line> lines;
+    for (size_t i = 0; i < puzzles.size(); ++i) {
+        if (!kept[i]) continue;
+        index.push_back(i);
+        lines.push_back(playedMoves(puzzles[i]));
+    }
+    size_t dropped = 0;
+    for (auto [a, b] : nearCopies(lines)) {
+        const Puzzle &from = puzzles[index[a]], &to = puzzles[index[b]];
+        if (!kept[index[a]] || !kept[index[b]]) continue;
+        const bool keepTo = to.mate > from.mate;
+        const Puzzle& gone = keepTo ? from : to;
+        const Puzzle& stays = keepTo ? to : from;
+        kept[keepTo ? index[a] : index[b]] = 0;
+        ++dropped;
+        std::printf("set %d drops %s;%s (near set %d, %s)\n", gone.set, gone.fen.c_str(),
+                    gone.solution.c_str(), stays.set, stays.fen.c_str());
+    }
+    return dropped;
 }
 
 }  // namespace
@@ -80,6 +107,7 @@ int prunePuzzles(const PruneOptions& options) {
                      options.stockfish.c_str());
         return 1;
     }
+    dropped += dropNearCopies(puzzles, kept);
     std::map<int, std::pair<int, int>> bySet;  // kept, dropped
     std::string text;
     for (size_t i = 0; i < puzzles.size(); ++i) {

@@ -1,5 +1,6 @@
 // Proves every committed puzzle of a progress folder again, by the rules the generator now
-// accepts with, and rewrites puzzles.txt without those that fail. Meant for a folder no run
+// accepts with, drops the lesser of every two near each other (near_copies.h), and rewrites
+// puzzles.txt without those. Meant for a folder no run
 // is writing to: it refuses to write when puzzles.txt changed while it worked.
 #pragma once
 

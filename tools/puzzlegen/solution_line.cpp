@@ -38,17 +38,18 @@ std::vector<Move> otherMatesAsFast(Position& pos, Move played, int movesLeft, bo
     return out;
 }
 
-// The line of the moves from the puzzle's position; a mate's with the other moves as fast.
+// The line of the moves from the puzzle's position; a mate's with the other moves as fast
+// when a prover is given.
 puzzle::Line lineOf(const Puzzle& p, const Position& start, const std::vector<Move>& moves,
-                    MateProver& prover) {
+                    MateProver* prover) {
     puzzle::Line line{p.fen, {}, false};
     Position pos = start;
     const bool table = isBasicEndgame(start);
     for (size_t ply = 0; ply < moves.size(); ++ply) {
         puzzle::Step step{moveToUci(moves[ply]), {}};
-        if (p.mate > 0 && ply % 2 == 0 && ply > 0) {
+        if (prover && p.mate > 0 && ply % 2 == 0 && ply > 0) {
             const int left = int(moves.size() - ply + 1) / 2;
-            for (Move m : otherMatesAsFast(pos, moves[ply], left, table, prover))
+            for (Move m : otherMatesAsFast(pos, moves[ply], left, table, *prover))
                 step.alsoRight.push_back(moveToUci(m));
         }
         line.steps.push_back(std::move(step));
@@ -76,15 +77,23 @@ size_t tacticPlies(int set, const Position& start, const std::vector<Move>& move
     return moves.size();
 }
 
-}  // namespace
-
-std::optional<puzzle::Line> playedLine(const Puzzle& p, MateProver& prover) {
+std::optional<puzzle::Line> linePlayed(const Puzzle& p, MateProver* prover) {
     Position start;
     std::vector<Move> moves;
     if (!start.setFen(p.fen) || !parseLine(start, p.solution, moves) || moves.empty())
         return std::nullopt;
     if (p.mate == 0) moves.resize(tacticPlies(p.set, start, moves));
     return lineOf(p, start, moves, prover);
+}
+
+}  // namespace
+
+std::optional<puzzle::Line> playedLine(const Puzzle& p, MateProver& prover) {
+    return linePlayed(p, &prover);
+}
+
+puzzle::Line playedMoves(const Puzzle& p) {
+    return linePlayed(p, nullptr).value_or(puzzle::Line{p.fen, {}, false});
 }
 
 }  // namespace puzzlegen

@@ -19,5 +19,8 @@ namespace puzzlegen {
 // solution is not legal. The prover's answers are exact, so one prover may serve every
 // puzzle (its table speeds the later ones); a move it cannot decide is not listed.
 std::optional<puzzle::Line> playedLine(const Puzzle& p, MateProver& prover);
+// The same moves without the mates' other moves: what the player passes through (the
+// position alone when the stored solution is not legal).
+puzzle::Line playedMoves(const Puzzle& p);
 
 }  // namespace puzzlegen

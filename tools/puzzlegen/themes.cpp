@@ -20,6 +20,13 @@ constexpr int kHangingGain = 300;
 constexpr int kEndgamePieces = 5;
 // The solver's moves looked at for a promotion.
 constexpr int kPromotionPlies = 7;
+// The plies in which a tactic's later moves may still make its theme (the solver's second
+// and third moves).
+constexpr size_t kThemePlies = 4;
+// A plain recapture: the solver stands at least kRecaptureBehind down and its first move
+// takes back to within kLevel of level.
+constexpr int kRecaptureBehind = 200;
+constexpr int kLevel = 150;
 
 bool isSlider(PieceType t) { return t == BISHOP || t == ROOK || t == QUEEN; }
 
@@ -57,6 +64,20 @@ Bitboard pinnedPieces(const Position& pos, Color them) {
     return out;
 }
 
+// Whether the other side may take what the move put on its square: the exchange counted
+// against the move is no sacrifice when, say, a discovered check forbids the capture.
+bool canBeTaken(const Position& before, Move m) {
+    Position pos = before;
+    pos.makeMove(m);
+    MoveList replies;
+    generateLegal<GEN_ALL>(pos, replies);
+    for (Move r : replies)
+        if (toSq(r) == toSq(m)) return true;
+    return false;
+}
+
+}  // namespace
+
 // The mated king on its first rank, checked along that rank, shut in by its own side: the
 // squares in front of it are its own pieces, at most one of them covered by the mater instead.
 bool isBackRankMate(const Position& mated) {
@@ -71,20 +92,6 @@ bool isBackRankMate(const Position& mated) {
     const KingFront f = backRankFront(mated, them);
     return f.blocked && f.shutIn() && popcount(f.covered) <= 1;
 }
-
-// Whether the other side may take what the move put on its square: the exchange counted
-// against the move is no sacrifice when, say, a discovered check forbids the capture.
-bool canBeTaken(const Position& before, Move m) {
-    Position pos = before;
-    pos.makeMove(m);
-    MoveList replies;
-    generateLegal<GEN_ALL>(pos, replies);
-    for (Move r : replies)
-        if (toSq(r) == toSq(m)) return true;
-    return false;
-}
-
-}  // namespace
 
 KingFront backRankFront(const Position& pos, Color king) {
     KingFront f;
@@ -109,7 +116,7 @@ Bitboard forkTargets(const Position& pos, int to) {
     Color us = colorOf(p);
     Bitboard attacked =
         typeOf(p) == PAWN ? PawnAttacks[us][to] : attacksBB(typeOf(p), to, pos.pieces());
-    Bitboard targets = targetsOf(pos, ~us, attacked, PIECE_VALUE[typeOf(p)]);
+    Bitboard targets = targetsOf(pos, ~us, attacked & ~pos.pieces(PAWN), PIECE_VALUE[typeOf(p)]);
     return moreThanOne(targets) ? targets : 0;
 }
 
@@ -142,7 +149,7 @@ bool unmasks(const Position& after, Color us, int from, int to) {
          s;) {
         int sq = popLsb(s);
         PieceType t = typeOf(after.pieceOn(sq));
-        Bitboard hit = attacksBB(t, sq, occ) & after.pieces(~us);
+        Bitboard hit = attacksBB(t, sq, occ) & after.pieces(~us) & ~after.pieces(PAWN);
         Bitboard targets = targetsOf(after, ~us, hit, PIECE_VALUE[t]);
         for (Bitboard b = targets; b;) {
             int target = popLsb(b);
@@ -161,44 +168,64 @@ int material(const Position& pos, Color c) {
 
 int balance(const Position& pos, Color us) { return material(pos, us) - material(pos, ~us); }
 
+// A defence's move carries a target along: the targets are pieces, not squares.
+void follow(Bitboard& targets, Move m) {
+    if (!(targets & bb(fromSq(m)))) return;
+    targets ^= bb(fromSq(m));
+    targets |= bb(toSq(m));
+}
+
 Themes findThemes(const Position& start, const std::vector<Move>& line) {
     Themes t;
     if (line.empty()) return t;
     const Color us = start.sideToMove();
     Position pos = start;
     const Move first = line[0];
-    t.sacrifice = givesMaterialUp(pos, first);
     t.hangingPiece = pos.isCapture(first) && pos.seeGe(first, kHangingGain);
     t.endgame = popcount(pos.pieces() & ~pos.pieces(PAWN) & ~pos.pieces(KING)) <= kEndgamePieces;
     t.basicEndgame = isBasicEndgame(pos);
-    t.quietMove = !pos.isTactical(first);
+    // An escape from check is forced, however quiet it looks.
+    t.quietMove = !pos.isTactical(first) && !pos.inCheck();
     Bitboard exploitedPins = pinnedPieces(pos, ~us);  // pinned pieces the line may win
-    Bitboard attackTargets = 0;  // squares a fork or skewer of the solver's move hit
+    Bitboard attackTargets = 0;                       // pieces a fork of the solver's move hit
     PieceType lastMover = NO_TYPE;
-    // A line that opens by taking a piece is about that piece: the forks, pins and skewers
-    // its later moves set up are not the puzzle's own.
+    // A line that opens by taking a piece is about that piece: the forks, pins, skewers,
+    // discoveries and sacrifices its later moves set up are not the puzzle's own.
     const bool laterThemesCount = !t.hangingPiece;
+    bool laterSacrifice = false;  // a sacrifice after the first move, within the window
+    bool mateSacrifice = false;   // one anywhere among the solver's moves
     for (size_t ply = 0; ply < line.size(); ++ply) {
         Move m = line[ply];
         bool ours = pos.sideToMove() == us;
         PieceType mover = typeOf(pos.movedPiece(m));
+        const bool inWindow = ply == 0 || (ply <= kThemePlies && laterThemesCount);
         if (ours) {
             int to = toSq(m);
-            if (attackTargets & bb(to) && pos.isCapture(m)) t.fork = true;
-            if (exploitedPins & bb(to) && pos.isCapture(m) && (ply == 0 || laterThemesCount))
-                t.pin = true;
+            // What wins a fork or a pin is a piece taken, never a pawn.
+            const bool takesPiece =
+                pos.isCapture(m) && kindOf(m) != EN_PASSANT && typeOf(pos.pieceOn(to)) != PAWN;
+            if (attackTargets & bb(to) && takesPiece) t.fork = true;
+            if (exploitedPins & bb(to) && takesPiece && inWindow) t.pin = true;
             if (kindOf(m) == PROMOTION && int(ply) < kPromotionPlies) t.promotion = true;
+            if (givesMaterialUp(pos, m)) {
+                if (ply == 0) t.sacrifice = true;
+                laterSacrifice |= inWindow;
+                mateSacrifice = true;
+            }
+        } else {
+            follow(attackTargets, m);
+            follow(exploitedPins, m);
         }
         pos.makeMove(m);
         if (ply == 0) t.quietMove &= !pos.inCheck();
-        if (ours && (ply == 0 || (ply <= 2 && laterThemesCount))) {
+        if (ours && inWindow) {
             int to = toSq(m);
-            // A fork counts when a later move of ours takes one of its targets, a piece: two
-            // loose pawns hit at once, or a check that also hits one, are no fork to a player.
-            attackTargets = forkTargets(pos, to) & ~pos.pieces(PAWN);
+            // A fork hits two pieces at once (the king among them): two loose pawns, or a
+            // check that also hits a pawn, are no fork to a player.
+            attackTargets = forkTargets(pos, to);
             Bitboard skewers = skewered(pos, to);
             exploitedPins |= pinnedPieces(pos, ~us);
-            if (ply == 0) t.discoveredAttack = unmasks(pos, us, fromSq(m), to);
+            t.discoveredAttack |= unmasks(pos, us, fromSq(m), to);
             // The skewer wins what stood behind once the front piece has moved away.
             if (skewers && ply + 2 < line.size()) {
                 Position next = pos;
@@ -212,6 +239,8 @@ Themes findThemes(const Position& start, const std::vector<Move>& line) {
     MoveList replies;
     generateLegal<GEN_ALL>(pos, replies);
     t.mate = replies.size == 0 && pos.inCheck() && pos.sideToMove() != us;
+    // A mate's sacrifice may come at any of the solver's moves, a tactic's within the window.
+    t.sacrifice |= t.mate ? mateSacrifice : laterSacrifice;
     if (t.mate) {
         t.mateMoves = int(line.size() + 1) / 2;
         t.knightMate = pos.checkers() & pos.pieces(KNIGHT);
@@ -220,6 +249,14 @@ Themes findThemes(const Position& start, const std::vector<Move>& line) {
     }
     t.materialGain = balance(pos, us) - balance(start, us);
     return t;
+}
+
+bool isPlainRecapture(const Position& start, Move first) {
+    const Color us = start.sideToMove();
+    if (!start.isCapture(first) || balance(start, us) > -kRecaptureBehind) return false;
+    Position pos = start;
+    pos.makeMove(first);
+    return std::abs(balance(pos, us)) <= kLevel;
 }
 
 int matingMoveCount(const Position& start) {

@@ -13,11 +13,17 @@ struct Themes {
     bool mate = false;  // the line ends in checkmate
     int mateMoves = 0;  // the solver's moves in a mating line
     bool backRankMate = false, knightMate = false, pawnMate = false, basicEndgame = false;
-    bool sacrifice = false;  // the first move gives up at least a pawn in the exchange
+    // A solver's move gives up at least a pawn in the exchange: the first, a later one
+    // within the tactic's first three moves, or any of a mate's.
+    bool sacrifice = false;
     bool fork = false, pin = false, skewer = false, hangingPiece = false;
     bool discoveredAttack = false, promotion = false, quietMove = false, endgame = false;
     int materialGain = 0;  // centipawns the solver is up at the end of the line, less at the start
 };
+
+// The solver, at least two pawns down, takes back to about level with its first move: the
+// second half of an exchange, no puzzle.
+bool isPlainRecapture(const chess::Position& start, chess::Move first);
 
 // The material of colour c in centipawns, kings aside, and c's less the other side's.
 int material(const chess::Position& pos, chess::Color c);
@@ -40,20 +46,24 @@ struct KingFront {
 };
 KingFront backRankFront(const chess::Position& pos, chess::Color king);
 
+// The side to move is mated on its first rank, checked along it, shut in by its own men: the
+// squares in front of its king are its own pieces, at most one covered by the mater instead.
+bool isBackRankMate(const chess::Position& mated);
+
 // The legal move m loses at least a pawn in the exchange on its square, where the other side
 // may take it: a sacrifice.
 bool givesMaterialUp(const chess::Position& pos, chess::Move m);
 
-// After a move of the solver to `to`: the targets (two or more) the piece that moved hits at
-// once; 0 when it hits fewer.
+// After a move of the solver to `to`: the targets (two or more pieces, the king among them,
+// never a pawn) the piece that moved hits at once; 0 when it hits fewer.
 chess::Bitboard forkTargets(const chess::Position& pos, int to);
 
 // After a move of the solver's slider to `to`: the squares of pieces behind a more valuable
 // piece it attacks (or behind the king it checks).
 chess::Bitboard skewered(const chess::Position& pos, int to);
 
-// After the solver's move from `from` to `to`: another of its sliders attacks a target
-// through the square it left.
+// After the solver's move from `from` to `to`: another of its sliders attacks a target, a
+// piece and not a pawn, through the square it left.
 bool unmasks(const chess::Position& after, chess::Color us, int from, int to);
 
 // The moves of "e2e4 e7e5 ..." from pos; false (line unchanged past the first fault) when
