@@ -42,7 +42,9 @@ std::optional<std::string> storedFormOf(const Line& line);
 
 // Whether the solver's move at place `ply` (even) is right: the line's move, one of its
 // alternatives, or in a mate puzzle any move that mates at once. False past the line, at a
-// defence's place and for a move that is not legal there.
+// defence's place and for a move that is not legal there. After a move other than the
+// line's, the line's later moves no longer apply: what is left is a mate as fast as the
+// line's, with no defence stored for it.
 bool isRightMove(const Line& line, size_t ply, std::string_view move);
 
 // Why a FEN is no position a puzzle may start from (empty when it is one): the rules of
