@@ -3,11 +3,13 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cctype>
 #include <cstring>
 #include <random>
 #include <vector>
 
+#include "engine_harness.h"
 #include "tests/chess/random_moves.h"
 #include "uci/evaluate.h"
 
@@ -38,18 +40,50 @@ std::string mirrored(const std::string& fen) {
     return out + " " + side + " - - 0 1";
 }
 
+// A network file of `width` hidden neurons with random weights: first-layer ones within
+// +-firstLimit, output ones within +-outLimit.
+std::vector<unsigned char> randomImage(int width, int firstLimit, int outLimit, unsigned seed) {
+    std::vector<unsigned char> image(nnue::fileSize(width));
+    std::memcpy(image.data(), nnue::MAGIC, 4);
+    const int32_t w = width;
+    std::memcpy(image.data() + 4, &w, 4);
+    std::mt19937 rng(seed);
+    const size_t firstCount = size_t(nnue::INPUTS) * size_t(width) + size_t(width);
+    for (size_t i = 0; i < firstCount + 2 * size_t(width); ++i) {
+        const int limit = i < firstCount ? firstLimit : outLimit;
+        const int16_t v = int16_t(int(rng() % unsigned(2 * limit + 1)) - limit);
+        std::memcpy(image.data() + 8 + 2 * i, &v, 2);
+    }
+    const int32_t bias = 1234;
+    std::memcpy(image.data() + image.size() - 4, &bias, 4);
+    return image;
+}
+
+// The columns in use of both sides.
+bool sameColumns(const nnue::Accumulator& a, const nnue::Accumulator& b) {
+    for (int side = 0; side < 2; ++side)
+        if (std::memcmp(a.values[side], b.values[side], sizeof(int16_t) * size_t(nnue::hidden())))
+            return false;
+    return true;
+}
+
 TEST(Network, BuiltInNetworkLoads) { EXPECT_EQ(nnue::loadError(), ""); }
 
 TEST(Network, ImagesOfAnotherLayoutAreRefusedWithTheReason) {
-    std::vector<unsigned char> good(nnue::FILE_SIZE);
-    std::memcpy(good.data(), nnue::MAGIC, 4);
-    const int32_t hidden = nnue::HIDDEN;
-    std::memcpy(good.data() + 4, &hidden, 4);
+    const std::vector<unsigned char> good = randomImage(128, 1, 1, 1),
+                                     wide = randomImage(256, 1, 1, 1);
     EXPECT_EQ(nnue::checkImage(good.data(), good.size()), "");
+    EXPECT_EQ(nnue::checkImage(wide.data(), wide.size()), "");
 
-    std::vector<unsigned char> otherMagic = good, otherHidden = good;
+    auto withWidth = [&good](int32_t width) {
+        std::vector<unsigned char> image = good;
+        std::memcpy(image.data() + 4, &width, 4);
+        return image;
+    };
+    std::vector<unsigned char> otherMagic = good;
     otherMagic[3] = '2';
-    otherHidden[4] = 64;
+    const std::vector<unsigned char> odd = withWidth(48), tooWide = withWidth(2048),
+                                     negative = withWidth(-128), wider = withWidth(256);
     struct Case {
         const char* name;
         const std::vector<unsigned char>& image;
@@ -59,7 +93,10 @@ TEST(Network, ImagesOfAnotherLayoutAreRefusedWithTheReason) {
         {"no bytes", good, 0, "bytes"},
         {"one byte short", good, good.size() - 1, "bytes"},
         {"other magic", otherMagic, good.size(), "QNN1"},
-        {"other hidden size", otherHidden, good.size(), "hidden"},
+        {"a width of no vector's multiple", odd, good.size(), "hidden"},
+        {"too wide", tooWide, good.size(), "hidden"},
+        {"a negative width", negative, good.size(), "hidden"},
+        {"the bytes of a narrower network", wider, good.size(), "bytes"},
     };
     for (const Case& c : cases) {
         std::string why = nnue::checkImage(c.image.data(), c.size);
@@ -90,21 +127,103 @@ TEST(Network, IncrementalUpdatesMatchAFreshSum) {
                 played.push_back(m);
                 // Evaluate only now and then, so updates also run several moves at once.
                 if (rng() % 3) continue;
-                nnue::Accumulator expected = fresh(pos);
-                ASSERT_EQ(0, std::memcmp(expected.values, accumulators.current(pos).values,
-                                         sizeof expected.values))
-                    << pos.fen();
+                ASSERT_TRUE(sameColumns(fresh(pos), accumulators.current(pos))) << pos.fen();
             }
             // Unmaking returns to accumulators that must still be right.
             while (!played.empty()) {
                 pos.unmakeMove(played.back());
                 played.pop_back();
-                nnue::Accumulator expected = fresh(pos);
-                ASSERT_EQ(0, std::memcmp(expected.values, accumulators.current(pos).values,
-                                         sizeof expected.values));
+                ASSERT_TRUE(sameColumns(fresh(pos), accumulators.current(pos))) << pos.fen();
             }
         }
     }
+}
+
+// Each instruction set's loops against the plain ones: fresh sums, updates along random games
+// and outputs, for the built-in network, a wider one, one whose first layer wraps its int16
+// sums and clips at both ends, and one whose output weights are past the vector loops' range.
+TEST(Network, EveryInstructionSetGivesThePlainNumbers) {
+    const std::vector<std::string> names = nnue::kernelNames();
+    ASSERT_EQ(names.front(), "plain");
+#if defined(__x86_64__)
+    EXPECT_NE(std::find(names.begin(), names.end(), "sse2"), names.end());
+#elif defined(__aarch64__)
+    EXPECT_NE(std::find(names.begin(), names.end(), "neon"), names.end());
+#endif
+    EXPECT_FALSE(nnue::useKernels("none of them"));
+    struct Net {
+        const char* name;
+        std::vector<unsigned char> image;  // empty: the built-in one
+    } nets[] = {
+        {"built-in", {}},
+        {"256 wide", randomImage(256, 60, 127, 2)},
+        {"1024 wide", randomImage(1024, 40, 127, 3)},
+        {"wrapping", randomImage(96, 12000, 128, 4)},
+        {"large output weights", randomImage(128, 60, 3000, 5)},
+    };
+    for (const Net& n : nets) {
+        if (n.image.empty())
+            nnue::loadBuiltIn();
+        else
+            nnue::load(n.image.data(), n.image.size());
+        ASSERT_EQ(nnue::loadError(), "") << n.name;
+        // Positions along random games, each with the plain loops' evaluations.
+        std::vector<std::string> fens;
+        std::mt19937 rng(9);
+        for (int game = 0; game < 8; ++game) {
+            Position pos;
+            for (int ply = 0; ply < 80 && playRandomMove(pos, rng) != MOVE_NONE; ++ply)
+                fens.push_back(pos.fen());
+        }
+        auto evaluations = [&fens](const std::string& kernels) {
+            EXPECT_TRUE(nnue::useKernels(kernels));
+            std::vector<int> out;
+            AccumulatorStack accumulators;  // brought along each game's moves
+            for (const std::string& fen : fens) {
+                Position pos;
+                EXPECT_TRUE(pos.setFen(fen));
+                const nnue::Accumulator& acc = fresh(pos);
+                out.push_back(nnue::output(acc, WHITE));
+                out.push_back(nnue::output(acc, BLACK));
+            }
+            std::mt19937 moves(11);
+            for (int game = 0; game < 4; ++game) {
+                Position pos;
+                accumulators.clear();
+                for (int ply = 0; ply < 80 && playRandomMove(pos, moves) != MOVE_NONE; ++ply)
+                    out.push_back(evaluate(pos, accumulators));
+            }
+            return out;
+        };
+        const std::vector<int> plain = evaluations("plain");
+        EXPECT_NE(std::count(plain.begin(), plain.end(), 0), ptrdiff_t(plain.size())) << n.name;
+        for (const std::string& kernels : names)
+            EXPECT_EQ(evaluations(kernels), plain) << n.name << ", " << kernels;
+    }
+    nnue::useKernels(names.back());
+    nnue::loadBuiltIn();
+}
+
+// A network that does not load leaves every evaluation at 0 and the engine says why at "uci".
+TEST(Network, AnImageThatDoesNotLoadIsSaid) {
+    std::vector<unsigned char> image = randomImage(256, 60, 127, 6);
+    image.pop_back();
+    nnue::load(image.data(), image.size());
+    EXPECT_NE(nnue::loadError().find("not loaded"), std::string::npos) << nnue::loadError();
+    Position pos;
+    AccumulatorStack accumulators;
+    ASSERT_TRUE(pos.setFen("r3k2r/p1ppqpb1/bn2pnp1/3PN3/1p2P3/2N2Q1p/PPPBBPPP/R3K2R w KQkq - 0 1"));
+    EXPECT_EQ(evaluate(pos, accumulators), 0);
+    {
+        EngineHarness h;
+        h.send("uci");
+        const std::vector<std::string> out = h.output();
+        EXPECT_NE(std::find(out.begin(), out.end(), "info string " + nnue::loadError()), out.end());
+    }
+    nnue::loadBuiltIn();
+    EXPECT_EQ(nnue::loadError(), "");
+    accumulators.clear();
+    EXPECT_NE(evaluate(pos, accumulators), 0);
 }
 
 TEST(Network, ColoursAreSymmetric) {

@@ -20,6 +20,7 @@
 #include "tools/match/mistakes.h"
 #include "tools/match/stats.h"
 #include "tools/match/train.h"
+#include "uci/nnue.h"
 #include "uci/search.h"
 
 using namespace match;
@@ -42,7 +43,7 @@ const char* const USAGE =
     "  match mistakes --pgn FILE [--player NAME] [--depth N] [--threads N]\n"
     "  match train --data FILE|DIR [--data FILE|DIR]... --out NETWORK_FILE [--epochs N] [--lambda "
     "X]\n"
-    "              [--lr X] [--batch N] [--threads N] [--seed N] [--mirror 0|1]\n";
+    "              [--hidden N] [--lr X] [--batch N] [--threads N] [--seed N] [--mirror 0|1]\n";
 
 struct Args {
     std::map<std::string, std::vector<std::string>> values;
@@ -409,6 +410,13 @@ int main(int argc, char** argv) {
         TrainOptions o;
         o.dataFiles = a.all("data");
         o.outFile = a.get("out");
+        o.hidden = std::atoi(a.get("hidden", "128").c_str());
+        if (o.hidden < eng::nnue::WIDTH_STEP || o.hidden > eng::nnue::MAX_HIDDEN ||
+            o.hidden % eng::nnue::WIDTH_STEP) {
+            std::fprintf(stderr, "--hidden must be a multiple of %d up to %d\n",
+                         eng::nnue::WIDTH_STEP, eng::nnue::MAX_HIDDEN);
+            return 2;
+        }
         o.epochs = std::max(1, std::atoi(a.get("epochs", "30").c_str()));
         o.lambda = std::clamp(std::atof(a.get("lambda", "0.6").c_str()), 0.0, 1.0);
         o.learningRate = std::atof(a.get("lr", "0.001").c_str());

@@ -16,8 +16,8 @@ namespace match {
 
 using namespace chess;
 using namespace eng;
-using nnue::HIDDEN;
 using nnue::INPUTS;
+using nnue::MAX_HIDDEN;
 
 namespace {
 
@@ -27,12 +27,21 @@ struct Sample {
     uint16_t us[32], them[32];
 };
 
-// The float network, every parameter in one array (first-layer weights, biases, output
-// weights, output bias); the engine's fixed-point one is its rounded copy.
+// The float network of `width` hidden neurons, every parameter in one array (first-layer
+// weights, biases, output weights, output bias); the engine's fixed-point one is its rounded
+// copy.
 struct Params {
-    static constexpr size_t W1 = 0, B1 = W1 + size_t(INPUTS) * HIDDEN, W2 = B1 + HIDDEN,
-                            B2 = W2 + 2 * HIDDEN, SIZE = B2 + 1;
-    std::vector<float> values = std::vector<float>(SIZE);
+    explicit Params(int w)
+        : width(w),
+          W1(0),
+          B1(W1 + size_t(INPUTS) * size_t(w)),
+          W2(B1 + size_t(w)),
+          B2(W2 + 2 * size_t(w)),
+          SIZE(B2 + 1),
+          values(SIZE) {}
+    int width;
+    size_t W1, B1, W2, B2, SIZE;
+    std::vector<float> values;
     float* w1() { return &values[W1]; }
     float* b1() { return &values[B1]; }
     float* w2() { return &values[W2]; }
@@ -46,8 +55,8 @@ struct Params {
 // Row operations four floats at a time; the compiler does not vectorise them by itself here.
 using Float4 = float __attribute__((vector_size(16)));
 
-inline void addRow(float* dst, const float* src) {
-    for (int j = 0; j < HIDDEN; j += 4) {
+inline void addRow(float* dst, const float* src, int width) {
+    for (int j = 0; j < width; j += 4) {
         Float4 d, v;
         std::memcpy(&d, dst + j, sizeof d);
         std::memcpy(&v, src + j, sizeof v);
@@ -86,23 +95,22 @@ bool parseLine(const std::string& line, double lambda, Sample& s, Sample& turned
 
 // Forward pass; with grad set, also adds this sample's gradient. Returns the squared error.
 double step(const Params& p, const Sample& s, Params* grad) {
-    alignas(64) float acc[2][HIDDEN], act[2 * HIDDEN];  // act: side to move first
+    const int width = p.width;
+    alignas(64) float acc[2][MAX_HIDDEN], act[2 * MAX_HIDDEN];  // act: side to move first
     const uint16_t* feats[2] = {s.us, s.them};
     const float* __restrict w1 = p.w1();
     const float* __restrict w2 = p.w2();
     for (int side = 0; side < 2; ++side) {
         float* __restrict a = acc[side];
-        std::memcpy(a, p.b1(), sizeof acc[side]);
-        for (int i = 0; i < s.count; ++i) {
-            addRow(a, w1 + size_t(feats[side][i]) * HIDDEN);
-        }
-        for (int j = 0; j < HIDDEN; ++j) {
+        std::memcpy(a, p.b1(), sizeof(float) * size_t(width));
+        for (int i = 0; i < s.count; ++i) addRow(a, w1 + size_t(feats[side][i]) * width, width);
+        for (int j = 0; j < width; ++j) {
             float c = std::clamp(a[j], 0.0f, 1.0f);
-            act[side * HIDDEN + j] = c * c;
+            act[side * width + j] = c * c;
         }
     }
     float out = p.b2();
-    for (int j = 0; j < 2 * HIDDEN; ++j) out += act[j] * w2[j];
+    for (int j = 0; j < 2 * width; ++j) out += act[j] * w2[j];
     double pred = sigmoid(out), err = pred - s.target;
     if (grad) {
         const float g = float(2 * err * pred * (1 - pred));
@@ -111,15 +119,16 @@ double step(const Params& p, const Sample& s, Params* grad) {
         float* __restrict gb1 = grad->b1();
         float* __restrict gw2 = grad->w2();
         for (int side = 0; side < 2; ++side) {
-            alignas(64) float dacc[HIDDEN];
+            alignas(64) float dacc[MAX_HIDDEN];
             const float* __restrict x = acc[side];
-            const float* __restrict ws = w2 + side * HIDDEN;
-            for (int j = 0; j < HIDDEN; ++j) {
-                gw2[side * HIDDEN + j] += g * act[side * HIDDEN + j];
+            const float* __restrict ws = w2 + side * width;
+            for (int j = 0; j < width; ++j) {
+                gw2[side * width + j] += g * act[side * width + j];
                 dacc[j] = x[j] > 0 && x[j] < 1 ? g * ws[j] * 2 * x[j] : 0.0f;
                 gb1[j] += dacc[j];
             }
-            for (int i = 0; i < s.count; ++i) addRow(gw1 + size_t(feats[side][i]) * HIDDEN, dacc);
+            for (int i = 0; i < s.count; ++i)
+                addRow(gw1 + size_t(feats[side][i]) * width, dacc, width);
         }
     }
     return err * err;
@@ -139,10 +148,10 @@ bool writeNetwork(const Params& p, const std::string& file) {
         out.write(reinterpret_cast<const char*>(&x), 2);
     };
     out.write(nnue::MAGIC, 4);
-    int32_t hidden = HIDDEN;
+    int32_t hidden = p.width;
     out.write(reinterpret_cast<const char*>(&hidden), 4);
-    for (size_t i = Params::W1; i < Params::W2; ++i) put16(p.values[i], nnue::QA, 32767);
-    for (size_t i = Params::W2; i < Params::B2; ++i) put16(p.values[i], nnue::QB, 127);
+    for (size_t i = p.W1; i < p.W2; ++i) put16(p.values[i], nnue::QA, 32767);
+    for (size_t i = p.W2; i < p.B2; ++i) put16(p.values[i], nnue::QB, 127);
     int32_t bias = int32_t(std::lround(p.b2() * nnue::QA * nnue::QB));
     out.write(reinterpret_cast<const char*>(&bias), 4);
     return bool(out);
@@ -195,13 +204,13 @@ int trainNetwork(const TrainOptions& o) {
     std::mt19937_64 rng(o.seed);
     std::printf("%zu positions, %zu for validation\n", data.size(), held.size());
 
-    Params p, m, v;
+    Params p(o.hidden), m(o.hidden), v(o.hidden);
     std::normal_distribution<float> init1(0.0f, 1.0f / std::sqrt(32.0f));
     std::generate(p.w1(), p.b1(), [&] { return init1(rng) * 0.5f; });
-    std::uniform_real_distribution<float> init2(-1.0f / std::sqrt(float(HIDDEN)),
-                                                1.0f / std::sqrt(float(HIDDEN)));
+    std::uniform_real_distribution<float> init2(-1.0f / std::sqrt(float(o.hidden)),
+                                                1.0f / std::sqrt(float(o.hidden)));
     std::generate(p.w2(), &p.b2(), [&] { return init2(rng); });
-    std::vector<Params> grads(size_t(std::max(1, o.threads)));
+    std::vector<Params> grads(size_t(std::max(1, o.threads)), Params(o.hidden));
     const float maxOut = 127.0f / nnue::QB;
     const double b1 = 0.9, b2 = 0.999;
     long t = 0;
@@ -227,7 +236,7 @@ int trainNetwork(const TrainOptions& o) {
             for (double l : losses) trainLoss += l;
             ++t;
             const double c1 = 1 - std::pow(b1, double(t)), c2 = 1 - std::pow(b2, double(t));
-            for (size_t i = 0; i < Params::SIZE; ++i) {
+            for (size_t i = 0; i < p.SIZE; ++i) {
                 double g = 0;
                 for (const Params& gr : grads) g += gr.values[i];
                 g /= o.batchSize;

@@ -10,6 +10,7 @@ struct TrainOptions {
     // "FEN;result;score" lines, white's side; a folder stands for its *.txt files.
     std::vector<std::string> dataFiles;
     std::string outFile;
+    int hidden = 128;  // neurons of the hidden layer, a width the engine loads
     int epochs = 30;
     double lambda = 0.6;  // weight of the search score against the game result
     double learningRate = 0.001;
