@@ -8,6 +8,8 @@
 #include "chess/pgn.h"
 #include "game/board_view.h"
 #include "game/position.h"
+#include "game/state/game_state.h"
+#include "game/state/poll_plan.h"
 #include "puzzles/chess_board.h"
 #include "settings/setting.h"
 
@@ -18,7 +20,9 @@ class ScrollView;
 }
 
 // The game screen: the board a user plays on against the engine, a puzzle or an edited
-// position. Its parts live in files by concern: position and text (game_position.cpp),
+// position; the view and the wiring of the game value (game/state/game_state.h), whose
+// phase every handler asks first. Its parts live in game/screen/ in files by concern:
+// position and text (game_position.cpp),
 // rules (game_rules.cpp), moves and notation (game_moves.cpp), touch and promotion
 // (game_input.cpp), view and history (game_view.cpp), set-up and navigation
 // (game_setup.cpp), engine turns (game_engine.cpp), clocks and results (game_clock.cpp).
@@ -67,7 +71,7 @@ class GameScene : public CSLayer, public SettingHost {
     bool checkB();
 
     // Moves and notation.
-    void moveString(const std::string& move);
+    void moveString(const game::MoveEffect& effect);
     std::string toUCI(const std::string& record) const;
     void updateMoveStr();
     void changeColor();
@@ -79,7 +83,6 @@ class GameScene : public CSLayer, public SettingHost {
     void touchEnded(platform::Touch& touch) override;
     void showChange();
     void changeCallBack(platform::MenuItem* sender);
-    void compChangeCallBack(platform::Node* node);
 
     // View and history.
     void addBg();
@@ -87,7 +90,6 @@ class GameScene : public CSLayer, public SettingHost {
     void flip();
     void updatePosition();
     void reload() override;
-    void moveStringSave(const std::string& record);
     void backStepCallBack(platform::MenuItem* sender);
     void nextStepCallBack(platform::MenuItem* sender);
 
@@ -123,55 +125,36 @@ class GameScene : public CSLayer, public SettingHost {
     void wsteps(float dt);
     void bsteps(float dt);
 
-    // Position state.
-    game::Board board{};
-    boardview::SquarePoints squarePos;
-    int targetMarks[9][9] = {};
-    bool showMarks = false;
-    bool playerWhite = true;
-    bool whiteToMove = true;
-    bool whiteAtBottom = true;
-    int moveNumber = 1;
-    int pieceStyle = 1;
-    int boardStyle = 3;
-    std::vector<std::string> fenFields;
-    ChessBoard setup;
-
-    // Moves, history and input.
-    int fromFile = 0, fromRank = 0, toFile = 0, toRank = 0;
-    char promotionPiece = 'q';
-    int plyCount = 0;
-    std::vector<std::string> moveRecords;
-    std::string moveListText;
-    std::string moveListPrefix;
-    platform::Label* moveListLabel = nullptr;
-    platform::ScrollView* moveListView = nullptr;
-    float moveListHeight = 0;
-    platform::Menu* stepMenu = nullptr;
-    bool pieceSelected = false;
-    char pickedPiece = 0;
-    platform::Node* pickedSprite = nullptr;
-    std::vector<std::string> engineMoves;
-    std::vector<std::string> redoEngineMoves;
-    std::string ponderMove;
-    bool ponderHit = false;
-    bool engineBusy = false;
-    bool colourPanelOpen = false;
-
-    // Set-up, engine and clocks.
-    EngineHelper* engine = nullptr;
-    int curPuzzleNo = 0, curPuzzleSet = 0;
-    int thinkPolls = 0;
-    int whiteTime = 0, blackTime = 0;
-    int searchDepth = 15;
-    std::string engineReply;
-    std::string hintReply;
+    // What tests and the settings overlay read.
+    const game::GameState& state() const { return *state_; }
+    bool hasGame() const { return state_.has_value(); }
+    const game::Board& board() const;
+    const boardview::SquarePoints& squarePos() const { return squarePos_; }
+    const ChessBoard& setup() const { return setup_; }
+    bool playerWhite() const { return state_ ? state_->userWhite() : true; }
+    bool whiteToMove() const { return state_ ? state_->whiteToMove() : true; }
+    bool whiteAtBottom() const { return whiteAtBottom_; }
+    bool engineBusy() const;
+    bool colourPanelOpen() const;
+    bool pieceSelected() const { return pieceSelected_; }
+    bool ponderHit() const { return turn_.ponderHit; }
+    const std::string& ponderMove() const { return turn_.ponderMove; }
+    int thinkPolls() const { return turn_.polls; }
+    int targetMark(int file, int rank) const { return targetMarks_[file][rank]; }
+    const std::string& moveListText() const { return moveListText_; }
+    // The coordinate moves since the start position, then the engine's expected reply.
+    std::vector<std::string> engineMoves() const;
+    std::vector<std::string> moveRecords() const;
+    std::vector<std::string> redoEngineMoves() const;
+    int plyCount() const { return state_ ? static_cast<int>(state_->records().size()) : 0; }
+    platform::Menu* stepMenu() const { return stepMenu_; }
+    int pieceStyle() const { return pieceStyle_; }
+    int boardStyle() const { return boardStyle_; }
 
   private:
-    void resetPlay();
-    // Builds the board view and loads a position text; false, with a log line, when the
-    // text is rejected (the board then stays empty and no game starts).
-    bool loadPosition(const std::string& fen);
+    // Builds the board view and starts the game of a position text; false, with a log
+    // line, when the text is rejected (the board then stays empty and no game starts).
+    bool loadPosition(const std::string& fen, bool userWhite);
     void startEngineGame(const std::string& saved, int startColor);
     void startNewGame(int startColor);
     void addSettingOverlay();
@@ -181,40 +164,21 @@ class GameScene : public CSLayer, public SettingHost {
     void addRecordButtons(platform::Menu& menu, const platform::Node* panel, float y);
     // The game so far as a record; nothing, with a log line, when the rules refuse it.
     std::optional<chess::PgnGame> pgnGame() const;
-    int resultCode = -1;   // the result panel's code; -1 while the game goes on
     std::string pgnFile_;  // where this game's PGN went first
-    // The position line of the start position and the first `count` moves played.
-    std::string positionLine(size_t count) const;
-    // The engine's answer in this turn, once it is complete; false to wait for more.
-    void handleEngineAnswer(const std::string& move, const std::string& reply);
-    void endTurnWithoutReply();
-    void engineRestart();
-    bool awaitingPrintout = false;
-    platform::Menu* navMenu = nullptr;  // home, new game, settings
-    // Whether the undo row took touches when the colour-choice panel opened over it.
-    bool stepMenuEnabledUnderPanel = true;
-    // What a move changes besides the board, kept so that undo restores it.
-    struct PositionFields {
-        game::CastlingRights castling;
-        bool noCastling = false;
-        std::string enPassant;
-    };
-    std::vector<PositionFields> positionHistory;  // one per entry of moveRecords
-
-    // The position as stored, with the user's colour to move.
-    std::string storedFen();
-    // Stores the game: `fen` under "save" (and "editsave" from an edited position) outside
-    // puzzles, the move list under "showsave" against the engine, and once a move is
-    // played, that the game is one to resume; then flushes.
-    void storeGame(const std::string& fen);
+    // Pieces of the picture: the top bar and its title, the squares, the two button rows,
+    // the move list.
+    void addTopBar();
+    void addSquares();
+    void addButtons(float toolbarY);
+    void addMoveList();
     void addColourPanel();
     // A "button2.png" button carrying a caption, as the panels use them.
     platform::MenuItemPtr makePanelButton(const std::string& caption, platform::Vec2 at,
                                           platform::MenuCallback cb);
-    game::CastlingRights castlingRights() const;
-    void setCastlingRights(game::CastlingRights rights);
     // A piece sprite for `letter` on `sq`, added at z-order 1 with the square's tag.
     platform::Node* addPieceSprite(char letter, game::Square sq);
+    // Every piece sprite again from the board, for a board that changed by more than a move.
+    void redrawPieces();
     void removeMarkers();
     // Whether the king of a colour is attacked; if so the status label says who gives
     // check and the highlights mark the king and the attacker.
@@ -224,24 +188,76 @@ class GameScene : public CSLayer, public SettingHost {
     void setStatus(const std::string& line);
     static constexpr float kStatusFactor = 0.3f;  // the status line's label factor
     float statusRoom = 0;                         // width the status line may take
+    void addStatusAndClocks();
     // Shows the move list text and scrolls to its end; stores it in a game against the
     // engine.
     void showMoveList();
+    // Stores the game while the user is to move: "save" against the engine, "editsave"
+    // from an edited position, nothing in a puzzle; the move list under "showsave" against
+    // the engine; then flushes.
+    void storeGame();
     // The coordinates beside the board in the orientation `whiteAtBottom` gives.
     void drawCoordinates(bool whiteBelow);
-    // Runs the one-second clock of the side to move and stops the other.
+    // Runs the one-second clock of the side to move and stops the other, while the game
+    // is in play.
     void runClockOfSideToMove();
-    // One second more on a clock: shown in its label, stored and flushed.
-    void tickClock(int& seconds, int tag, void (*store)(int));
+    void tickClock(bool white);
     void stopClocks();
     // The touch board: the square under a point, and the sprite back to its square.
     std::optional<game::Square> squareUnder(platform::Vec2 p) const;
     // Picks up the user's piece on `sq` and marks its targets.
     void pickUp(game::Square sq);
     void returnPickedPiece();
-    // Plays the user's coordinate move unless it leaves the own king attacked, and hands
-    // the turn to the engine.
-    void playUserMove(const std::string& move);
-    void refuseMove(const std::string& move);
-    void handOver(const std::string& move);
+    // Plays the user's move unless the rules refuse it, and hands the turn over.
+    void playUserMove(game::CoordMove move);
+    void refuseMove(game::CoordMove move);
+    void handOver(const game::CoordMove& move);
+    // After undo or redo: the board, the list and the stored game again.
+    void afterHistoryStep();
+    // After a transition: the result panel when the game ended.
+    bool showResultIfOver();
+
+    // The one poll driver of the engine's turn and the hint.
+    void startPolling(const game::PollPlan& plan);
+    void poll();
+    void engineFault(const std::string& why);
+    void restartEngine();
+    void handleTurnAnswer(const std::string& move, const std::string& reply);
+    void handleHintAnswer(const std::string& move);
+    void finishTurn();
+    // The position line of the start position and the moves played, with the expected
+    // reply when `withReply`.
+    std::string positionLine(bool withReply) const;
+    void hintSearch();
+
+    std::optional<game::GameState> state_;
+    ChessBoard setup_;
+    EngineHelper* engine = nullptr;
+    struct EngineTurn {
+        const game::PollPlan* plan = nullptr;
+        int polls = 0;
+        std::string reply;
+        std::string ponderMove;  // the engine's expected reply; "(none" when none
+        bool ponderHit = false;
+    } turn_;
+    std::string moveListPrefix;
+    std::string moveListText_;
+    int curPuzzleNo = 0, curPuzzleSet = 0;
+
+    // The view.
+    boardview::SquarePoints squarePos_;
+    int targetMarks_[9][9] = {};
+    bool showMarks = false;
+    bool whiteAtBottom_ = true;
+    int pieceStyle_ = 1;
+    int boardStyle_ = 3;
+    game::Square fromSquare, toSquare;
+    bool pieceSelected_ = false;
+    char pickedPiece = 0;
+    platform::Node* pickedSprite = nullptr;
+    platform::Label* moveListLabel = nullptr;
+    platform::ScrollView* moveListView = nullptr;
+    float moveListHeight = 0;
+    platform::Menu* stepMenu_ = nullptr;
+    platform::Menu* navMenu = nullptr;  // home, new game, settings
 };

@@ -46,6 +46,12 @@ std::string moveListEntry(const std::string& record, bool whiteMoved, int moveNu
     return entry + shortAlgebraic(record);
 }
 
+std::string moveListTail(const std::string& text) {
+    if (text.size() <= kMoveListCap) return text;
+    const size_t from = text.find(' ', text.size() - kMoveListCap);
+    return from == std::string::npos ? std::string() : text.substr(from);
+}
+
 std::string moveListText(const std::string& prefix, const std::vector<std::string>& records) {
     std::string text = prefix;
     for (size_t n = 1; n <= records.size(); ++n)

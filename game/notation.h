@@ -23,6 +23,11 @@ std::string shortAlgebraic(const std::string& record);
 // The text one move adds to the move list: " 12.Nf3" for a white move, " Nf6" for black.
 std::string moveListEntry(const std::string& record, bool whiteMoved, int moveNumber);
 
+// The most of a stored move list a game takes: far above any real game's.
+inline constexpr size_t kMoveListCap = 16 * 1024;
+// A stored move list cut to its last kMoveListCap characters, from a move's start.
+std::string moveListTail(const std::string& text);
+
 // The move list of a prefix and records numbered from 1, white first.
 std::string moveListText(const std::string& prefix, const std::vector<std::string>& records);
 

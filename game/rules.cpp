@@ -3,6 +3,8 @@
 #include <cctype>
 #include <cstdlib>
 
+#include "game/coord_move.h"
+
 namespace game {
 
 namespace {
@@ -86,10 +88,6 @@ void pawnTargets(const Board& board, Square from, bool white, std::string_view e
     if (auto ep = parseSquare(enPassant)) {
         if (std::abs(ep->file - from.file) == 1 && from.rank == (white ? 5 : 4)) out.push_back(*ep);
     }
-}
-
-Square squareAt(std::string_view move, size_t at) {
-    return {move[at] - 'a' + 1, move[at + 1] - '0'};
 }
 
 }  // namespace
@@ -191,18 +189,13 @@ bool kingAttacked(const Board& board, bool white) {
     return king && attackedBy(board, *king, !white);
 }
 
-bool isCoordinateMove(std::string_view move) {
-    if (move.size() < 4 || move.size() > 5) return false;
-    if (move.size() == 5 && std::string_view("qrbn").find(move[4]) == std::string_view::npos)
-        return false;
-    return parseSquare(move.substr(0, 2)) && parseSquare(move.substr(2, 2));
-}
-
 MoveEffect applyMove(Board& board, CastlingRights& castling, std::string& enPassant,
                      std::string_view move) {
     MoveEffect e;
-    e.from = squareAt(move, 0);
-    e.to = squareAt(move, 2);
+    const std::optional<CoordMove> m = readCoordMove(move);
+    if (!m) return e;
+    e.from = m->from;
+    e.to = m->to;
     e.moved = board[e.from.file][e.from.rank];
     e.captured = board[e.to.file][e.to.rank];
     board[e.to.file][e.to.rank] = e.moved;
@@ -232,8 +225,8 @@ MoveEffect applyMove(Board& board, CastlingRights& castling, std::string& enPass
         e.mark = kingSide ? (white ? 'K' : 'k') : (white ? 'Q' : 'q');
     }
 
-    if (lower == 'p' && move.size() > 4) {
-        const char piece = static_cast<char>(std::tolower(static_cast<unsigned char>(move[4])));
+    if (lower == 'p' && m->promotion) {
+        const char piece = m->promotion;
         if (piece == 'q' || piece == 'r' || piece == 'b' || piece == 'n') {
             const char promoted =
                 white ? static_cast<char>(std::toupper(static_cast<unsigned char>(piece))) : piece;
@@ -276,17 +269,33 @@ std::vector<std::string> acceptedMoves(const Board& board, CastlingRights castli
             const char c = board[f][r];
             if (c == 0 || (white ? !isWhitePiece(c) : !isBlackPiece(c))) continue;
             for (Square to : pieceTargets(board, {f, r}, enPassant, castling)) {
-                std::string move = squareName({f, r}) + squareName(to);
+                CoordMove move{{f, r}, to};
                 const bool promotes = (c == 'P' && to.rank == 8) || (c == 'p' && to.rank == 1);
-                if (leavesKingAttacked(board, castling, enPassant, move)) continue;
+                if (leavesKingAttacked(board, castling, enPassant, coordText(move))) continue;
                 if (!promotes) {
-                    moves.push_back(move);
+                    moves.push_back(coordText(move));
                     continue;
                 }
-                for (char piece : {'q', 'r', 'b', 'n'}) moves.push_back(move + piece);
+                for (char piece : {'q', 'r', 'b', 'n'}) {
+                    move.promotion = piece;
+                    moves.push_back(coordText(move));
+                }
             }
         }
     return moves;
+}
+
+bool onlyKingsAndAKnight(const Board& board) {
+    int knights = 0;
+    for (int f = 1; f <= 8; ++f)
+        for (int r = 1; r <= 8; ++r) {
+            const char c = board[f][r];
+            if (c == 'N' || c == 'n')
+                ++knights;
+            else if (c && c != 'K' && c != 'k')
+                return false;
+        }
+    return knights <= 1;
 }
 
 }  // namespace game

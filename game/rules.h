@@ -44,18 +44,17 @@ struct MoveEffect {
     std::optional<Square> rookFrom, rookTo;
 };
 
-// A coordinate move as UCI writes it: four characters naming two squares of the board,
-// and an optional fifth, the promotion piece (q r b n).
-[[nodiscard]] bool isCoordinateMove(std::string_view move);
-
-// Applies a well-formed coordinate move to the board: the piece moves, castling takes
-// the rook along, a pawn reaching the last rank with a promotion letter (q r b n in
-// either case) becomes that piece in its own colour, en passant removes the pawn
-// passed. Castling rights are lost by a king or rook move (both of that colour) and by
+// Applies a coordinate move (coord_move.h) to the board; a text that is none changes
+// nothing. The piece moves, castling takes the rook along, a pawn reaching the last rank
+// with a promotion letter becomes that piece in its own colour, en passant removes the
+// pawn passed. Castling rights are lost by a king or rook move (both of that colour) and by
 // the capture of a rook on its corner; the en passant square becomes the one behind a
 // double step that an enemy pawn beside the target could take, else "-".
 MoveEffect applyMove(Board& board, CastlingRights& castling, std::string& enPassant,
                      std::string_view move);
+
+// Too little to mate as the game counts it: only kings and knights, at most one knight.
+bool onlyKingsAndAKnight(const Board& board);
 
 // Whether the king of the given colour is attacked.
 bool kingAttacked(const Board& board, bool white);

@@ -9,7 +9,7 @@ cd "$(dirname "$0")/.."
 scripts/install-deps.sh
 seconds=${1:-60}
 jobs=${JOBS:-$(nproc)}
-targets=(plist preferences uci position engine_reply puzzle_file image_size)
+targets=(plist preferences uci position engine_reply puzzle_file image_size stored_game)
 
 CC=clang CXX=clang++ cmake -S . -B build-fuzz -DCMAKE_BUILD_TYPE=RelWithDebInfo \
     -DCHESS_FUZZ=ON >/dev/null

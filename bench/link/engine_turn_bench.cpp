@@ -22,6 +22,7 @@
 #include "app/strength.h"
 #include "engine/engine_helper.h"
 #include "game/clock.h"
+#include "game/coord_move.h"
 #include "game/engine_reply.h"
 #include "game/rules.h"
 #include "platform/log.h"
@@ -83,7 +84,7 @@ int main(int argc, char** argv) {
         moves.push_back(answer.move);
         moves.push_back(answer.ponder);
         const bool over = answer.move == "(none)" || answer.ponder.compare(0, 2, "(n") == 0 ||
-                          !game::isCoordinateMove(answer.ponder) || game::isRepetition(moves);
+                          !game::readCoordMove(answer.ponder) || game::isRepetition(moves);
         if (over) {
             moves.clear();
             game = (game + 1) % starts.size();

@@ -22,7 +22,7 @@ const std::string kFirstTacticsSet = "tap 240 671\nwait 0.5\n";
 const std::string kResultBack = "tap 382 423\nwait 0.5\n";
 // Waits for the engine, each well inside the app's whole run (AppRun::kPatienceMs).
 const std::string kAnswered = "await 8 ponder\n";
-const std::string kMated = "await 8 ponder (none\n";
+const std::string kMated = "await 8 result\n";
 
 struct PuzzleRun {
     const char* name;
@@ -118,15 +118,19 @@ TEST_P(PuzzlePlayed, ToItsResultAndMarkedDone) {
     script += "shot result.png\n" + kResultBack + "shot chooser.png\n";
     ASSERT_EQ(play(script, start), 0) << log();
 
-    // The engine was given the puzzle's position and the whole line.
+    // The engine was given the puzzle's position and the line up to the user's mating
+    // move, which the rules judge without it.
     const std::string fen = run.fens[static_cast<size_t>(run.puzzle - 1)];
     const std::string out = log();
-    EXPECT_NE(out.find("cmd = position fen " + fen + " moves " + run.line.front() + "\n"),
-              std::string::npos)
-        << out;
-    EXPECT_NE(out.find("cmd = position fen " + fen + " moves " + joined(run.line)),
-              std::string::npos)
-        << out;
+    const std::vector<std::string> asked(run.line.begin(), run.line.end() - 1);
+    if (!asked.empty()) {
+        EXPECT_NE(out.find("cmd = position fen " + fen + " moves " + run.line.front() + "\n"),
+                  std::string::npos)
+            << out;
+        EXPECT_NE(out.find("cmd = position fen " + fen + " moves " + joined(asked)),
+                  std::string::npos)
+            << out;
+    }
 
     // The first and the last move, on the board as it shows them: to be played, played.
     auto started = shot("start.png");

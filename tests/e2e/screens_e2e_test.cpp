@@ -39,8 +39,9 @@ TEST_F(EndToEnd, AnEditedPositionPlayedAsWhiteToTheUsersWin) {
     EXPECT_EQ(shots::occupiedOf(result.get(), "b8 g8 g1 h8 b1"), "b8 g8 g1");
     platform::Preferences p = stored();
     // The edit follows the game: the editor reopens on its last position with white to move.
-    EXPECT_EQ(p.getString("editsave", "?"), "6k1/R7/8/8/8/8/8/1R4K1 w - - 0 2");
-    EXPECT_EQ(p.getInteger("startcolor", 0), 2);
+    EXPECT_EQ(p.getString("editsave", "?"), "6k1/R7/8/8/8/8/8/1R4K1 w - - 2 2");
+    // The game against the engine is left alone.
+    EXPECT_EQ(p.getInteger("startcolor", -1), -1);
 }
 
 // As black the board turns so that black is at the bottom, and the engine, to move,
@@ -54,7 +55,7 @@ TEST_F(EndToEnd, AnEditedPositionPlayedAsBlackTurnsTheBoardAndTheEngineMates) {
     const std::string out = log();
     EXPECT_NE(out.find("cmd = position fen " + std::string(kEdited) + " moves"), std::string::npos)
         << out;
-    EXPECT_NE(out.find(" h8g8 "), std::string::npos) << out;
+    EXPECT_NE(out.find(" h8g8\n"), std::string::npos) << out;
     auto answered = shot("answered.png");
     ASSERT_TRUE(answered);
     // On the turned board black's king (h8) is at the bottom left and white's (g1) near the
@@ -65,7 +66,7 @@ TEST_F(EndToEnd, AnEditedPositionPlayedAsBlackTurnsTheBoardAndTheEngineMates) {
     ASSERT_TRUE(result);
     EXPECT_TRUE(shots::resultPanelShown(result.get()));
     EXPECT_EQ(shots::occupiedOf(result.get(), "g8 g1 h8", true), "g8 g1");
-    EXPECT_EQ(stored().getInteger("startcolor", 0), 2);
+    EXPECT_EQ(stored().getInteger("startcolor", -1), -1);
 }
 
 // The board style picked in the settings is the board of the next game, and is stored.

@@ -409,7 +409,7 @@ TEST_F(EditorTest, TheCastlingBoxesShowTheRightsThePositionGets) {
     press(kStartButton);
     play(true);
     ASSERT_NE(game(), nullptr);
-    EXPECT_EQ(game()->setup.fen, "4k3/8/8/8/8/8/8/4K2R w K - 0 1");
+    EXPECT_EQ(game()->setup().fen, "4k3/8/8/8/8/8/8/4K2R w K - 0 1");
 }
 
 TEST_F(EditorTest, ThePanelSpeaksTheChosenLanguage) {
@@ -472,7 +472,7 @@ TEST_F(EditorTest, ThePlayButtonsRefuseAPositionWhoseSideNotToMoveIsInCheck) {
         tapControl(e->whiteToMove ? EditBoard::kBlackMovesTag : EditBoard::kWhiteMovesTag);
         play(true);
         ASSERT_NE(game(), nullptr);
-        EXPECT_EQ(game()->setup.mode, 3);
+        EXPECT_EQ(game()->setup().mode, 3);
     }
 }
 
@@ -505,15 +505,15 @@ TEST_F(EditorTest, PlayingHandsTheGameAModeThreeRecordAndTheEditorReopensWhereTh
     EXPECT_EQ(log.lines.at(0), "position " + fen + " color black");
     GameScene* g = game();
     ASSERT_NE(g, nullptr);
-    EXPECT_EQ(g->setup.mode, 3);
-    EXPECT_EQ(g->setup.colour, "black");
-    EXPECT_EQ(g->setup.fen, fen);
-    EXPECT_TRUE(g->setup.fenWhiteToMove);
-    EXPECT_TRUE(g->setup.castleWhiteKing && g->setup.castleBlackQueen);
-    EXPECT_FALSE(g->playerWhite);
+    EXPECT_EQ(g->setup().mode, 3);
+    EXPECT_EQ(g->setup().colour, "black");
+    EXPECT_EQ(g->setup().fen, fen);
+    EXPECT_TRUE(g->setup().fenWhiteToMove);
+    EXPECT_TRUE(g->setup().castleWhiteKing && g->setup().castleBlackQueen);
+    EXPECT_FALSE(g->playerWhite());
     EXPECT_EQ(stored("editsave"), fen);
     // White is to move and the engine plays White.
-    EXPECT_TRUE(g->engineBusy);
+    EXPECT_TRUE(g->engineBusy());
     EXPECT_EQ(sentOnce("go depth"), "stop\nposition fen " + fen + " moves\nd\ngo depth 15\n");
 
     usleep(100000);
@@ -542,7 +542,7 @@ TEST_F(EditorTest, RestartInAGameFromTheEditorReturnsToTheEditor) {
     play(true);
     GameScene* g = game();
     ASSERT_NE(g, nullptr);
-    ASSERT_FALSE(g->engineBusy);
+    ASSERT_FALSE(g->engineBusy());
     g->restartCallBack(nullptr);
     Director::shared().tick(1.f / 60);
     ASSERT_NE(editor(), nullptr);

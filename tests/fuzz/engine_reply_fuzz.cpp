@@ -10,6 +10,7 @@
 #include <string>
 #include <string_view>
 
+#include "game/coord_move.h"
 #include "game/engine_reply.h"
 #include "game/notation.h"
 #include "game/position.h"
@@ -37,7 +38,7 @@ void play(const std::string& move) {
 void takeAnswer(const game::EngineReply& reply) {
     if (!reply.complete) return;
     check(reply.ponder.size() <= 5);
-    if (game::isCoordinateMove(reply.move)) {
+    if (game::readCoordMove(reply.move)) {
         check(game::parseSquare(reply.move) && game::parseSquare(reply.move.substr(2)));
         play(reply.move);
     }

@@ -12,6 +12,7 @@
 
 #include "editor/edit_fen.h"
 #include "editor/edit_paste.h"
+#include "game/coord_move.h"
 #include "game/notation.h"
 #include "game/position.h"
 #include "game/rules.h"
@@ -25,7 +26,7 @@ void check(bool ok) {
 void playEveryAcceptedMove(const game::FenPosition& pos, bool white) {
     for (const std::string& move :
          game::acceptedMoves(pos.board, pos.castling, pos.enPassant, white)) {
-        check(game::isCoordinateMove(move));
+        check(game::readCoordMove(move).has_value());
         game::Board board = pos.board;
         game::CastlingRights rights = pos.castling;
         std::string enPassant = pos.enPassant;

@@ -83,17 +83,17 @@ TEST_F(EngineFaultTest, KilledDuringASearchTheTurnIsAskedAgainOfANewEngine) {
     // word; poll 20 starts another and asks it for the same turn.
     polls(19, 0.7f);
     EXPECT_EQ(restartBoxes(), 0);
-    EXPECT_TRUE(g->engineBusy);
+    EXPECT_TRUE(g->engineBusy());
     nextEnginesSay(answerAfter(3, kPrintout + "bestmove e7e5 ponder g1f3\\n"));
     polls(1, 0.7f);
     EXPECT_EQ(restartBoxes(), 1);
     EXPECT_TRUE(boxShown());
     awaitEngine(kFreshEnginePauseUs);
-    EXPECT_FALSE(g->engineBusy);
+    EXPECT_FALSE(g->engineBusy());
     EXPECT_EQ(letter("e5"), 'p');
     EXPECT_EQ(letter("e4"), 'P');
-    EXPECT_EQ(g->engineMoves, (std::vector<std::string>{"e2e4", "e7e5", "g1f3"}));
-    EXPECT_EQ(g->moveListText, " 1.e4 e5");
+    EXPECT_EQ(g->engineMoves(), (std::vector<std::string>{"e2e4", "e7e5", "g1f3"}));
+    EXPECT_EQ(g->moveListText(), " 1.e4 e5");
     EXPECT_EQ(labelText(GameScene::kStatusTag), "White is thinking");  // the side to move
     EXPECT_NE(stored("save").find("/4p3/4P3/"), std::string::npos) << stored("save");
     // The engine started for the failed "stop" hears the later ones, if it lives long enough
@@ -138,7 +138,7 @@ TEST_F(EngineFaultTest, KilledWhilePonderingTheUsersMoveIsAnsweredByANewEngine) 
         tapSquare("e2");
         tapSquare("e4");
         awaitEngine(kFreshEnginePauseUs);
-        ASSERT_EQ(g->ponderMove, "g1f3");
+        ASSERT_EQ(g->ponderMove(), "g1f3");
         sentOnce("go ponder\n");
         killEngine();
         const int lines = c.boxes ? 4 : 3;
@@ -154,11 +154,11 @@ TEST_F(EngineFaultTest, KilledWhilePonderingTheUsersMoveIsAnsweredByANewEngine) 
         }
         awaitEngine(kFreshEnginePauseUs);
         EXPECT_EQ(restartBoxes(), c.boxes);
-        EXPECT_FALSE(g->engineBusy);
+        EXPECT_FALSE(g->engineBusy());
         EXPECT_EQ(letter("c6"), 'n');
         EXPECT_EQ(letter(c.to), c.piece);
-        EXPECT_EQ(g->ponderMove, "f1c4");
-        EXPECT_FALSE(g->ponderHit);
+        EXPECT_EQ(g->ponderMove(), "f1c4");
+        EXPECT_FALSE(g->ponderHit());
         const std::string sent = sentOnce(" b8c6 f1c4\ngo ponder\n");
         EXPECT_NE(sent.find(c.firstLine + kStartLine), std::string::npos) << sent;
         EXPECT_NE(stored("save").find("/2n5/"), std::string::npos) << stored("save");
@@ -167,9 +167,9 @@ TEST_F(EngineFaultTest, KilledWhilePonderingTheUsersMoveIsAnsweredByANewEngine) 
 
 TEST_F(EngineFaultTest, KilledDuringAHintTheHintIsSearchedAgainByANewEngine) {
     GameScene* g = openGame();
-    Node* hint = g->stepMenu->children()[3].get();
+    Node* hint = g->stepMenu()->children()[3].get();
     tap(hint->position());
-    ASSERT_TRUE(g->engineBusy);
+    ASSERT_TRUE(g->engineBusy());
     sentOnce("go movetime 4000\nd\n");
     killEngine();
     // Poll 13's "stop" starts a silent engine; poll 18 starts the one that answers.
@@ -178,12 +178,12 @@ TEST_F(EngineFaultTest, KilledDuringAHintTheHintIsSearchedAgainByANewEngine) {
     nextEnginesSay(answerAfter(4, kPrintout + "bestmove d2d4 ponder d7d5\\n"));
     polls(1, 0.3f);
     EXPECT_EQ(restartBoxes(), 1);
-    EXPECT_TRUE(g->engineBusy);
+    EXPECT_TRUE(g->engineBusy());
     awaitEngine(kFreshEnginePauseUs);
     EXPECT_EQ(g->getChildByTag(GameScene::kHighlightFromTag)->position(), at("d2"));
     EXPECT_EQ(g->getChildByTag(GameScene::kHighlightToTag)->position(), at("d4"));
     EXPECT_EQ(letter("d2"), 'P');  // shown, not played
-    EXPECT_TRUE(g->engineMoves.empty());
+    EXPECT_TRUE(g->engineMoves().empty());
     EXPECT_EQ(labelText(GameScene::kStatusTag), "White is thinking");
     EXPECT_TRUE(sentOnce("go movetime 4000\nd\nstop")
                     .ends_with("stop\n" + kStartLine + "\ngo movetime 4000\nd\n"));
@@ -230,7 +230,7 @@ TEST_F(EngineFaultTest, WithoutARunnableEngineTheAppSaysSoAndPlaysOnOnceOneIsThe
         polls(40, 0.7f);
         EXPECT_EQ(restartBoxes(), 2);
         EXPECT_TRUE(boxShown());
-        EXPECT_TRUE(g->engineBusy);
+        EXPECT_TRUE(g->engineBusy());
         EXPECT_EQ(letter("e4"), 'P');
         EXPECT_EQ(labelText(GameScene::kStatusTag).rfind("Black is thinking", 0), 0u);
         // The clock of the side to move runs on.
@@ -244,15 +244,15 @@ TEST_F(EngineFaultTest, WithoutARunnableEngineTheAppSaysSoAndPlaysOnOnceOneIsThe
         nextEnginesSay(answerAfter(3, kPrintout + "bestmove e7e5 ponder g1f3\\n"));
         polls(20, 0.7f);
         awaitEngine(kFreshEnginePauseUs);
-        EXPECT_FALSE(g->engineBusy);
+        EXPECT_FALSE(g->engineBusy());
         EXPECT_EQ(letter("e5"), 'p');
-        EXPECT_EQ(g->engineMoves, (std::vector<std::string>{"e2e4", "e7e5", "g1f3"}));
+        EXPECT_EQ(g->engineMoves(), (std::vector<std::string>{"e2e4", "e7e5", "g1f3"}));
         unsetenv("FAKE_ENGINE_SCRIPT");
     }
 }
 
 // Waiting for an engine that cannot run never ends, so home and the back key leave the
-// game all the same; with an engine that runs and thinks they wait for its answer.
+// game all the same, as they do while an engine that runs thinks.
 TEST_F(EngineFaultTest, WithoutARunnableEngineHomeAndTheBackKeyStillLeave) {
     const std::string engineFile = dir.file("files/engine.exe");
     const Vec2 home{0.15f * 480, 0.95f * 800};
@@ -267,7 +267,7 @@ TEST_F(EngineFaultTest, WithoutARunnableEngineHomeAndTheBackKeyStillLeave) {
             tapSquare("e2");
             tapSquare("e4");
             polls(2, 0.7f);
-            ASSERT_TRUE(g->engineBusy);
+            ASSERT_TRUE(g->engineBusy());
             if (byKey)
                 Director::shared().handleBackKey();
             else
@@ -285,10 +285,11 @@ TEST_F(EngineFaultTest, WithoutARunnableEngineHomeAndTheBackKeyStillLeave) {
     tapSquare("e2");
     tapSquare("e4");
     polls(2, 0.7f);
-    ASSERT_TRUE(g->engineBusy);
+    ASSERT_TRUE(g->engineBusy());
+    // Leaving works while a runnable engine thinks too.
     Director::shared().handleBackKey();
-    tap(home);
     Director::shared().tick(1.f / 60);
-    EXPECT_EQ(game(), g);
+    EXPECT_EQ(game(), nullptr);
+    EXPECT_NE(screen<Main>(), nullptr);
     unsetenv("FAKE_ENGINE_SCRIPT");
 }

@@ -26,27 +26,27 @@ TEST_F(GameScreenTest, EngineTurnThenPonderHit) {
     sentOnce("go depth 15\n");
     usleep(100000);
     step(0.65f);
-    EXPECT_TRUE(g->engineBusy);
+    EXPECT_TRUE(g->engineBusy());
     step(0.1f);
-    EXPECT_FALSE(g->engineBusy);
+    EXPECT_FALSE(g->engineBusy());
     EXPECT_EQ(letter("e5"), 'p');
-    EXPECT_EQ(g->ponderMove, "g1f3");
-    EXPECT_EQ(g->engineMoves, (std::vector<std::string>{"e2e4", "e7e5", "g1f3"}));
+    EXPECT_EQ(g->ponderMove(), "g1f3");
+    EXPECT_EQ(g->engineMoves(), (std::vector<std::string>{"e2e4", "e7e5", "g1f3"}));
 
     // The user plays the expected reply: the engine only hears "ponderhit" and "d", and
     // the poller runs every 0.5 s.
     tapSquare("g1");
     tapSquare("f3");
-    EXPECT_TRUE(g->ponderHit);
-    EXPECT_EQ(g->engineMoves, (std::vector<std::string>{"e2e4", "e7e5", "g1f3"}));
+    EXPECT_TRUE(g->ponderHit());
+    EXPECT_EQ(g->engineMoves(), (std::vector<std::string>{"e2e4", "e7e5", "g1f3"}));
     sentOnce("ponderhit\nd\n");
     usleep(100000);
     step(0.45f);
-    EXPECT_TRUE(g->engineBusy);
+    EXPECT_TRUE(g->engineBusy());
     step(0.1f);
-    EXPECT_FALSE(g->engineBusy);
+    EXPECT_FALSE(g->engineBusy());
     EXPECT_EQ(letter("c6"), 'n');
-    EXPECT_EQ(g->moveListText, " 1.e4 e5 2.Nf3 Nc6");
+    EXPECT_EQ(g->moveListText(), " 1.e4 e5 2.Nf3 Nc6");
     EXPECT_EQ(sentOnce("go ponder\nponderhit\nd\nposition"),
               "stop\n" + kStartLine + " e2e4\nd\ngo depth 15\n" + kStartLine +
                   " e2e4 e7e5 g1f3\ngo ponder\nponderhit\nd\n" + kStartLine +
@@ -56,26 +56,26 @@ TEST_F(GameScreenTest, EngineTurnThenPonderHit) {
 TEST_F(GameScreenTest, HintSearchesAtTheStartAndShowsTheExpectedReplyLater) {
     GameScene* g = openGame(answerAfter(5, kPrintout + "bestmove d2d4 ponder d7d5\\n") + "\n" +
                             answerAfter(3, kPrintout + "bestmove d7d5 ponder c2c4\\n"));
-    Node* hint = g->stepMenu->children()[3].get();
+    Node* hint = g->stepMenu()->children()[3].get();
     tap(hint->position());
-    EXPECT_TRUE(g->engineBusy);
+    EXPECT_TRUE(g->engineBusy());
     // The board waits while the hint is searched.
     tapSquare("e2");
-    EXPECT_FALSE(g->pieceSelected);
+    EXPECT_FALSE(g->pieceSelected());
     awaitEngine();
     EXPECT_EQ(g->getChildByTag(GameScene::kHighlightFromTag)->position(), at("d2"));
     EXPECT_EQ(g->getChildByTag(GameScene::kHighlightToTag)->position(), at("d4"));
     EXPECT_EQ(labelText(GameScene::kStatusTag), "White is thinking");
     EXPECT_EQ(letter("d4"), 0);  // shown, not played
-    EXPECT_TRUE(g->ponderMove.empty());
+    EXPECT_TRUE(g->ponderMove().empty());
 
     tapSquare("d2");
     tapSquare("d4");
     awaitEngine();
-    ASSERT_EQ(g->ponderMove, "c2c4");
+    ASSERT_EQ(g->ponderMove(), "c2c4");
     // With an expected reply the hint is shown at once, without a search.
     tap(hint->position());
-    EXPECT_FALSE(g->engineBusy);
+    EXPECT_FALSE(g->engineBusy());
     EXPECT_EQ(g->getChildByTag(GameScene::kHighlightFromTag)->position(), at("c2"));
     EXPECT_EQ(g->getChildByTag(GameScene::kHighlightToTag)->position(), at("c4"));
     EXPECT_EQ(sentOnce(kStartLine + " d2d4 d7d5 c2c4\ngo ponder\nstop\n"),
@@ -92,7 +92,7 @@ TEST_F(GameScreenTest, ASilentEngineIsStoppedThenRestartedAndAskedAgain) {
     // Every line sent is logged as it is written.
     auto stops = [&] { return std::count(logged.begin(), logged.end(), "cmd = stop"); };
     for (int poll = 1; poll <= 15; ++poll) step(0.7f);
-    EXPECT_EQ(g->thinkPolls, 15);
+    EXPECT_EQ(g->thinkPolls(), 15);
     EXPECT_EQ(stops(), 1);  // the one of the screen's start
     step(0.7f);
     EXPECT_EQ(stops(), 2);
@@ -103,8 +103,8 @@ TEST_F(GameScreenTest, ASilentEngineIsStoppedThenRestartedAndAskedAgain) {
     EXPECT_EQ(std::count(logged.begin(), logged.end(), "engine broken"), 1);
     EXPECT_EQ(stops(), 6);  // polls 16 to 20 each send one
     EXPECT_NE(Director::shared().runningScene()->getChildByTag(kMessageBoxTag), nullptr);
-    EXPECT_TRUE(g->engineBusy);
-    EXPECT_EQ(g->thinkPolls, 0);
+    EXPECT_TRUE(g->engineBusy());
+    EXPECT_EQ(g->thinkPolls(), 0);
     // The new engine is asked for the same turn. The old one is killed at the restart, so
     // the stops it was sent after the turn may never reach its record: the log above counts
     // them.
@@ -115,48 +115,36 @@ TEST_F(GameScreenTest, ASilentEngineIsStoppedThenRestartedAndAskedAgain) {
     EXPECT_NE(sent.find(turn), sent.rfind(turn)) << sent;  // asked once by each engine
 }
 
-TEST_F(GameScreenTest, AMoveFromAnEmptySquareGivesTheEngineTheBoardsPosition) {
-    GameScene* g = openGame(answerAfter(4, kPrintout + "bestmove a6a5 ponder h2h3\\n"));
-    tapSquare("e2");
-    tapSquare("e4");
-    for (int i = 0; i < 100 && !g->engineMoves.empty(); ++i) {
-        usleep(5000);
-        step(0.7f);
-    }
-    const std::string fen = "rnbqkbnr/pppppppp/8/8/4P3/8/PPPP1PPP/RNBQKBNR b KQkq - 0 1";
-    EXPECT_TRUE(g->engineMoves.empty());
-    EXPECT_EQ(g->setup.fen, fen);
-    EXPECT_EQ(letter("a7"), 'p');
-    EXPECT_NE(sentOnce("position fen " + fen).find("d\nposition fen " + fen + "\n"),
-              std::string::npos);
-}
-
-// A best move longer than UCI's (or with another fifth letter) is no move: it is logged
-// and waited past, and neither the board nor the moves told to the engine take it.
-TEST_F(GameScreenTest, ABestMoveThatIsNoUciMoveIsRefusedAndTheNextAnswerTaken) {
-    for (const char* bad : {"e7e5qq", "e7e5x"}) {
+// A best move that is no legal move here (not UCI's form, from an empty square) is an
+// engine fault: it is logged and dropped, nothing of it is played or told to the engine,
+// and the next answer is taken.
+TEST_F(GameScreenTest, ABestMoveThatIsNoLegalMoveIsDroppedAndTheNextAnswerTaken) {
+    for (const char* bad : {"e7e5qq", "e7e5x", "a6a5"}) {
         SCOPED_TRACE(bad);
         Preferences::shared().setString("save", kStart);
         std::vector<std::string> logged;
         setLogSink([&](const std::string& line) { logged.push_back(line); });
         GameScene* g = openGame(answerAfter(4, kPrintout + "bestmove " + bad + " ponder g1f3\\n") +
-                                "\npause 300\nsay " + kPrintout + "bestmove e7e5 ponder g1f3\\n");
+                                "\npause 300\nsay bestmove e7e5 ponder g1f3\\n");
         tapSquare("e2");
         tapSquare("e4");
         sentOnce("go depth 15\n");
         usleep(100000);
         step(0.7f);
-        EXPECT_TRUE(g->engineBusy);
+        EXPECT_TRUE(g->engineBusy());
         EXPECT_EQ(letter("e7"), 'p');
-        EXPECT_EQ(g->engineMoves, std::vector<std::string>{"e2e4"});
+        EXPECT_EQ(g->engineMoves(), std::vector<std::string>{"e2e4"});
         EXPECT_EQ(
-            std::count(logged.begin(), logged.end(), std::string("bestmove ") + bad + " refused"),
+            std::count_if(logged.begin(), logged.end(),
+                          [&](const std::string& l) {
+                              return l.starts_with(std::string("engine fault: bestmove ") + bad);
+                          }),
             1);
         awaitEngine();
         setLogSink({});
         EXPECT_EQ(letter("e5"), 'p');
-        EXPECT_EQ(g->engineMoves, (std::vector<std::string>{"e2e4", "e7e5", "g1f3"}));
-        EXPECT_EQ(sentOnce("go ponder\n").find(bad), std::string::npos);
+        EXPECT_EQ(g->engineMoves(), (std::vector<std::string>{"e2e4", "e7e5", "g1f3"}));
+        EXPECT_EQ(sentOnce("go ponder\n").find(std::string(" ") + bad), std::string::npos);
     }
 }
 
@@ -174,17 +162,17 @@ TEST_F(GameScreenTest, TheUserMatesTheEngine) {
     EXPECT_EQ(sound.count("effect win.wav"), 1);
     EXPECT_EQ(Preferences::shared().getInteger("startcolor", 0), 2);
     EXPECT_EQ(stored("showsave"), "");
-    EXPECT_FALSE(g->stepMenu->isEnabled());
+    EXPECT_FALSE(g->stepMenu()->isEnabled());
     // The board is frozen and no clock runs.
     const std::string clock = labelText(GameScene::kWhiteClockTag);
     step(2);
     EXPECT_EQ(labelText(GameScene::kWhiteClockTag), clock);
     tapSquare("g1");
-    EXPECT_FALSE(g->pieceSelected);
+    EXPECT_FALSE(g->pieceSelected());
     // "Restart" opens the colour choice; "White" starts a new game.
     Node* buttons = g->getChildByTag(GameScene::kResultTag)->children().back().get();
     tap(buttons->convertToWorldSpace(buttons->children()[1]->position()));
-    EXPECT_TRUE(g->colourPanelOpen);
+    EXPECT_TRUE(g->colourPanelOpen());
 }
 
 TEST_F(GameScreenTest, TheEngineMatesTheUser) {
@@ -206,14 +194,14 @@ TEST_F(GameScreenTest, AnEngineMoveWithoutReplyLetsTheUserPlayOnWhenMovesRemain)
                             "say ves: g1f2\\n");
     tapSquare("g1");
     tapSquare("f1");
-    for (int i = 0; i < 200 && g->engineBusy; ++i) {
+    for (int i = 0; i < 200 && g->engineBusy(); ++i) {
         usleep(5000);
         step(0.1f);
     }
-    EXPECT_FALSE(g->engineBusy);
+    EXPECT_FALSE(g->engineBusy());
     EXPECT_EQ(resultMessage(g), nullptr);
-    EXPECT_TRUE(g->ponderMove.empty());
-    EXPECT_EQ(g->engineMoves, (std::vector<std::string>{"g1f1", "b8b1"}));
+    EXPECT_TRUE(g->ponderMove().empty());
+    EXPECT_EQ(g->engineMoves(), (std::vector<std::string>{"g1f1", "b8b1"}));
 }
 
 TEST_F(GameScreenTest, KingsAndOneKnightAfterTheEnginesMoveIsADraw) {
@@ -237,9 +225,9 @@ TEST_F(GameScreenTest, APuzzleResultMarksThePuzzleAndCountsIt) {
     Director::shared().runWithScene(GameScene::scene(puzzle));
     GameScene* g = game();
     // Black to move: the user plays black on a turned board, the list starts "1....".
-    EXPECT_FALSE(g->playerWhite);
-    EXPECT_FALSE(g->whiteAtBottom);
-    EXPECT_EQ(g->moveListText, "1....");
+    EXPECT_FALSE(g->playerWhite());
+    EXPECT_FALSE(g->whiteAtBottom());
+    EXPECT_EQ(g->moveListText(), "1....");
     EXPECT_EQ(g->getChildByTag(GameScene::kWhiteClockTag), nullptr);
     g->gameResult(2);
     EXPECT_TRUE(Preferences::shared().getBool("no3mate12", false));
@@ -275,9 +263,9 @@ TEST_F(GameScreenTest, APuzzleWithoutAPositionSaysSoAndWaitsForNoEngine) {
     Director::shared().runWithScene(GameScene::scene(puzzle));
     GameScene* g = game();
     EXPECT_EQ(labelText(GameScene::kStatusTag), "This puzzle cannot be started.");
-    EXPECT_FALSE(g->engineBusy);
+    EXPECT_FALSE(g->engineBusy());
     for (int f = 1; f <= 8; ++f)
-        for (int r = 1; r <= 8; ++r) EXPECT_EQ(g->board[f][r], 0);
+        for (int r = 1; r <= 8; ++r) EXPECT_EQ(g->board()[f][r], 0);
     step(1);
     EXPECT_EQ(sentOnce("stop\n"), "stop\n");
     // The home button leads away.
@@ -297,7 +285,7 @@ TEST_F(GameScreenTest, TheThinkingTextStaysBetweenTheBoardsEdgeAndTheBlackClock)
     EXPECT_GE(left, 0);
     EXPECT_LT(left, at("a8").x);
     // Every poll of a hint search adds a dot, up to the restart at the 18th.
-    tap(g->stepMenu->children()[3]->position());
+    tap(g->stepMenu()->children()[3]->position());
     bool shrunk = false;
     for (int poll = 1; poll < 18; ++poll) {
         step(0.3f);

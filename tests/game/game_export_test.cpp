@@ -37,7 +37,7 @@ TEST_F(GameExportTest, ThePgnButtonSavesTheGameSoFarAndCopiesIt) {
     tapSquare("e2");
     tapSquare("e4");
     awaitEngine();
-    ASSERT_FALSE(g->engineBusy);
+    ASSERT_FALSE(g->engineBusy());
     g->pgnCallBack(nullptr);
     const std::vector<std::string> files = savedGames();
     ASSERT_EQ(files.size(), 1u);
@@ -65,7 +65,7 @@ TEST_F(GameExportTest, ThePgnButtonSavesTheGameSoFarAndCopiesIt) {
 TEST_F(GameExportTest, TheReviewHidesTheGameAndHandsItBackAsItWas) {
     GameScene* g = openGame();
     tapSquare("e2");
-    EXPECT_TRUE(g->pieceSelected);
+    EXPECT_TRUE(g->pieceSelected());
     g->reviewCallBack(nullptr);
     Review* r = review();
     ASSERT_NE(r, nullptr);

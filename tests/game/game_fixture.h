@@ -52,12 +52,12 @@ class GameScreenTest : public AppTest {
     }
     Vec2 at(const char* square) {
         auto sq = *game::parseSquare(square);
-        return game()->squarePos.at(sq);
+        return game()->squarePos().at(sq);
     }
     void tapSquare(const char* square) { tap(at(square)); }
     char letter(const char* square) {
         auto sq = *game::parseSquare(square);
-        return game()->board[sq.file][sq.rank];
+        return game()->board()[sq.file][sq.rank];
     }
     std::string frameAt(const char* square) {
         auto* sprite = dynamic_cast<Sprite*>(
@@ -87,7 +87,7 @@ class GameScreenTest : public AppTest {
     // Polls until the engine's answer has been handled (real time passes for the pipe):
     // `pauseUs` of it for every 0.1 s of the screen's.
     void awaitEngine(useconds_t pauseUs = 5000) {
-        for (int i = 0; i < 300 && game()->engineBusy; ++i) {
+        for (int i = 0; i < 300 && game()->engineBusy(); ++i) {
             usleep(pauseUs);
             step(0.1f);
         }

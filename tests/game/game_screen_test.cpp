@@ -10,14 +10,14 @@ TEST_F(GameScreenTest, FirstLaunchResumesTheStartPositionAsWhite) {
         for (int r : {1, 2, 7, 8}) sprites += g->getChildByTag(f * 10 + r) != nullptr;
     EXPECT_EQ(sprites, 32);
     EXPECT_EQ(count(GameScene::kCoordinateTag), 16);
-    EXPECT_TRUE(g->playerWhite && g->whiteToMove && g->whiteAtBottom);
+    EXPECT_TRUE(g->playerWhite() && g->whiteToMove() && g->whiteAtBottom());
     EXPECT_EQ(frameAt("e1"), "wk_1.png");
     EXPECT_EQ(frameAt("e8"), "k_1.png");
     EXPECT_EQ(labelText(GameScene::kStatusTag), "White to move");
     EXPECT_EQ(labelText(GameScene::kWhiteClockTag), "0:01");
     EXPECT_EQ(labelText(GameScene::kBlackClockTag), "0:01");
     EXPECT_EQ(Preferences::shared().getInteger("wtime", 0), 1);
-    EXPECT_EQ(g->toFen(), "rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR b KQkq - 0 1");
+    EXPECT_EQ(g->toFen(), kStart);
     EXPECT_EQ(sound.count("effect game_start.mp3"), 1);
     // Only white's clock runs.
     step(1.0f);
@@ -42,27 +42,27 @@ TEST_F(GameScreenTest, TapAPawnThenItsTargetPlaysTheMoveAndAsksTheEngine) {
     Preferences::shared().setBool("tips", true);
     GameScene* g = openGame();
     tapSquare("e2");
-    EXPECT_TRUE(g->pieceSelected);
+    EXPECT_TRUE(g->pieceSelected());
     EXPECT_EQ(count(GameScene::kMarkerTag), 2);
-    EXPECT_EQ(g->targetMarks[5][3] + g->targetMarks[5][4], 2);
+    EXPECT_EQ(g->targetMark(5, 3) + g->targetMark(5, 4), 2);
     // An unmarked empty square only takes the markers away.
     tapSquare("a5");
     EXPECT_EQ(count(GameScene::kMarkerTag), 0);
-    EXPECT_TRUE(g->pieceSelected);
+    EXPECT_TRUE(g->pieceSelected());
     tapSquare("e4");
     EXPECT_EQ(letter("e4"), 'P');
     EXPECT_EQ(letter("e2"), 0);
     EXPECT_EQ(frameAt("e4"), "wp_1.png");
     EXPECT_EQ(g->getChildByTag(52), nullptr);
-    EXPECT_EQ(g->moveListText, " 1.e4");
-    EXPECT_EQ(g->engineMoves, (std::vector<std::string>{"e2e4"}));
-    EXPECT_TRUE(g->engineBusy);
+    EXPECT_EQ(g->moveListText(), " 1.e4");
+    EXPECT_EQ(g->engineMoves(), (std::vector<std::string>{"e2e4"}));
+    EXPECT_TRUE(g->engineBusy());
     EXPECT_EQ(labelText(GameScene::kStatusTag), "Black is thinking");
     EXPECT_EQ(sentOnce("go depth"),
               std::string("stop\nposition fen ") + kStart + " moves e2e4\nd\ngo depth 15\n");
     // The board is frozen while the engine thinks.
     tapSquare("d2");
-    EXPECT_FALSE(g->pieceSelected);
+    EXPECT_FALSE(g->pieceSelected());
 }
 
 TEST_F(GameScreenTest, DragCarriesThePieceAndDropsItOnATarget) {
@@ -79,7 +79,7 @@ TEST_F(GameScreenTest, DragCarriesThePieceAndDropsItOnATarget) {
     td.touchEnded(1, at("f3"));
     EXPECT_EQ(letter("f3"), 'N');
     EXPECT_EQ(frameAt("f3"), "wn_1.png");
-    EXPECT_EQ(g->moveListText, " 1.Nf3");
+    EXPECT_EQ(g->moveListText(), " 1.Nf3");
 }
 
 TEST_F(GameScreenTest, DragOffAndBackKeepsThePiecePickedAndUnmoved) {
@@ -90,10 +90,10 @@ TEST_F(GameScreenTest, DragOffAndBackKeepsThePiecePickedAndUnmoved) {
     td.touchMoved(1, at("b1"));
     td.touchEnded(1, at("b1"));
     step(0.6f);
-    EXPECT_TRUE(g->pieceSelected);
+    EXPECT_TRUE(g->pieceSelected());
     EXPECT_EQ(letter("b1"), 'N');
     EXPECT_EQ(frameAt("b1"), "wn_1.png");
-    EXPECT_TRUE(g->engineMoves.empty());
+    EXPECT_TRUE(g->engineMoves().empty());
     // Dropped off its targets, a piece slides back.
     td.touchBegan(1, at("b1"));
     td.touchMoved(1, at("b4"));
@@ -113,11 +113,11 @@ TEST_F(GameScreenTest, AMoveThatLeavesTheKingAttackedLeavesNoTrace) {
     EXPECT_EQ(letter("f3"), 0);
     EXPECT_EQ(frameAt("d2"), "wn_1.png");
     EXPECT_EQ(g->getChildByTag(63), nullptr);
-    EXPECT_TRUE(g->moveRecords.empty());
-    EXPECT_EQ(g->moveListText, "");
-    EXPECT_TRUE(g->whiteToMove);
-    EXPECT_FALSE(g->engineBusy);
-    EXPECT_EQ(g->plyCount, 0);
+    EXPECT_TRUE(g->moveRecords().empty());
+    EXPECT_EQ(g->moveListText(), "");
+    EXPECT_TRUE(g->whiteToMove());
+    EXPECT_FALSE(g->engineBusy());
+    EXPECT_EQ(g->plyCount(), 0);
     EXPECT_EQ(stored("save"), fen);
     // The highlights show the king and its attacker.
     EXPECT_EQ(g->getChildByTag(GameScene::kHighlightFromTag)->position(), at("e1"));
@@ -136,55 +136,55 @@ TEST_F(GameScreenTest, PromotionPanelWaitsForTheChoiceAndIgnoresTheBoard) {
     EXPECT_EQ(count(GameScene::kPromotionTag), 2);
     EXPECT_EQ(letter("b7"), 'P');
     tapSquare("e1");
-    EXPECT_FALSE(g->pieceSelected);
+    EXPECT_FALSE(g->pieceSelected());
     // The knight is the fourth item, at 0.71 W.
     tap({0.71f * 480, 0.6f * 800});
     EXPECT_EQ(count(GameScene::kPromotionTag), 0);
     EXPECT_EQ(letter("a8"), 'N');
     EXPECT_EQ(letter("b7"), 0);
     EXPECT_EQ(frameAt("a8"), "wn_1.png");
-    EXPECT_EQ(g->moveRecords, (std::vector<std::string>{"Pb7a8rN "}));
-    EXPECT_EQ(g->moveListText, " 1.bxa8=N");
-    EXPECT_EQ(g->engineMoves, (std::vector<std::string>{"b7a8n"}));
+    EXPECT_EQ(g->moveRecords(), (std::vector<std::string>{"Pb7a8rN "}));
+    EXPECT_EQ(g->moveListText(), " 1.bxa8=N");
+    EXPECT_EQ(g->engineMoves(), (std::vector<std::string>{"b7a8n"}));
 }
 
 TEST_F(GameScreenTest, EngineRepliesThenUndoAndRedoAPair) {
     const std::string answer =
-        "say \\nCheckers:\\nLegal moves: e1e2\\nbestmove e8g8 ponder f1e2\\n";
+        "say \\nCheckers:\\nLegal moves: e1e2\\nbestmove e8g8 ponder e1d2\\n";
     Preferences::shared().setString("save", "r3k2r/8/8/8/4p3/8/3P4/R3K2R w KQkq - 0 1");
     GameScene* g = openGame("read\nread\nread\nread\n" + answer);
     tapSquare("d2");
     tapSquare("d4");
-    EXPECT_EQ(g->setup.enPassant, "d3");
+    EXPECT_EQ(g->state().enPassant(), "d3");
     awaitEngine();
-    ASSERT_FALSE(g->engineBusy);
+    ASSERT_FALSE(g->engineBusy());
     EXPECT_EQ(letter("g8"), 'k');
     EXPECT_EQ(letter("f8"), 'r');
-    EXPECT_EQ(g->moveListText, " 1.d4 0-0");
-    EXPECT_EQ(g->ponderMove, "f1e2");
-    EXPECT_EQ(g->engineMoves, (std::vector<std::string>{"d2d4", "e8g8", "f1e2"}));
-    EXPECT_FALSE(g->setup.castleBlackKing);
-    EXPECT_EQ(g->setup.enPassant, "-");
+    EXPECT_EQ(g->moveListText(), " 1.d4 0-0");
+    EXPECT_EQ(g->ponderMove(), "e1d2");
+    EXPECT_EQ(g->engineMoves(), (std::vector<std::string>{"d2d4", "e8g8", "e1d2"}));
+    EXPECT_FALSE(g->state().castling().blackKing);
+    EXPECT_EQ(g->state().enPassant(), "-");
     const std::string afterPair = stored("save");
-    EXPECT_EQ(afterPair, "r4rk1/8/8/8/3Pp3/8/8/R3K2R w KQ - 0 2");
+    EXPECT_EQ(afterPair, "r4rk1/8/8/8/3Pp3/8/8/R3K2R w KQ - 1 2");
 
-    tap(g->stepMenu->getChildByTag(GameScene::kUndoTag)->position());
+    tap(g->stepMenu()->getChildByTag(GameScene::kUndoTag)->position());
     EXPECT_EQ(letter("d2"), 'P');
     EXPECT_EQ(letter("e8"), 'k');
     EXPECT_EQ(letter("h8"), 'r');
     EXPECT_EQ(frameAt("h8"), "r_1.png");
-    EXPECT_TRUE(g->setup.castleBlackKing);
-    EXPECT_EQ(g->moveListText, "");
-    EXPECT_EQ(g->redoEngineMoves, (std::vector<std::string>{"d2d4", "e8g8"}));
+    EXPECT_TRUE(g->state().castling().blackKing);
+    EXPECT_EQ(g->moveListText(), "");
+    EXPECT_EQ(g->redoEngineMoves(), (std::vector<std::string>{"d2d4", "e8g8"}));
     EXPECT_EQ(stored("save"), "r3k2r/8/8/8/4p3/8/3P4/R3K2R w KQkq - 0 1");
     EXPECT_FALSE(
-        dynamic_cast<MenuItem*>(g->stepMenu->getChildByTag(GameScene::kUndoTag))->isEnabled());
+        dynamic_cast<MenuItem*>(g->stepMenu()->getChildByTag(GameScene::kUndoTag))->isEnabled());
 
     // Redo is the second button of the row, at 0.3 W.
-    tap({0.3f * 480, g->stepMenu->getChildByTag(GameScene::kUndoTag)->position().y});
+    tap({0.3f * 480, g->stepMenu()->getChildByTag(GameScene::kUndoTag)->position().y});
     EXPECT_EQ(letter("g8"), 'k');
     EXPECT_EQ(letter("d4"), 'P');
-    EXPECT_EQ(g->moveListText, " 1.d4 0-0");
+    EXPECT_EQ(g->moveListText(), " 1.d4 0-0");
     EXPECT_EQ(stored("save"), afterPair);
 }
 
@@ -195,10 +195,10 @@ TEST_F(GameScreenTest, AStoredGameWithBlackToMoveResumesFlippedWithTheUserAsBlac
     Preferences::shared().setInteger("wtime", 7);
     Preferences::shared().setInteger("btime", 59);
     GameScene* g = openGame();
-    EXPECT_FALSE(g->playerWhite);
-    EXPECT_FALSE(g->whiteAtBottom);
-    EXPECT_FALSE(g->whiteToMove);
-    EXPECT_EQ(g->moveListText, " 1.e4");
+    EXPECT_FALSE(g->playerWhite());
+    EXPECT_FALSE(g->whiteAtBottom());
+    EXPECT_FALSE(g->whiteToMove());
+    EXPECT_EQ(g->moveListText(), " 1.e4");
     EXPECT_EQ(labelText(GameScene::kWhiteClockTag), "0:08");
     EXPECT_EQ(labelText(GameScene::kBlackClockTag), "1:00");
     // Rank 8 at the bottom: a1's point is now where h8's is for white.
@@ -206,7 +206,7 @@ TEST_F(GameScreenTest, AStoredGameWithBlackToMoveResumesFlippedWithTheUserAsBlac
     EXPECT_GT(at("h8").x, 0);
     EXPECT_LT(at("h8").x, at("a8").x);
     // Flip twice restores every point and label.
-    const auto before = g->squarePos;
+    const auto before = g->squarePos();
     std::vector<Vec2> labels;
     for (auto& c : g->children())
         if (c->tag() == GameScene::kCoordinateTag) labels.push_back(c->position());
@@ -217,7 +217,7 @@ TEST_F(GameScreenTest, AStoredGameWithBlackToMoveResumesFlippedWithTheUserAsBlac
         if (c->tag() == GameScene::kCoordinateTag) again.push_back(c->position());
     EXPECT_EQ(labels, again);
     for (int f = 1; f <= 8; ++f)
-        for (int r = 1; r <= 8; ++r) EXPECT_EQ(g->squarePos.at(f, r), before.at(f, r));
+        for (int r = 1; r <= 8; ++r) EXPECT_EQ(g->squarePos().at(f, r), before.at(f, r));
 }
 
 TEST_F(GameScreenTest, ARejectedStoredGameStartsANewOne) {
@@ -225,8 +225,8 @@ TEST_F(GameScreenTest, ARejectedStoredGameStartsANewOne) {
     Preferences::shared().setString("showsave", " 1.e4 e5");
     GameScene* g = openGame();
     EXPECT_EQ(letter("e1"), 'K');
-    EXPECT_EQ(g->moveListText, "");
-    EXPECT_TRUE(g->playerWhite);
+    EXPECT_EQ(g->moveListText(), "");
+    EXPECT_TRUE(g->playerWhite());
 }
 
 TEST_F(GameScreenTest, MainMenuFirstEntryOpensTheGame) {
@@ -269,7 +269,7 @@ TEST_F(GameScreenTest, TheSettingsOverlayCoversTheGameAndItsCloseReskinsTheBoard
     ASSERT_EQ(game(), g);
     EXPECT_EQ(overlay->position(), GameScene::kParkedAt);
     EXPECT_TRUE(g->isVisible());
-    EXPECT_EQ(g->pieceStyle, 2);
+    EXPECT_EQ(g->pieceStyle(), 2);
     auto* king = dynamic_cast<Sprite*>(g->getChildByTag(51));
     ASSERT_NE(king, nullptr);
     EXPECT_EQ(king->frame().rect.x, SpriteFrameCache::shared().frame("wk_2.png")->rect.x);
@@ -280,7 +280,7 @@ TEST_F(GameScreenTest, TheSettingsOverlayCoversTheGameAndItsCloseReskinsTheBoard
     EXPECT_NE(labelText(GameScene::kWhiteClockTag), clock);
     // The board takes touches again.
     tapSquare("e2");
-    EXPECT_TRUE(g->pieceSelected);
+    EXPECT_TRUE(g->pieceSelected());
 }
 
 TEST_F(GameScreenTest, PuzzlesAndEditedPositionsHaveTheSettingsOverlayToo) {
@@ -305,29 +305,30 @@ TEST_F(GameScreenTest, PuzzlesAndEditedPositionsHaveTheSettingsOverlayToo) {
 
 TEST_F(GameScreenTest, NewGamePanelClosesOnATouchOutsideAndStartsTheChosenColour) {
     Preferences::shared().setInteger("wtime", 30);
-    GameScene* g = openGame();
+    GameScene* g =
+        openGame(answerAfter(4, "\\nCheckers:\\nLegal moves: a7a6\\nbestmove e7e5 ponder g1f3\\n"));
     tapSquare("e2");
     tapSquare("e4");
-    g->unschedule("stepsAns");  // the engine's turn is not this test's business
-    g->engineBusy = false;
+    awaitEngine();
     Node* newGame = nullptr;
     for (auto& c : g->children())
-        if (auto* menu = dynamic_cast<Menu*>(c.get()); menu && menu != g->stepMenu)
+        if (auto* menu = dynamic_cast<Menu*>(c.get()); menu && menu != g->stepMenu())
             newGame = menu->children()[1].get();
     ASSERT_NE(newGame, nullptr);
     tap(newGame->position());
-    EXPECT_TRUE(g->colourPanelOpen);
+    EXPECT_TRUE(g->colourPanelOpen());
     EXPECT_TRUE(g->getChildByTag(GameScene::kColourPanelTag)->isVisible());
-    EXPECT_EQ(stored("save"), kStart);
+    // The game stands until a colour is chosen.
+    EXPECT_EQ(stored("save"), "rnbqkbnr/pppp1ppp/8/4p3/4P3/8/PPPP1PPP/RNBQKBNR w KQkq - 0 2");
     // The clocks stand while the panel shows; a touch outside it closes it.
-    const std::string clock = labelText(GameScene::kBlackClockTag);
+    const std::string clock = labelText(GameScene::kWhiteClockTag);
     step(2);
-    EXPECT_EQ(labelText(GameScene::kBlackClockTag), clock);
+    EXPECT_EQ(labelText(GameScene::kWhiteClockTag), clock);
     tapSquare("a1");
-    EXPECT_FALSE(g->colourPanelOpen);
-    EXPECT_FALSE(g->pieceSelected);
+    EXPECT_FALSE(g->colourPanelOpen());
+    EXPECT_FALSE(g->pieceSelected());
     step(1.1f);
-    EXPECT_NE(labelText(GameScene::kBlackClockTag), clock);
+    EXPECT_NE(labelText(GameScene::kWhiteClockTag), clock);
 
     tap(newGame->position());
     Node* picture =
@@ -337,11 +338,11 @@ TEST_F(GameScreenTest, NewGamePanelClosesOnATouchOutsideAndStartsTheChosenColour
     Director::shared().tick(1.f / 60);
     GameScene* fresh = game();
     ASSERT_NE(fresh, g);
-    EXPECT_FALSE(fresh->playerWhite);
-    EXPECT_FALSE(fresh->whiteAtBottom);
-    EXPECT_TRUE(fresh->engineBusy);  // the engine opens
+    EXPECT_FALSE(fresh->playerWhite());
+    EXPECT_FALSE(fresh->whiteAtBottom());
+    EXPECT_TRUE(fresh->engineBusy());  // the engine opens
     EXPECT_EQ(labelText(GameScene::kWhiteClockTag), "0:00");
-    EXPECT_EQ(fresh->moveListText, "");
+    EXPECT_EQ(fresh->moveListText(), "");
     // A new game as black until the engine's first move is stored.
     EXPECT_EQ(Preferences::shared().getInteger("startcolor", -1), 1);
 }
@@ -387,10 +388,10 @@ TEST_F(GameScreenTest, TheButtonsUnderTheColourPanelTakeNoTouch) {
     Node* overlay = Director::shared().runningScene()->getChildByTag(GameScene::kSettingTag);
     Node* newGame = nullptr;
     for (auto& c : g->children())
-        if (auto* menu = dynamic_cast<Menu*>(c.get()); menu && menu != g->stepMenu)
+        if (auto* menu = dynamic_cast<Menu*>(c.get()); menu && menu != g->stepMenu())
             newGame = menu->children()[1].get();
     ASSERT_NE(newGame, nullptr);
-    auto rowButton = [&](int i) { return g->stepMenu->children()[i]->position(); };
+    auto rowButton = [&](int i) { return g->stepMenu()->children()[i]->position(); };
     const struct {
         const char* button;
         Vec2 at;
@@ -402,18 +403,18 @@ TEST_F(GameScreenTest, TheButtonsUnderTheColourPanelTakeNoTouch) {
                 {"hint", rowButton(3)}};
     for (const auto& t : taps) {
         tap(newGame->position());
-        ASSERT_TRUE(g->colourPanelOpen) << t.button;
+        ASSERT_TRUE(g->colourPanelOpen()) << t.button;
         tapAndFrame(t.at);
         // The tap falls through to the board, which closes the panel, and does nothing else.
         ASSERT_EQ(game(), g) << t.button;
-        EXPECT_FALSE(g->colourPanelOpen) << t.button;
+        EXPECT_FALSE(g->colourPanelOpen()) << t.button;
         EXPECT_FALSE(g->getChildByTag(GameScene::kColourPanelTag)->isVisible()) << t.button;
         EXPECT_EQ(overlay->position(), GameScene::kParkedAt) << t.button;
-        EXPECT_TRUE(g->whiteAtBottom) << t.button;
-        EXPECT_FALSE(g->engineBusy) << t.button;
+        EXPECT_TRUE(g->whiteAtBottom()) << t.button;
+        EXPECT_FALSE(g->engineBusy()) << t.button;
     }
     EXPECT_EQ(sentOnce("go movetime"), "stop\n");
     // With the panel closed the buttons work again.
     tap(rowButton(2));
-    EXPECT_FALSE(g->whiteAtBottom);
+    EXPECT_FALSE(g->whiteAtBottom());
 }

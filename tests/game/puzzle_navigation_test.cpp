@@ -100,10 +100,10 @@ TEST_F(PuzzleNavigationTest, NextRestartAndBackLeadThroughTheSet) {
     press("Next");
     GameScene* third = game();
     ASSERT_NE(third, second);
-    EXPECT_EQ(third->curPuzzleNo, 3);
-    EXPECT_EQ(third->curPuzzleSet, 12);
-    EXPECT_EQ(third->setup.fen, kFens[2]);
-    EXPECT_FALSE(third->playerWhite);  // black to move in it
+    EXPECT_EQ(third->setup().puzzleNo, 3);
+    EXPECT_EQ(third->setup().puzzleSet, 12);
+    EXPECT_EQ(third->setup().fen, kFens[2]);
+    EXPECT_FALSE(third->playerWhite());  // black to move in it
     EXPECT_EQ(sound.count("effect button.wav"), 1);
 
     // The set's last puzzle has no next.
@@ -115,8 +115,8 @@ TEST_F(PuzzleNavigationTest, NextRestartAndBackLeadThroughTheSet) {
     GameScene* again = game();
     ASSERT_NE(again, nullptr);
     EXPECT_NE(again, third);
-    EXPECT_EQ(again->curPuzzleNo, 3);
-    EXPECT_EQ(again->setup.fen, kFens[2]);
+    EXPECT_EQ(again->setup().puzzleNo, 3);
+    EXPECT_EQ(again->setup().fen, kFens[2]);
     EXPECT_EQ(again->getChildByTag(GameScene::kResultTag), nullptr);
     EXPECT_EQ(letter("e2"), 'q');
 

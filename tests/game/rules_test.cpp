@@ -137,12 +137,3 @@ TEST(Rules, AcceptedMovesLeaveNoKingAttacked) {
                             [](const std::string& m) { return m.rfind("a7a8", 0) == 0; }),
               4);
 }
-
-// What the board takes from the engine and the user alike: UCI's coordinate moves.
-TEST(Rules, CoordinateMovesNameTwoSquaresAndAPromotionPiece) {
-    for (const char* good : {"e2e4", "h1a8", "e7e8q", "e7e8r", "a2a1b", "h7h8n"})
-        EXPECT_TRUE(isCoordinateMove(good)) << good;
-    for (const char* bad : {"", "e2e", "e2e9", "i2e4", "e9e4", "e2e0", "E2E4", "(none)", "e2e4qq",
-                            "e7e8qq", "e7e8q1", "e7e8k", "e7e8p", "e7e8Q", "e7e8 ", "e2e4\n"})
-        EXPECT_FALSE(isCoordinateMove(bad)) << bad;
-}

@@ -85,10 +85,10 @@ TEST_F(ChooseSceneTest, TappingARowStoresTheOffsetAndOpensThatPuzzle) {
     // Puzzle 32 of the set, line 32 of its file, is in play.
     auto* game = screen<GameScene>();
     ASSERT_NE(game, nullptr);
-    EXPECT_EQ(game->setup.mode, 2);
-    EXPECT_EQ(game->setup.puzzleNo, 32);
-    EXPECT_EQ(game->setup.puzzleSet, 2);
-    EXPECT_EQ(game->setup.fen, fenOf(32));
+    EXPECT_EQ(game->setup().mode, 2);
+    EXPECT_EQ(game->setup().puzzleNo, 32);
+    EXPECT_EQ(game->setup().puzzleSet, 2);
+    EXPECT_EQ(game->setup().fen, fenOf(32));
     EXPECT_FLOAT_EQ(prefs::chooserOffset(2), offsetShowing(28));
     // Flushed at once.
     Preferences reread;

@@ -47,9 +47,9 @@ TEST_F(PuzzleFileFaultTest, AGarbledOrCutLineSaysSoAndTheOthersStillPlay) {
         tapAndFrame(row(n - 1));
         auto* game = screen<GameScene>();
         ASSERT_NE(game, nullptr);
-        EXPECT_EQ(game->setup.puzzleNo, n);
+        EXPECT_EQ(game->setup().puzzleNo, n);
         EXPECT_EQ(labelText(*game, GameScene::kStatusTag), "T:puzzle_missing");
-        EXPECT_FALSE(game->engineBusy);
+        EXPECT_FALSE(game->engineBusy());
         backKey();
         ASSERT_NE(screen<ChooseScene>(), nullptr);
         EXPECT_EQ(screen<ChooseScene>()->puzzleSet, 2);
@@ -59,8 +59,8 @@ TEST_F(PuzzleFileFaultTest, AGarbledOrCutLineSaysSoAndTheOthersStillPlay) {
         tapAndFrame(row(n - 1));
         auto* game = screen<GameScene>();
         ASSERT_NE(game, nullptr);
-        EXPECT_EQ(game->setup.fen, fenOf(n));
-        EXPECT_EQ(game->board[1][1], 'K');
+        EXPECT_EQ(game->setup().fen, fenOf(n));
+        EXPECT_EQ(game->board()[1][1], 'K');
         EXPECT_NE(labelText(*game, GameScene::kStatusTag), "T:puzzle_missing");
         backKey();
         ASSERT_NE(screen<ChooseScene>(), nullptr);

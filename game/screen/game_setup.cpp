@@ -6,6 +6,7 @@
 #include "editor/edit_board.h"
 #include "engine/engine_helper.h"
 #include "game/game_scene.h"
+#include "game/notation.h"
 #include "platform/director.h"
 #include "platform/log.h"
 #include "platform/transition.h"
@@ -34,86 +35,71 @@ ScenePtr GameScene::scene() {
     return scene;
 }
 
-void GameScene::resetPlay() {
-    plyCount = 0;
-    moveNumber = 1;
-    thinkPolls = 0;
-    pieceSelected = engineBusy = colourPanelOpen = false;
-    resultCode = -1;
-}
-
-bool GameScene::loadPosition(const std::string& fen) {
+bool GameScene::loadPosition(const std::string& fen, bool) {
     addBg();
     if (StringJX(fen)) return true;
-    log("position rejected, no game: %s", fen.c_str());
+    log("position rejected, no game: %s", game::printable(fen).c_str());
     return false;
 }
 
 void GameScene::GameInit(ChessBoard board) {
-    setup = std::move(board);
-    curPuzzleNo = setup.puzzleNo;
-    curPuzzleSet = setup.puzzleSet;
-    resetPlay();
-    pieceStyle = prefs::pieceStyle();
+    setup_ = std::move(board);
+    curPuzzleNo = setup_.puzzleNo;
+    curPuzzleSet = setup_.puzzleSet;
+    pieceStyle_ = prefs::pieceStyle();
     engine = EngineHelper::GetInstance();
     engine->setCmd("stop");
     if (!CSLayer::init()) return;
     registerTouch(0, true);
-    if (!loadPosition(setup.fen)) {
+    if (!loadPosition(setup_.fen, true)) {
         // No board to play on and no engine to wait for: a word, and home leads back.
         auto message =
             drawLabels(text("puzzle_missing"), "Verdana",
-                       {winSize.width / 2, (squarePos.at(4, 4).y + squarePos.at(5, 5).y) / 2},
+                       {winSize.width / 2, (squarePos_.at(4, 4).y + squarePos_.at(5, 5).y) / 2},
                        resScale * 0.4f);
         message->setColor({0, 0, 0});
         addChild(message, 2, kStatusTag);
         return;
     }
-
-    if (setup.mode == 3) {
-        whiteAtBottom = true;
-        playerWhite = setup.colour == "white";
-        if (playerWhite) {
+    if (!state_->whiteToMove()) {
+        moveListPrefix = std::to_string(state_->moveNumber()) + "....";
+        updateMoveStr();
+    }
+    if (setup_.mode == game::mode::kEdited) {
+        whiteAtBottom_ = true;
+        if (playerWhite()) {
             addLetter();
         } else {
             // Drawn as for white, then turned with the board.
             drawCoordinates(true);
             flip();
         }
-        whiteToMove = setup.fenWhiteToMove;
-        if (!whiteToMove) {
-            moveListText = "1....";
-            showMoveList();
-        }
-        if (setup.fenWhiteToMove != playerWhite) {
-            ponderHit = false;
-            if (playerWhite ? checkW() : checkB())
-                gameResult(2);
-            else
-                engineMove();
-        }
+        // The rules library refuses a position whose side not to move is in check, so the
+        // engine opens only a game it can play.
+        if (!showResultIfOver() && !state_->userToMove()) engineMove();
         return;
     }
-    if (playerWhite) {
+    if (playerWhite()) {
         addLetter();
     } else {
-        moveListText = "1....";
-        whiteAtBottom = !whiteAtBottom;
+        whiteAtBottom_ = !whiteAtBottom_;
         flip();
-        showMoveList();
     }
     playEffect("game_start.mp3");
+    showResultIfOver();
 }
 
 void GameScene::ComGameInit() {
-    setup.mode = 1;
-    setup.puzzleNo = setup.puzzleSet = 0;
-    resetPlay();
+    setup_.mode = game::mode::kEngine;
+    setup_.puzzleNo = setup_.puzzleSet = 0;
     const std::string saved = prefs::savedGame();
-    whiteTime = prefs::whiteTime();
-    blackTime = prefs::blackTime();
-    pieceStyle = prefs::pieceStyle();
-    moveListText = moveListPrefix = prefs::savedMoveList();
+    pieceStyle_ = prefs::pieceStyle();
+    moveListText_ = moveListPrefix = prefs::savedMoveList();
+    if (moveListPrefix.size() > game::kMoveListCap) {
+        log("stored move list of %zu characters cut to its last %zu", moveListPrefix.size(),
+            game::kMoveListCap);
+        moveListText_ = moveListPrefix = game::moveListTail(moveListPrefix);
+    }
     engine = EngineHelper::GetInstance();
     engine->setCmd("stop");
     if (CSLayer::init()) {
@@ -126,22 +112,17 @@ void GameScene::ComGameInit() {
 }
 
 void GameScene::startEngineGame(const std::string& saved, int startColor) {
-    setup.fen = saved;
-    if (startColor == 1 || startColor == 2) {
-        setup.fen = kStartFen;
-        whiteTime = blackTime = 0;
-        loadPosition(setup.fen);
-        if (startColor == 1) {
+    if (startColor == game::kNewAsBlack || startColor == game::kNewAsWhite) {
+        moveListText_ = moveListPrefix = "";
+        loadPosition(kStartFen, true);
+        if (startColor == game::kNewAsBlack) {
+            state_->switchSides();
             addLetter();
             flip();
-            playerWhite = false;
-            ponderHit = false;
-            whiteToMove = true;
             engineMove();
         } else {
-            playerWhite = whiteToMove = true;
             addLetter();
-            prefs::setStartColor(0);
+            prefs::setStartColor(game::kResume);
         }
         // The new game takes the stored one's place at once, so that an app ended before
         // the engine's first answer comes back to this game, not to the one before. As
@@ -149,64 +130,88 @@ void GameScene::startEngineGame(const std::string& saved, int startColor) {
         // is stored.
         prefs::setWhiteTime(0);
         prefs::setBlackTime(0);
-        storeGame(setup.fen);
+        prefs::setSavedMoveList("");
+        prefs::setSavedGame(kStartFen);
+        prefs::flush();
         return;
     }
-    if (!game::readFen(setup.fen)) {
-        // A stored game that cannot be read gives way to a new one.
-        log("stored game rejected, new game: %s", setup.fen.c_str());
-        setup.fen = kStartFen;
-        whiteTime = blackTime = 0;
-        moveListText = moveListPrefix = "";
+    std::string why;
+    if (!game::GameState::begin(saved, std::nullopt, &why)) {
+        // A stored game that cannot be played gives way to a new one.
+        log("stored game rejected, new game: %s: %s", game::printable(saved).c_str(), why.c_str());
+        moveListText_ = moveListPrefix = "";
+        loadPosition(kStartFen, true);
+    } else {
+        loadPosition(saved, true);
+        state_->setClocks(prefs::whiteTime(), prefs::blackTime());
     }
-    loadPosition(setup.fen);
     wsteps(0);
     bsteps(0);
-    if (playerWhite) {
+    if (playerWhite()) {
         addLetter();
     } else {
-        whiteAtBottom = !whiteAtBottom;
+        whiteAtBottom_ = !whiteAtBottom_;
         flip();
     }
+    showResultIfOver();
+}
+
+bool GameScene::showResultIfOver() {
+    if (!state_) return false;
+    if (state_->phase() == game::Phase::ResultShown) {
+        if (!getChildByTag(kResultTag)) gameResult(state_->result().value_or(game::kDraw));
+        return true;
+    }
+    if (auto end = state_->endByRules()) {
+        gameResult(*end);
+        return true;
+    }
+    return false;
 }
 
 // The panel holds the game: the buttons under it take no touch while it shows, so a tap
-// on one reaches the board's handler, which closes the panel.
+// on one reaches the board's handler, which closes the panel. The old game stands until a
+// colour is chosen.
 void GameScene::comStart() {
-    colourPanelOpen = true;
+    if (!state_ || !state_->openColourChoice()) return;
+    stopClocks();
     if (Node* panel = getChildByTag(kColourPanelTag)) panel->setVisible(true);
     if (navMenu) navMenu->setEnabled(false);
-    if (stepMenu) {
-        stepMenuEnabledUnderPanel = stepMenu->isEnabled();
-        stepMenu->setEnabled(false);
-    }
+    if (stepMenu_) stepMenu_->setEnabled(false);
 }
 
 void GameScene::backStart() {
-    colourPanelOpen = false;
+    if (!state_ || state_->phase() != game::Phase::ChoosingColour) return;
+    state_->closeColourChoice();
     if (Node* panel = getChildByTag(kColourPanelTag)) panel->setVisible(false);
     if (navMenu) navMenu->setEnabled(true);
-    if (stepMenu) stepMenu->setEnabled(stepMenuEnabledUnderPanel);
-    runClockOfSideToMove();
+    if (stepMenu_) stepMenu_->setEnabled(state_->phase() != game::Phase::ResultShown);
+    if (state_->phase() == game::Phase::ResultShown) {
+        if (Node* result = getChildByTag(kResultTag)) result->setVisible(true);
+    } else {
+        runClockOfSideToMove();
+    }
 }
 
 void GameScene::startNewGame(int startColor) {
-    prefs::setSavedMoveList("");
     if (Node* panel = getChildByTag(kColourPanelTag)) panel->setVisible(false);
     prefs::setStartColor(startColor);
     prefs::flush();
     Director::shared().replaceScene(GameScene::scene());
 }
 
-void GameScene::whiteStartCallBack(MenuItem*) { startNewGame(2); }
-void GameScene::blackStartCallBack(MenuItem*) { startNewGame(1); }
+void GameScene::whiteStartCallBack(MenuItem*) { startNewGame(game::kNewAsWhite); }
+void GameScene::blackStartCallBack(MenuItem*) { startNewGame(game::kNewAsBlack); }
 
+// Leaving always works: a search still running is stopped, and the stored game is the one
+// before the engine's turn, with the user to move.
 void GameScene::backCallBack(MenuItem*) {
-    // A wait for an engine that cannot run never ends: the user may always leave it.
-    if (engineBusy && engine->hasEngine()) return;
     playEffect("button.wav");
+    stopClocks();
+    unscheduleAllTimers();
+    if (engineBusy()) engine->setCmd("stop");
     // A puzzle leads back to the list of its set.
-    if (setup.mode == 2)
+    if (setup_.mode == game::mode::kPuzzle)
         Director::shared().replaceScene(ChooseScene::scene(curPuzzleSet));
     else
         Director::shared().replaceScene(Main::scene());
@@ -215,30 +220,27 @@ void GameScene::backCallBack(MenuItem*) {
 void GameScene::nextCallBack(MenuItem*) {
     playEffect("button.wav");
     Director::shared().replaceScene(
-        GameScene::scene(ChooseScene::GetAnswer(setup.puzzleNo + 1, setup.puzzleSet)));
+        GameScene::scene(ChooseScene::GetAnswer(setup_.puzzleNo + 1, setup_.puzzleSet)));
 }
 
 void GameScene::restartCallBack(MenuItem*) {
     playEffect("button.wav");
-    // A puzzle never stores its position, so its restart leaves the stored game alone.
-    if (setup.puzzleNo == 0) prefs::setSavedGame(kStartFen);
-    if (engineBusy) return;
-    if (setup.mode == 1) {
-        removeChildByTag(kResultTag);
+    if (state_ && !state_->allows(game::Control::NewGame)) return;
+    if (setup_.mode == game::mode::kEngine) {
+        if (Node* result = getChildByTag(kResultTag)) result->setVisible(false);
         comStart();
-        stopClocks();
-    } else if (setup.mode == 2) {
+    } else if (setup_.mode == game::mode::kPuzzle) {
         Director::shared().replaceScene(TransitionFadeDown::create(
             kPuzzleRestartFade,
             GameScene::scene(ChooseScene::GetAnswer(curPuzzleNo, curPuzzleSet))));
-    } else if (setup.mode == 3) {
+    } else if (setup_.mode == game::mode::kEdited) {
         engine->setCmd("stop");
         Director::shared().replaceScene(EditBoard::scene());
     }
 }
 
 void GameScene::flipCallBack(MenuItem*) {
-    if (!engineBusy) flip();
+    if (state_ && state_->allows(game::Control::Flip)) flip();
 }
 
 void GameScene::keyBackClicked() { backCallBack(nullptr); }
@@ -247,14 +249,14 @@ void GameScene::keyMenuClicked() { settingCallBack(nullptr); }
 // Built from a copy of this game's record, the overlay waits parked with its touch and
 // keys off.
 void GameScene::addSettingOverlay() {
-    auto overlay = Setting::create(setup);
+    auto overlay = Setting::create(setup_);
     if (!overlay) return;
     if (Node* scene = parent()) scene->addChild(overlay, 1, kSettingTag);
 }
 
 void GameScene::settingCallBack(MenuItem*) {
     playEffect("button.wav");
-    if (engineBusy) return;
+    if (state_ && !state_->allows(game::Control::Settings)) return;
     auto* overlay =
         parent() ? dynamic_cast<Setting*>(parent()->getChildByTag(kSettingTag)) : nullptr;
     if (!overlay) return;
@@ -263,4 +265,13 @@ void GameScene::settingCallBack(MenuItem*) {
     setKeypadEnabled(false);
     // Over the game, which it hides until it hands back through reload().
     overlay->present();
+}
+
+bool GameScene::engineBusy() const {
+    return state_ && (state_->phase() == game::Phase::EngineThinking ||
+                      state_->phase() == game::Phase::HintSearching);
+}
+
+bool GameScene::colourPanelOpen() const {
+    return state_ && state_->phase() == game::Phase::ChoosingColour;
 }

@@ -4,6 +4,7 @@
 #include "game/clock.h"
 #include "game/game_scene.h"
 #include "platform/label.h"
+#include "platform/log.h"
 #include "platform/menu.h"
 #include "puzzles/progress.h"
 
@@ -15,20 +16,23 @@ constexpr char kBlackClock[] = "bsteps";
 constexpr float kTick = 1.0f;
 }  // namespace
 
-void GameScene::tickClock(int& seconds, int tag, void (*store)(int)) {
-    if (seconds < prefs::kMaxClockSeconds) ++seconds;
-    if (auto* label = dynamic_cast<Label*>(getChildByTag(tag)))
+void GameScene::tickClock(bool white) {
+    if (!state_) return;
+    if (state_->clock(white) < prefs::kMaxClockSeconds) state_->addSecond(white);
+    const int seconds = state_->clock(white);
+    if (auto* label = dynamic_cast<Label*>(getChildByTag(white ? kWhiteClockTag : kBlackClockTag)))
         label->setString(game::clockText(seconds));
-    store(seconds);
+    (white ? prefs::setWhiteTime : prefs::setBlackTime)(seconds);
     prefs::flush();
 }
 
-void GameScene::wsteps(float) { tickClock(whiteTime, kWhiteClockTag, prefs::setWhiteTime); }
-void GameScene::bsteps(float) { tickClock(blackTime, kBlackClockTag, prefs::setBlackTime); }
+void GameScene::wsteps(float) { tickClock(true); }
+void GameScene::bsteps(float) { tickClock(false); }
 
 void GameScene::runClockOfSideToMove() {
     stopClocks();
-    if (whiteToMove)
+    if (!state_ || setup_.mode != game::mode::kEngine || !game::inPlay(state_->phase())) return;
+    if (state_->whiteToMove())
         schedule(
             kWhiteClock, [this](float dt) { wsteps(dt); }, kTick);
     else
@@ -41,11 +45,12 @@ void GameScene::stopClocks() {
     unschedule(kBlackClock);
 }
 
-bool GameScene::checkDraw() const { return game::isRepetition(engineMoves); }
+bool GameScene::checkDraw() const { return game::isRepetition(engineMoves()); }
 
 void GameScene::gameResult(int code) {
     const float W = winSize.width, H = winSize.height, s = imageScale, r = resScale;
-    resultCode = code;
+    if (state_) state_->finish(static_cast<game::Result>(code));
+    log("result %d", code);
     playEffect("win.wav");
     reloadTexts();
     auto panel = drawImage("tsk.png", {{0.5f * W, 0.6f * H}, {0, 0}}, true);
@@ -55,10 +60,11 @@ void GameScene::gameResult(int code) {
     const Size P = picture->contentSize();
 
     std::string message;
-    if (code == 0)
+    if (code == game::kDraw)
         message = text("draw");
     else
-        message = text(playerWhite ? "white" : "black") + " " + text(code == 1 ? "win" : "lose");
+        message = text(playerWhite() ? "white" : "black") + " " +
+                  text(code == game::kUserWins ? "win" : "lose");
     auto label = drawLabels(message, "Verdana", {0.5f * P.width, 0.75f * P.height}, r * 0.5f / s);
     label->setColor({0, 0, 0});
     picture->addChild(label, 1);
@@ -72,7 +78,8 @@ void GameScene::gameResult(int code) {
                                        [this](MenuItem* m) { backCallBack(m); });
     // A puzzle that is not its set's last one offers the next: three buttons in a row
     // with even gaps, so that the outer ones stay clear of the panel's frame.
-    if (setup.mode == 2 && setup.puzzleNo < prefs::puzzleCount(setup.puzzleSet, 1000)) {
+    if (setup_.mode == game::mode::kPuzzle &&
+        setup_.puzzleNo < prefs::puzzleCount(setup_.puzzleSet, 1000)) {
         const float button = restart->boundingBox().size.width;
         const float gap = (P.width - 3 * button) / 4;
         menu->addChild(makePanelButton(text("next"), {gap + button / 2, y},
@@ -85,19 +92,19 @@ void GameScene::gameResult(int code) {
     addRecordButtons(*menu, picture, 0.12f * P.height);
     picture->addChild(menu, 1);
 
-    if (stepMenu) stepMenu->setEnabled(false);
-    // Nobody thinks or is to move any more.
+    if (stepMenu_) stepMenu_->setEnabled(false);
+    if (Node* promotion = getChildByTag(kPromotionTag)) promotion->setVisible(false);
+    while (getChildByTag(kPromotionTag)) removeChildByTag(kPromotionTag);
+    // Nobody thinks or is to move any more; the phase keeps the board still.
     setStatus("");
     unscheduleAllTimers();
-    unregisterTouch();
-    engineBusy = false;
 
-    if (setup.mode == 2) {
-        puzzle::markDone(setup.puzzleNo, setup.puzzleSet);
-    } else {
-        // The next game against the engine starts afresh; a puzzle's end leaves the stored
-        // game alone, so a user who solves puzzles between moves loses nothing.
+    if (setup_.mode == game::mode::kPuzzle) {
+        puzzle::markDone(setup_.puzzleNo, setup_.puzzleSet);
+    } else if (setup_.mode == game::mode::kEngine) {
+        // The next game against the engine starts afresh. A puzzle's or an edited game's
+        // end leaves the engine game alone.
         prefs::setSavedMoveList("");
-        prefs::setStartColor(2);
+        prefs::setStartColor(game::kNewAsWhite);
     }
 }

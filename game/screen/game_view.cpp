@@ -20,16 +20,30 @@ constexpr float kMoveListShare = 0.8f;  // of the width, beside the PGN and revi
 }  // namespace
 
 void GameScene::addBg() {
-    const float W = winSize.width, H = winSize.height, s = imageScale, r = resScale;
-    const float big = 35 * s * r, small = 30 * s * r;  // the buttons' sides
     addChild(LayerColor::create({134, 115, 102, 255}), 0);
-    boardStyle = prefs::boardStyle();
+    boardStyle_ = prefs::boardStyle();
+    addTopBar();
+    addSquares();
+    const float a1 = squarePos_.at(1, 1).y, edge = squarePos_.at(1, 2).y - a1;
+    const float toolbarY = a1 - 1.5f * edge;
+    moveListHeight = a1 - 2 * edge;
+    const float W = winSize.width, s = imageScale, r = resScale;
+    addChild(drawImage("bkgrnd1.png", {{W / 2, toolbarY}, {W, 35 * s * r}}, false), 0);
+    for (int tag : {kHighlightFromTag, kHighlightToTag})
+        addChild(drawImage("choosed.png", {{-W, 0}, {0, 0}}, true), 1, tag);
+    addButtons(toolbarY);
+    if (setup_.mode == game::mode::kEngine) addColourPanel();
+    addMoveList();
+}
 
+void GameScene::addTopBar() {
+    const float W = winSize.width, H = winSize.height, s = imageScale, r = resScale;
+    const float big = 35 * s * r;  // the home button's side
     addChild(drawImage("topbar.png", {{W / 2, H - 30 * s * r}, {W, 60 * s * r}}, false), 0);
     std::string title;
-    if (setup.mode == 1) {
+    if (setup_.mode == game::mode::kEngine) {
         title = text("gametitle1");
-    } else if (setup.mode == 3) {
+    } else if (setup_.mode == game::mode::kEdited) {
         title = text("gametitle8");
     } else {
         char buf[256];
@@ -42,23 +56,22 @@ void GameScene::addBg() {
     // Centred, it keeps clear of the home button at 0.15 W (the nearer of the two).
     fitWidth(*titleLabel, 0.7f * W - big - 2 * kTitleGap * s * r);
     addChild(titleLabel, 1);
+}
 
-    squarePos = boardview::SquarePoints(winSize, boardview::squareEdge(boardStyle, s));
+void GameScene::addSquares() {
+    squarePos_ = boardview::SquarePoints(winSize, boardview::squareEdge(boardStyle_, imageScale));
     for (int rank = 1; rank <= 8; ++rank)
         for (int file = 1; file <= 8; ++file) {
             const bool light = boardview::isLight(file, rank);
-            addChild(drawImage(boardview::squareFrame(light, boardStyle),
-                               {squarePos.at(file, rank), {0, 0}}, true),
+            addChild(drawImage(boardview::squareFrame(light, boardStyle_),
+                               {squarePos_.at(file, rank), {0, 0}}, true),
                      0, (light ? kLightSquareTag : kDarkSquareTag) + pieceTag({file, rank}));
         }
-    const float a1 = squarePos.at(1, 1).y, edge = squarePos.at(1, 2).y - a1;
-    const float toolbarY = a1 - 1.5f * edge;
-    moveListHeight = a1 - 2 * edge;
-    addChild(drawImage("bkgrnd1.png", {{W / 2, toolbarY}, {W, 35 * s * r}}, false), 0);
+}
 
-    for (int tag : {kHighlightFromTag, kHighlightToTag})
-        addChild(drawImage("choosed.png", {{-W, 0}, {0, 0}}, true), 1, tag);
-
+void GameScene::addButtons(float toolbarY) {
+    const float W = winSize.width, H = winSize.height, s = imageScale, r = resScale;
+    const float big = 35 * s * r, small = 30 * s * r;  // the buttons' sides
     auto menu = Menu::create();
     menu->setPosition({0, 0});
     navMenu = menu.get();
@@ -75,7 +88,7 @@ void GameScene::addBg() {
 
     auto steps = Menu::create();
     steps->setPosition({0, 0});
-    stepMenu = steps.get();
+    stepMenu_ = steps.get();
     struct Button {
         const char* image;
         float x, editedX;
@@ -89,7 +102,7 @@ void GameScene::addBg() {
         {"ic_nm.png", -1, 0.74f, &GameScene::moveColorChange},
     };
     for (const Button& b : buttons) {
-        const float x = setup.mode == 3 ? b.editedX : b.x;
+        const float x = setup_.mode == game::mode::kEdited ? b.editedX : b.x;
         if (x < 0) continue;
         auto item = drawMenuItemSprite(
             b.image, b.image, [this, h = b.handler](MenuItem* m) { (this->*h)(m); },
@@ -101,13 +114,14 @@ void GameScene::addBg() {
         steps->addChild(item);
     }
     addChild(steps, 1);
+}
 
-    if (setup.mode == 1) addColourPanel();
-
+void GameScene::addMoveList() {
+    const float W = winSize.width, s = imageScale, r = resScale;
     // The PGN and review buttons take the list's right edge.
     auto label =
         Label::create("   ", "Zapfino", r * 12 * s, {kMoveListShare * W, 0}, TextAlign::Left);
-    label->setString(moveListText);
+    label->setString(moveListText_);
     label->setAnchorPoint({0, 1});
     moveListLabel = label.get();
     auto view = ScrollView::create({W, moveListHeight}, label);
@@ -116,7 +130,7 @@ void GameScene::addBg() {
     moveListView = view.get();
     addChild(view, 2, kMoveListTag);
     showMoveList();
-    if (stepMenu) addRecordButtons(*stepMenu, nullptr, 0);
+    if (stepMenu_) addRecordButtons(*stepMenu_, nullptr, 0);
 }
 
 void GameScene::addRecordButtons(Menu& menu, const Node* panel, float y) {
@@ -179,13 +193,13 @@ MenuItemPtr GameScene::makePanelButton(const std::string& caption, Vec2 at, Menu
 void GameScene::drawCoordinates(bool whiteBelow) {
     const float r = resScale;
     const boardview::CoordinateGaps gap = boardview::coordinateGaps(imageScale, r);
-    const Vec2 corner = whiteBelow ? squarePos.at(1, 1) : squarePos.at(8, 8);
+    const Vec2 corner = whiteBelow ? squarePos_.at(1, 1) : squarePos_.at(8, 8);
     for (int i = 1; i <= 8; ++i) {
         char rank[4], file[4];
         std::snprintf(rank, sizeof rank, "%d", i);
         std::snprintf(file, sizeof file, "%c", 64 + i);
-        const Vec2 rankAt = whiteBelow ? squarePos.at(1, i) : squarePos.at(8, i);
-        const Vec2 fileAt = whiteBelow ? squarePos.at(i, 1) : squarePos.at(i, 8);
+        const Vec2 rankAt = whiteBelow ? squarePos_.at(1, i) : squarePos_.at(8, i);
+        const Vec2 fileAt = whiteBelow ? squarePos_.at(i, 1) : squarePos_.at(i, 8);
         addChild(drawLabels(rank, "Verdana", {corner.x - gap.rank, rankAt.y}, r * 0.3f), 0,
                  kCoordinateTag);
         addChild(drawLabels(file, "Verdana", {fileAt.x, corner.y - gap.file}, r * 0.3f), 0,
@@ -193,132 +207,78 @@ void GameScene::drawCoordinates(bool whiteBelow) {
     }
 }
 
-void GameScene::addLetter() { drawCoordinates(playerWhite); }
+void GameScene::addLetter() { drawCoordinates(playerWhite()); }
 
 void GameScene::flip() {
-    if (engineBusy) return;
-    squarePos.flip();
+    squarePos_.flip();
     updatePosition();
-    whiteAtBottom = !whiteAtBottom;
+    whiteAtBottom_ = !whiteAtBottom_;
     while (getChildByTag(kCoordinateTag)) removeChildByTag(kCoordinateTag);
     hideHighlights();
-    drawCoordinates(whiteAtBottom);
+    drawCoordinates(whiteAtBottom_);
 }
 
 void GameScene::updatePosition() {
     for (int file = 1; file <= 8; ++file)
         for (int rank = 1; rank <= 8; ++rank)
-            if (board[file][rank])
+            if (board()[file][rank])
                 if (Node* sprite = getChildByTag(pieceTag({file, rank})))
-                    sprite->setPosition(squarePos.at(file, rank));
+                    sprite->setPosition(squarePos_.at(file, rank));
 }
 
-// The overlay parks itself and shows this layer again before it calls this.
+// The overlay parks itself and shows this layer again before it calls this. What the
+// phase allows decides: a finished game stays finished.
 void GameScene::reload() {
     setKeypadEnabled(true);
     registerTouch(0, true);
 
-    pieceStyle = prefs::pieceStyle();
-    boardStyle = prefs::boardStyle();
+    pieceStyle_ = prefs::pieceStyle();
+    boardStyle_ = prefs::boardStyle();
     for (int file = 1; file <= 8; ++file)
         for (int rank = 1; rank <= 8; ++rank) {
             const int tag = pieceTag({file, rank});
             if (getChildByTag(tag)) {
                 removeChildByTag(tag);
-                addPieceSprite(board[file][rank], {file, rank});
+                addPieceSprite(board()[file][rank], {file, rank});
             }
             for (bool light : {false, true}) {
                 const int squareTag = (light ? kLightSquareTag : kDarkSquareTag) + tag;
                 if (!getChildByTag(squareTag)) continue;
                 removeChildByTag(squareTag);
-                addChild(drawImage(boardview::squareFrame(light, boardStyle),
-                                   {squarePos.at(file, rank), {0, 0}}, true),
+                addChild(drawImage(boardview::squareFrame(light, boardStyle_),
+                                   {squarePos_.at(file, rank), {0, 0}}, true),
                          0, squareTag);
             }
         }
-    if (setup.mode == 1) runClockOfSideToMove();
+    runClockOfSideToMove();
 }
 
-void GameScene::moveStringSave(const std::string& record) {
-    const Square from = *game::parseSquare(record.substr(1, 2));
-    const Square to = *game::parseSquare(record.substr(3, 2));
-    const char piece = record[0], captured = record[5], mark = record[6];
-    Node* sprite = getChildByTag(pieceTag(to));
-    board[to.file][to.rank] = 0;
-    board[from.file][from.rank] = piece;
-    if (sprite) {
-        sprite->setTag(pieceTag(from));
-        sprite->setPosition(squarePos.at(from));
-    }
-    if (captured != ' ') {
-        board[to.file][to.rank] = captured;
-        addPieceSprite(captured, to);
-    }
-    if ((piece == 'K' || piece == 'k') &&
-        (mark == 'K' || mark == 'Q' || mark == 'k' || mark == 'q')) {
-        const bool kingSide = mark == 'K' || mark == 'k';
-        const Square rookHome{kingSide ? 8 : 1, from.rank}, rookNow{kingSide ? 6 : 4, from.rank};
-        if (Node* rook = getChildByTag(pieceTag(rookNow))) {
-            rook->setTag(pieceTag(rookHome));
-            rook->setPosition(squarePos.at(rookHome));
-        }
-        board[rookHome.file][rookHome.rank] = board[rookNow.file][rookNow.rank];
-        board[rookNow.file][rookNow.rank] = 0;
-    }
-    const bool pawn = piece == 'P' || piece == 'p';
-    if (pawn && mark != ' ' && mark != 'g' && mark != 'G') {
-        removeChildByTag(pieceTag(from));
-        addPieceSprite(piece, from);
-    }
-    if (mark == 'G' || mark == 'g') {
-        const Square victim{to.file, from.rank};
-        board[victim.file][victim.rank] = mark == 'G' ? 'p' : 'P';
-        addPieceSprite(board[victim.file][victim.rank], victim);
-    }
-    if (!positionHistory.empty()) {
-        const PositionFields& before = positionHistory.back();
-        setCastlingRights(before.castling);
-        setup.noCastling = before.noCastling;
-        setup.enPassant = before.enPassant;
-        positionHistory.pop_back();
-    }
-}
-
+// Undo and redo work on move pairs; the board is drawn again from the game.
 void GameScene::backStepCallBack(MenuItem*) {
     playEffect("button.wav");
-    if (engineBusy || plyCount == 1 || engineMoves.empty() || moveRecords.size() < 2) return;
-    if (!ponderMove.empty()) {
-        engineMoves.pop_back();
-        ponderMove.clear();
-    }
-    for (int i = 0; i < 2 && !engineMoves.empty(); ++i) {
-        --plyCount;
-        redoEngineMoves.insert(redoEngineMoves.begin(), engineMoves.back());
-        engineMoves.pop_back();
-        moveStringSave(moveRecords.back());
-        moveRecords.pop_back();
-        updateMoveStr();
-    }
-    --moveNumber;
-    storeGame(storedFen());
-    pieceSelected = false;
-    removeMarkers();
-    engine->setCmd("stop");
-    if (plyCount == 0)
-        if (auto* undo = dynamic_cast<MenuItem*>(stepMenu->getChildByTag(kUndoTag)))
-            undo->setEnabled(false);
+    if (!state_ || !state_->allows(game::Control::Undo) || !state_->undo()) return;
+    turn_.ponderMove.clear();
+    turn_.ponderHit = false;
+    afterHistoryStep();
 }
 
 void GameScene::nextStepCallBack(MenuItem*) {
     playEffect("button.wav");
-    if (engineBusy || redoEngineMoves.empty()) return;
-    for (int i = 0; i < 2 && !redoEngineMoves.empty(); ++i) {
-        const std::string move = redoEngineMoves.front();
-        redoEngineMoves.erase(redoEngineMoves.begin());
-        moveString(move);
-        engineMoves.push_back(move);
-    }
-    pieceSelected = false;
+    if (!state_ || !state_->allows(game::Control::Redo) || !state_->redo()) return;
+    turn_.ponderMove.clear();
+    turn_.ponderHit = false;
+    afterHistoryStep();
+}
+
+void GameScene::afterHistoryStep() {
+    pieceSelected_ = false;
     removeMarkers();
+    hideHighlights();
+    redrawPieces();
+    updateMoveStr();
+    storeGame();
     engine->setCmd("stop");
+    if (auto* undo = dynamic_cast<MenuItem*>(stepMenu_->getChildByTag(kUndoTag)))
+        undo->setEnabled(!state_->records().empty());
+    showResultIfOver();
 }

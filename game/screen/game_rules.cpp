@@ -17,7 +17,7 @@ void GameScene::removeMarkers() {
 
 void GameScene::showMove(int file, int rank, char letter) {
     removeMarkers();
-    for (auto& row : targetMarks)
+    for (auto& row : targetMarks_)
         for (int& mark : row) mark = 0;
     const int code = letter >= 'A' && letter <= 'Z' ? kWhiteCode : kBlackCode;
     switch (letter) {
@@ -36,36 +36,37 @@ void GameScene::showMove(int file, int rank, char letter) {
             return;
         default:
             for (Square sq :
-                 game::pieceTargets(board, {file, rank}, setup.enPassant, castlingRights()))
-                drawChoose(squarePos.at(sq), sq.file, sq.rank);
+                 game::pieceTargets(board(), {file, rank}, state_->enPassant(), state_->castling()))
+                drawChoose(squarePos_.at(sq), sq.file, sq.rank);
     }
 }
 
 void GameScene::MoveX(int file, int rank, int colourCode) {
-    for (Square sq : game::rookRays(board, {file, rank}, colourCode == kWhiteCode))
-        drawChoose(squarePos.at(sq), sq.file, sq.rank);
+    for (Square sq : game::rookRays(board(), {file, rank}, colourCode == kWhiteCode))
+        drawChoose(squarePos_.at(sq), sq.file, sq.rank);
 }
 
 void GameScene::MoveY(int file, int rank, int colourCode) {
-    for (Square sq : game::bishopRays(board, {file, rank}, colourCode == kWhiteCode))
-        drawChoose(squarePos.at(sq), sq.file, sq.rank);
+    for (Square sq : game::bishopRays(board(), {file, rank}, colourCode == kWhiteCode))
+        drawChoose(squarePos_.at(sq), sq.file, sq.rank);
 }
 
 void GameScene::drawChoose(Vec2 point, int file, int rank) {
     if (showMarks) addChild(drawImage("tips.png", {point, {0, 0}}, true), 2, kMarkerTag);
-    targetMarks[file][rank] = 1;
+    targetMarks_[file][rank] = 1;
 }
 
 bool GameScene::checkW() { return reportCheck(true); }
 bool GameScene::checkB() { return reportCheck(false); }
 
 bool GameScene::reportCheck(bool whiteKing) {
-    auto king = game::findKing(board, whiteKing);
+    if (!state_) return false;
+    auto king = game::findKing(board(), whiteKing);
     if (!king) return false;
-    auto attacker = game::firstAttacker(board, *king, !whiteKing);
+    auto attacker = game::firstAttacker(board(), *king, !whiteKing);
     if (!attacker) return false;
     reloadTexts();
     setStatus(text(whiteKing ? "black" : "white") + text("check"));
-    drawLine(squarePos.at(*king), squarePos.at(*attacker));
+    drawLine(squarePos_.at(*king), squarePos_.at(*attacker));
     return true;
 }

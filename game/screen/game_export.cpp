@@ -1,6 +1,5 @@
 // The game as PGN, to a file of the games folder and to the clipboard, and the review of
 // the game so far over the game screen.
-#include <algorithm>
 #include <ctime>
 
 #include "app/prefs.h"
@@ -17,17 +16,16 @@ constexpr int kReviewZ = 2;  // over the game and its parked settings
 }  // namespace
 
 std::optional<chess::PgnGame> GameScene::pgnGame() const {
+    if (!state_) return std::nullopt;
     gamerecord::GameFacts facts;
-    facts.mode = setup.mode;
-    facts.puzzleNo = setup.puzzleNo;
-    facts.puzzleSet = setup.puzzleSet;
-    facts.startFen = setup.fen;
-    // The moves played: while the engine thinks, its expected reply is not one of them.
-    const size_t played = std::min(moveRecords.size(), engineMoves.size());
-    facts.moves.assign(engineMoves.begin(), engineMoves.begin() + static_cast<long>(played));
-    facts.userWhite = playerWhite;
+    facts.mode = setup_.mode;
+    facts.puzzleNo = setup_.puzzleNo;
+    facts.puzzleSet = setup_.puzzleSet;
+    facts.startFen = state_->startFen();
+    facts.moves = state_->coordMoves();
+    facts.userWhite = playerWhite();
     facts.engineName = "Engine, depth " + std::to_string(prefs::difficulty());
-    facts.result = resultCode;
+    facts.result = state_->result() ? static_cast<int>(*state_->result()) : -1;
     const std::time_t now = std::time(nullptr);
     localtime_r(&now, &facts.played);
     std::string why;
@@ -38,7 +36,7 @@ std::optional<chess::PgnGame> GameScene::pgnGame() const {
 
 void GameScene::pgnCallBack(MenuItem*) {
     playEffect("button.wav");
-    if (engineBusy) return;
+    if (engineBusy()) return;
     const auto game = pgnGame();
     std::string why;
     const auto pgn = game ? chess::writePgn(*game, &why) : std::nullopt;
@@ -67,10 +65,10 @@ void GameScene::pgnCallBack(MenuItem*) {
 
 void GameScene::reviewCallBack(MenuItem*) {
     playEffect("button.wav");
-    if (engineBusy || colourPanelOpen || !parent()) return;
+    if (engineBusy() || colourPanelOpen() || !parent()) return;
     const auto game = pgnGame();
     if (!game) return;
-    auto review = Review::create(*game, whiteAtBottom, [this] {
+    auto review = Review::create(*game, whiteAtBottom_, [this] {
         setVisible(true);
         reload();
     });

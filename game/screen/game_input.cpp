@@ -20,42 +20,38 @@ constexpr float kReturnTime = 0.5f;  // a piece dropped off its targets slides b
 }  // namespace
 
 std::optional<Square> GameScene::squareUnder(Vec2 p) const {
-    return squarePos.squareAt(p, kHitBox * imageScale * resScale);
+    return squarePos_.squareAt(p, kHitBox * imageScale * resScale);
 }
 
 void GameScene::returnPickedPiece() {
     hideHighlights();
-    const Square from{fromFile, fromRank};
-    if (Node* sprite = getChildByTag(pieceTag(from)))
-        sprite->runAction(moveTo(kReturnTime, squarePos.at(from)));
+    if (Node* sprite = getChildByTag(pieceTag(fromSquare)))
+        sprite->runAction(moveTo(kReturnTime, squarePos_.at(fromSquare)));
 }
 
 bool GameScene::touchBegan(Touch& touch) {
-    if (engineBusy) return false;
-    if (colourPanelOpen) {
+    if (!state_ || !state_->allows(game::Control::BoardTouch)) return false;
+    if (state_->phase() == game::Phase::ChoosingColour) {
         Node* panel = getChildByTag(kColourPanelTag);
         Node* picture = panel ? panel->getChildByTag(kColourPictureTag) : nullptr;
         if (!picture || !picture->boundingBox().contains(panel->convertToNodeSpace(touch.location)))
             backStart();
         return false;
     }
-    // The promotion panel's menu takes its own touches; the board waits for the choice.
-    if (getChildByTag(kPromotionTag)) return false;
-
     hideHighlights();
     std::optional<Square> sq = squareUnder(touch.location);
     if (!sq) return false;
     removeMarkers();
-    const char letter = board[sq->file][sq->rank];
-    const bool own = playerWhite ? game::isWhitePiece(letter) : game::isBlackPiece(letter);
+    const char letter = board()[sq->file][sq->rank];
+    const bool own = playerWhite() ? game::isWhitePiece(letter) : game::isBlackPiece(letter);
     if (!own) {
-        if (pieceSelected && targetMarks[sq->file][sq->rank] == 1) return true;
+        if (pieceSelected_ && targetMarks_[sq->file][sq->rank] == 1) return true;
         return false;
     }
     pickUp(*sq);
     if (Node* h = getChildByTag(kHighlightFromTag)) {
         h->setVisible(true);
-        h->setPosition(squarePos.at(*sq));
+        h->setPosition(squarePos_.at(*sq));
     }
     return true;
 }
@@ -63,11 +59,10 @@ bool GameScene::touchBegan(Touch& touch) {
 void GameScene::pickUp(Square sq) {
     playEffect("button.wav");
     showMarks = prefs::tips();
-    pickedPiece = board[sq.file][sq.rank];
+    pickedPiece = board()[sq.file][sq.rank];
     showMove(sq.file, sq.rank, pickedPiece);
-    fromFile = sq.file;
-    fromRank = sq.rank;
-    pieceSelected = true;
+    fromSquare = sq;
+    pieceSelected_ = true;
     // Added again so that it is drawn above the other pieces.
     pickedSprite = getChildByTag(pieceTag(sq));
     if (pickedSprite) {
@@ -78,19 +73,20 @@ void GameScene::pickUp(Square sq) {
 }
 
 void GameScene::touchMoved(Touch& touch) {
+    if (!state_ || !state_->allows(game::Control::BoardTouch)) return;
     removeMarkers();
     std::optional<Square> sq = squareUnder(touch.location);
     Node* from = getChildByTag(kHighlightFromTag);
     Node* to = getChildByTag(kHighlightToTag);
-    const Square origin{fromFile, fromRank};
+    const Square origin = fromSquare;
     if (from && to) {
         from->setVisible(true);
         to->setVisible(true);
         if (sq) {
-            to->setPosition(squarePos.at(*sq));
+            to->setPosition(squarePos_.at(*sq));
             to->setScale(imageScale + 0.4f);
         }
-        from->setPosition(squarePos.at(origin));
+        from->setPosition(squarePos_.at(origin));
     }
     if (sq && *sq == origin) return;
     pickedSprite = getChildByTag(pieceTag(origin));
@@ -100,7 +96,8 @@ void GameScene::touchMoved(Touch& touch) {
 }
 
 void GameScene::touchEnded(Touch& touch) {
-    const Square origin{fromFile, fromRank};
+    if (!state_ || !state_->allows(game::Control::BoardTouch)) return;
+    const Square origin = fromSquare;
     pickedSprite = getChildByTag(pieceTag(origin));
     if (pickedSprite) pickedSprite->setScale(imageScale * 0.9f);
     if (Node* to = getChildByTag(kHighlightToTag)) to->setScale(imageScale);
@@ -109,77 +106,68 @@ void GameScene::touchEnded(Touch& touch) {
         returnPickedPiece();
         return;
     }
-    const char letter = board[sq->file][sq->rank];
-    const bool own = playerWhite ? game::isWhitePiece(letter) : game::isBlackPiece(letter);
+    const char letter = board()[sq->file][sq->rank];
+    const bool own = playerWhite() ? game::isWhitePiece(letter) : game::isBlackPiece(letter);
     if (own) {
         // Picked up first: raising the new piece would end the old one's slide back.
         pickUp(*sq);
         if (Node* old = getChildByTag(pieceTag(origin)))
-            old->runAction(moveTo(kReturnTime, squarePos.at(origin)));
+            old->runAction(moveTo(kReturnTime, squarePos_.at(origin)));
         return;
     }
-    if (!pieceSelected || targetMarks[sq->file][sq->rank] != 1) {
+    if (!pieceSelected_ || targetMarks_[sq->file][sq->rank] != 1) {
         returnPickedPiece();
         return;
     }
     hideHighlights();
-    toFile = sq->file;
-    toRank = sq->rank;
-    pieceSelected = false;
-    char move[5];
-    std::snprintf(move, sizeof move, "%c%c%c%c", 'a' + fromFile - 1, '0' + fromRank,
-                  'a' + toFile - 1, '0' + toRank);
-    const bool promotes =
-        (pickedPiece == 'P' && toRank == 8) || (pickedPiece == 'p' && toRank == 1);
-    if (promotes && !game::leavesKingAttacked(board, castlingRights(), setup.enPassant, move)) {
-        // The pawn waits on its target for the panel's choice.
-        if (pickedSprite) {
-            pickedSprite->stopAllActions();
-            pickedSprite->setPosition(squarePos.at(*sq));
-        }
-        showChange();
-        return;
-    }
-    playUserMove(move);
+    toSquare = *sq;
+    pieceSelected_ = false;
+    playUserMove({origin, toSquare});
 }
 
-void GameScene::playUserMove(const std::string& move) {
-    if (game::leavesKingAttacked(board, castlingRights(), setup.enPassant, move)) {
-        refuseMove(move);
-        return;
+void GameScene::playUserMove(game::CoordMove move) {
+    game::MoveEffect effect;
+    switch (state_->userMove(move, &effect)) {
+        case game::GameState::Outcome::NeedsPromotion:
+            // The pawn waits on its target for the panel's choice.
+            if (Node* pawn = getChildByTag(pieceTag(move.from))) {
+                pawn->stopAllActions();
+                pawn->setPosition(squarePos_.at(move.to));
+            }
+            showChange();
+            return;
+        case game::GameState::Outcome::Illegal:
+            refuseMove(move);
+            return;
+        case game::GameState::Outcome::NotNow:
+            returnPickedPiece();
+            return;
+        case game::GameState::Outcome::Applied:
+            break;
     }
-    moveString(move);
-    redoEngineMoves.clear();
-    if (playerWhite)
-        checkB();
-    else
-        checkW();
+    moveString(effect);
     handOver(move);
 }
 
-// Nothing of the move is kept: the piece goes back, and the highlights show the king it
-// would leave attacked and its attacker.
-void GameScene::refuseMove(const std::string& move) {
-    const Square origin{move[0] - 'a' + 1, move[1] - '0'};
-    if (Node* sprite = getChildByTag(pieceTag(origin))) sprite->setPosition(squarePos.at(origin));
-    game::Board after = board;
-    game::CastlingRights rights = castlingRights();
-    std::string enPassant = setup.enPassant;
-    game::applyMove(after, rights, enPassant, move);
-    auto king = game::findKing(after, playerWhite);
-    auto attacker = king ? game::firstAttacker(after, *king, !playerWhite) : std::nullopt;
-    if (king && attacker) drawLine(squarePos.at(*king), squarePos.at(*attacker));
+// Nothing of the move is kept: the piece goes back, and when the move would leave the
+// user's king attacked, the highlights show the king and its attacker.
+void GameScene::refuseMove(game::CoordMove move) {
+    if (Node* sprite = getChildByTag(pieceTag(move.from)))
+        sprite->setPosition(squarePos_.at(move.from));
+    game::Board after = board();
+    game::CastlingRights rights = state_->castling();
+    std::string enPassant = state_->enPassant();
+    game::applyMove(after, rights, enPassant, game::coordText(move));
+    auto king = game::findKing(after, playerWhite());
+    auto attacker = king ? game::firstAttacker(after, *king, !playerWhite()) : std::nullopt;
+    if (king && attacker) drawLine(squarePos_.at(*king), squarePos_.at(*attacker));
 }
 
-void GameScene::handOver(const std::string& move) {
-    const size_t compared = move.size() > 4 ? 5 : 4;
-    ponderHit = !ponderMove.empty() && ponderMove.compare(0, compared, move, 0, compared) == 0;
-    if (!ponderHit) {
-        if (ponderMove.empty() || engineMoves.empty())
-            engineMoves.push_back(move);
-        else
-            engineMoves.back() = move;
-    }
+void GameScene::handOver(const game::CoordMove& move) {
+    if (showResultIfOver()) return;
+    // A hit: the engine has been thinking on exactly this position.
+    turn_.ponderHit = turn_.ponderMove == game::coordText(move);
+    turn_.ponderMove.clear();
     engineMove();
 }
 
@@ -192,8 +180,8 @@ void GameScene::showChange() {
     const float xs[] = {0.29f, 0.43f, 0.56f, 0.71f};
     for (int i = 0; i < 4; ++i) {
         char name[16];
-        std::snprintf(name, sizeof name, "%s%c_%d.png", playerWhite ? "w" : "", pieces[i],
-                      pieceStyle);
+        std::snprintf(name, sizeof name, "%s%c_%d.png", playerWhite() ? "w" : "", pieces[i],
+                      pieceStyle_);
         auto item = drawMenuItemSprite(
             name, name, [this](MenuItem* m) { changeCallBack(m); }, {{xs[i] * W, 0.6f * H}, {0, 0}},
             true);
@@ -207,17 +195,16 @@ void GameScene::changeCallBack(MenuItem* sender) {
     playEffect("button.wav");
     const int tag = sender ? sender->tag() : 0;
     const char piece = tag == 0 ? 'q' : tag == 1 ? 'r' : tag == 2 ? 'b' : 'n';
-    promotionPiece = playerWhite ? static_cast<char>(piece - 'a' + 'A') : piece;
+    const std::optional<game::CoordMove> pending = state_->pendingPromotion();
+    if (!pending) return;
     while (getChildByTag(kPromotionTag)) removeChildByTag(kPromotionTag);
-    char move[6];
-    std::snprintf(move, sizeof move, "%c%c%c%c%c", 'a' + fromFile - 1, '0' + fromRank,
-                  'a' + toFile - 1, '0' + toRank, piece);
-    playUserMove(move);
-}
-
-// The promoted piece's letter is already on the board; its sprite replaces the pawn's.
-void GameScene::compChangeCallBack(Node*) {
-    const Square to{toFile, toRank};
-    removeChildByTag(pieceTag(to));
-    addPieceSprite(board[to.file][to.rank], to);
+    game::MoveEffect effect;
+    if (state_->choosePromotion(piece, &effect) != game::GameState::Outcome::Applied) {
+        redrawPieces();
+        return;
+    }
+    moveString(effect);
+    game::CoordMove move = *pending;
+    move.promotion = piece;
+    handOver(move);
 }

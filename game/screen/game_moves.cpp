@@ -1,0 +1,127 @@
+// A move the game has applied, shown: its sprites, its highlights, the check it gives, the
+// move list and the side to move; and what is stored of the game.
+#include "app/prefs.h"
+#include "game/game_scene.h"
+#include "game/notation.h"
+#include "platform/menu.h"
+#include "platform/scroll_view.h"
+
+using namespace platform;
+using game::Square;
+
+void GameScene::moveString(const game::MoveEffect& effect) {
+    const Square from = effect.from, to = effect.to;
+    Node* sprite = getChildByTag(pieceTag(from));
+    if (sprite) {
+        sprite->stopAllActions();  // a slide back from an earlier drop
+        sprite->setPosition(squarePos_.at(to));
+    }
+    drawLine(squarePos_.at(from), squarePos_.at(to));
+    if (effect.captured) removeChildByTag(pieceTag(to));
+    if (sprite) sprite->setTag(pieceTag(to));
+    if (effect.rookFrom) {
+        if (Node* rook = getChildByTag(pieceTag(*effect.rookFrom))) {
+            rook->setPosition(squarePos_.at(*effect.rookTo));
+            rook->setTag(pieceTag(*effect.rookTo));
+        }
+    }
+    if (board()[to.file][to.rank] != effect.moved) {
+        // A promotion: the new piece's sprite replaces the pawn's.
+        removeChildByTag(pieceTag(to));
+        addPieceSprite(board()[to.file][to.rank], to);
+    }
+    if (effect.enPassantVictim) removeChildByTag(pieceTag(*effect.enPassantVictim));
+
+    if (auto* undo =
+            dynamic_cast<MenuItem*>(stepMenu_ ? stepMenu_->getChildByTag(kUndoTag) : nullptr))
+        undo->setEnabled(true);
+    if (state_->whiteToMove())
+        checkW();
+    else
+        checkB();
+    updateMoveStr();
+    if (state_->userToMove()) storeGame();
+    changeColor();
+}
+
+std::string GameScene::toUCI(const std::string& record) const {
+    return game::shortAlgebraic(record);
+}
+
+void GameScene::updateMoveStr() {
+    moveListText_ = state_->moveList(moveListPrefix);
+    showMoveList();
+}
+
+void GameScene::showMoveList() {
+    if (moveListLabel && moveListView) {
+        moveListLabel->setString(moveListText_);
+        const float height = moveListLabel->contentSize().height;
+        moveListView->setContentSize({winSize.width, height});
+        moveListView->setContentOffset({0, moveListHeight - height}, false);
+    }
+}
+
+void GameScene::storeGame() {
+    if (!state_ || !state_->userToMove()) return;
+    if (setup_.mode == game::mode::kEngine) {
+        prefs::setSavedMoveList(moveListText_);
+        prefs::setSavedGame(state_->fen());
+        // A game with a move played is resumed, whatever colour it was begun with.
+        if (!state_->records().empty()) prefs::setStartColor(game::kResume);
+    } else if (setup_.mode == game::mode::kEdited) {
+        prefs::setSavedEdit(state_->fen());
+    }
+    prefs::flush();
+}
+
+void GameScene::changeColor() {
+    reloadTexts();
+    setStatus(text(state_->whiteToMove() ? "wthink" : "bthink"));
+    runClockOfSideToMove();
+}
+
+void GameScene::drawLine(Vec2 first, Vec2 second) {
+    playEffect("move.mp3");
+    Node* from = getChildByTag(kHighlightFromTag);
+    Node* to = getChildByTag(kHighlightToTag);
+    if (!from || !to) return;
+    from->setVisible(true);
+    to->setVisible(true);
+    from->setPosition(first);
+    to->setPosition(second);
+}
+
+void GameScene::hideHighlights() {
+    for (int tag : {kHighlightFromTag, kHighlightToTag})
+        if (Node* h = getChildByTag(tag)) h->setVisible(false);
+}
+
+void GameScene::setStatus(const std::string& line) {
+    auto* status = dynamic_cast<Label*>(getChildByTag(kStatusTag));
+    if (!status) return;
+    status->setString(line);
+    // A line longer than its room (the thinking dots, a long translation) is drawn smaller.
+    status->setScale(imageScale * resScale * kStatusFactor);
+    fitWidth(*status, statusRoom);
+}
+
+std::vector<std::string> GameScene::engineMoves() const {
+    std::vector<std::string> moves = state_ ? state_->coordMoves() : std::vector<std::string>{};
+    if (!turn_.ponderMove.empty() && turn_.ponderMove != "(none") moves.push_back(turn_.ponderMove);
+    return moves;
+}
+
+std::vector<std::string> GameScene::moveRecords() const {
+    std::vector<std::string> records;
+    if (state_)
+        for (const game::MoveRecord& r : state_->records()) records.push_back(r.record);
+    return records;
+}
+
+std::vector<std::string> GameScene::redoEngineMoves() const {
+    std::vector<std::string> moves;
+    if (state_)
+        for (const game::CoordMove& m : state_->redoMoves()) moves.push_back(game::coordText(m));
+    return moves;
+}

@@ -1,0 +1,25 @@
+#include "game/state/controls.h"
+
+namespace game {
+
+namespace {
+constexpr int kPhases = 6, kControls = 9;
+// Rows by Phase, columns by Control: Board Undo Redo Flip Hint SwitchSides NewGame
+// Settings Leave.
+constexpr bool kTable[kPhases][kControls] = {
+    /* ChoosingColour   */ {true, false, false, false, false, false, false, false, true},
+    /* UserToMove       */ {true, true, true, true, true, true, true, true, true},
+    /* PromotionPending */ {false, false, false, false, false, false, false, false, true},
+    /* EngineThinking   */ {false, false, false, false, false, false, false, false, true},
+    /* HintSearching    */ {false, false, false, false, false, false, false, false, true},
+    /* ResultShown      */ {false, false, false, false, false, false, true, true, true},
+};
+}  // namespace
+
+bool allows(Phase phase, Control control) {
+    return kTable[static_cast<int>(phase)][static_cast<int>(control)];
+}
+
+bool inPlay(Phase phase) { return phase != Phase::ChoosingColour && phase != Phase::ResultShown; }
+
+}  // namespace game

@@ -1,0 +1,257 @@
+#include "game/state/game_state.h"
+
+#include <algorithm>
+#include <limits>
+
+#include "chess/movegen.h"
+#include "game/notation.h"
+
+namespace game {
+
+namespace {
+
+bool hasControlCharacter(std::string_view text) {
+    return std::any_of(text.begin(), text.end(),
+                       [](char c) { return static_cast<unsigned char>(c) < 0x20 || c == 0x7f; });
+}
+
+std::string epText(const chess::Position& pos) {
+    return pos.epSquare() >= 0 ? chess::squareName(pos.epSquare()) : "-";
+}
+
+bool isPawn(char c) { return c == 'P' || c == 'p'; }
+
+}  // namespace
+
+std::string printable(std::string_view text, size_t limit) {
+    std::string out;
+    for (char c : text.substr(0, limit)) {
+        const auto u = static_cast<unsigned char>(c);
+        if (u >= 0x20 && u < 0x7f) {
+            out += c;
+            continue;
+        }
+        static const char kHex[] = "0123456789abcdef";
+        out += "\\x";
+        out += kHex[u >> 4];
+        out += kHex[u & 15];
+    }
+    if (text.size() > limit) out += "...";
+    return out;
+}
+
+std::optional<GameState> GameState::begin(std::string_view fen, std::optional<bool> userWhite,
+                                          std::string* why) {
+    auto fail = [why](const std::string& reason) -> std::optional<GameState> {
+        if (why) *why = reason;
+        return std::nullopt;
+    };
+    if (hasControlCharacter(fen)) return fail("control character");
+    GameState g;
+    std::string error;
+    if (!g.startPos_.setFen(std::string(fen), &error)) return fail(error);
+    // The rules library's reading, with only the castling rights and the en passant
+    // square that can be used, is the game's.
+    g.startFen_ = g.startPos_.fen();
+    std::optional<FenPosition> read = readFen(g.startFen_);
+    if (!read) return fail("not a position text");
+    g.start_ = *read;
+    g.startNumber_ = read->moveNumber.value_or(1);
+    g.userWhite_ = userWhite.value_or(read->whiteToMove);
+    g.rebuild();
+    g.phase_ = g.userToMove() ? Phase::UserToMove : Phase::EngineThinking;
+    return g;
+}
+
+void GameState::rebuild() {
+    now_ = start_;
+    pos_ = startPos_;
+    moveNumber_ = startNumber_;
+    std::vector<MoveRecord> played;
+    played.swap(records_);
+    for (const MoveRecord& r : played) apply(r.move, nullptr);
+}
+
+bool GameState::apply(CoordMove move, MoveEffect* effect) {
+    const std::string text = coordText(move);
+    const chess::Move m = pos_.parseMove(text);
+    if (m == chess::MOVE_NONE) return false;
+    const MoveEffect e = applyMove(now_.board, now_.castling, now_.enPassant, text);
+    pos_.makeMove(m);
+    now_.enPassant = epText(pos_);
+    now_.halfMoveClock = pos_.rule50();
+    if (!now_.castling.any()) now_.noCastling = true;
+    if (!now_.whiteToMove) ++moveNumber_;
+    now_.whiteToMove = !now_.whiteToMove;
+    records_.push_back({move, moveRecord(e, pos_.inCheck())});
+    if (effect) *effect = e;
+    return true;
+}
+
+void GameState::afterMove() {
+    if (auto end = endByRules()) {
+        finish(*end);
+        return;
+    }
+    phase_ = userToMove() ? Phase::UserToMove : Phase::EngineThinking;
+}
+
+std::vector<std::string> GameState::coordMoves() const {
+    std::vector<std::string> moves;
+    moves.reserve(records_.size());
+    for (const MoveRecord& r : records_) moves.push_back(coordText(r.move));
+    return moves;
+}
+
+std::string GameState::fen() const {
+    return placementText(now_.board) + (now_.whiteToMove ? " w " : " b ") +
+           castlingText(now_.castling, now_.noCastling) + " " + now_.enPassant + " " +
+           std::to_string(now_.halfMoveClock) + " " + std::to_string(moveNumber_);
+}
+
+std::string GameState::moveList(const std::string& prefix) const {
+    std::string text = prefix;
+    bool white = start_.whiteToMove;
+    int number = startNumber_;
+    for (const MoveRecord& r : records_) {
+        text += moveListEntry(r.record, white, number);
+        if (!white) ++number;
+        white = !white;
+    }
+    return text;
+}
+
+std::vector<CoordMove> GameState::legalMoves() const {
+    chess::MoveList list;
+    chess::generateLegal<chess::GEN_ALL>(pos_, list);
+    std::vector<CoordMove> moves;
+    for (chess::Move m : list)
+        if (auto c = readCoordMove(chess::moveToUci(m))) moves.push_back(*c);
+    return moves;
+}
+
+std::optional<Result> GameState::endByRules() const {
+    chess::MoveList list;
+    chess::generateLegal<chess::GEN_ALL>(pos_, list);
+    if (list.size > 0) return std::nullopt;
+    if (!pos_.inCheck()) return kDraw;
+    return userToMove() ? kUserLoses : kUserWins;
+}
+
+std::string GameState::brokenInvariant() const {
+    chess::Position replay = startPos_;
+    for (const MoveRecord& r : records_) {
+        const chess::Move m = replay.parseMove(coordText(r.move));
+        if (m == chess::MOVE_NONE) return "illegal record " + coordText(r.move);
+        replay.makeMove(m);
+    }
+    const std::string rules = replay.fen();
+    const std::string shown = fen();
+    if (rules.substr(0, rules.find(' ') + 2) != shown.substr(0, shown.find(' ') + 2))
+        return "board " + shown + " against the rules' " + rules;
+    if (replay.fen() != pos_.fen()) return "position " + pos_.fen() + " against " + replay.fen();
+    return {};
+}
+
+GameState::Outcome GameState::userMove(CoordMove move, MoveEffect* effect) {
+    if (phase_ != Phase::UserToMove) return Outcome::NotNow;
+    const char piece = now_.board[move.from.file][move.from.rank];
+    const bool lastRank = move.to.rank == (userWhite_ ? 8 : 1);
+    if (isPawn(piece) && lastRank && !move.promotion) {
+        CoordMove queen = move;
+        queen.promotion = 'q';
+        if (pos_.parseMove(coordText(queen)) == chess::MOVE_NONE) return Outcome::Illegal;
+        pending_ = move;
+        phase_ = Phase::PromotionPending;
+        return Outcome::NeedsPromotion;
+    }
+    if (!apply(move, effect)) return Outcome::Illegal;
+    redo_.clear();
+    afterMove();
+    return Outcome::Applied;
+}
+
+GameState::Outcome GameState::choosePromotion(char piece, MoveEffect* effect) {
+    if (phase_ != Phase::PromotionPending || !pending_) return Outcome::NotNow;
+    CoordMove move = *pending_;
+    move.promotion = piece;
+    pending_.reset();
+    phase_ = Phase::UserToMove;
+    return userMove(move, effect);
+}
+
+bool GameState::engineMove(CoordMove move, MoveEffect* effect) {
+    if (phase_ != Phase::EngineThinking || userToMove()) return false;
+    if (!apply(move, effect)) return false;
+    afterMove();
+    return true;
+}
+
+bool GameState::undo() {
+    if (phase_ != Phase::UserToMove || records_.size() < 2) return false;
+    for (int i = 0; i < 2; ++i) {
+        redo_.insert(redo_.begin(), records_.back().move);
+        records_.pop_back();
+    }
+    rebuild();
+    return true;
+}
+
+bool GameState::redo() {
+    if (phase_ != Phase::UserToMove || redo_.empty()) return false;
+    for (int i = 0; i < 2 && !redo_.empty(); ++i) {
+        if (!apply(redo_.front(), nullptr)) {
+            redo_.clear();
+            break;
+        }
+        redo_.erase(redo_.begin());
+    }
+    afterMove();
+    return true;
+}
+
+bool GameState::switchSides() {
+    if (phase_ != Phase::UserToMove) return false;
+    userWhite_ = !userWhite_;
+    phase_ = Phase::EngineThinking;
+    return true;
+}
+
+bool GameState::beginHint() {
+    if (phase_ != Phase::UserToMove) return false;
+    phase_ = Phase::HintSearching;
+    return true;
+}
+
+void GameState::endHint() {
+    if (phase_ == Phase::HintSearching) phase_ = Phase::UserToMove;
+}
+
+bool GameState::openColourChoice() {
+    if (!allows(Control::NewGame)) return false;
+    beforePanel_ = phase_;
+    phase_ = Phase::ChoosingColour;
+    return true;
+}
+
+void GameState::closeColourChoice() {
+    if (phase_ == Phase::ChoosingColour) phase_ = beforePanel_;
+}
+
+void GameState::finish(Result result) {
+    result_ = result;
+    pending_.reset();
+    phase_ = Phase::ResultShown;
+}
+
+void GameState::setClocks(int white, int black) {
+    whiteTime_ = std::max(white, 0);
+    blackTime_ = std::max(black, 0);
+}
+
+void GameState::addSecond(bool white) {
+    int& t = white ? whiteTime_ : blackTime_;
+    if (t < std::numeric_limits<int>::max()) ++t;
+}
+
+}  // namespace game

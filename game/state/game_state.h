@@ -1,0 +1,127 @@
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "chess/position.h"
+#include "game/coord_move.h"
+#include "game/rules.h"
+#include "game/state/controls.h"
+
+// The game as a value: the position (as the board shows it, and as the rules library
+// judges it), the move records, the clocks, the user's colour, the mode and the phase.
+// Its transitions are the only way the game changes; none applies a move the rules
+// library does not find legal, and after a result only a new game changes anything.
+namespace game {
+
+// The modes of the setup record, as stored.
+namespace mode {
+inline constexpr int kSettings = 0, kEngine = 1, kPuzzle = 2, kEdited = 3;
+}
+
+// The result codes of a game's end, from the user's side.
+enum Result : int { kDraw = 0, kUserWins = 1, kUserLoses = 2 };
+
+// The stored "startcolor": how the next game against the engine begins.
+enum StartColour : int { kResume = 0, kNewAsBlack = 1, kNewAsWhite = 2 };
+
+// Outside text fit for a log line: at most `limit` characters, control bytes as \xNN.
+std::string printable(std::string_view text, size_t limit = 120);
+
+// One move played: what it was and its eight-character record (notation.h).
+struct MoveRecord {
+    CoordMove move;
+    std::string record;
+};
+
+class GameState {
+  public:
+    // A game from a position text in which the user plays `userWhite` (the side to move
+    // when unset); nothing, with the reason in `why`, unless the text is free of control
+    // characters and the rules library finds the position legal. The position is taken as
+    // the rules library reads it. The engine opens when its side is to move.
+    static std::optional<GameState> begin(std::string_view fen,
+                                          std::optional<bool> userWhite = std::nullopt,
+                                          std::string* why = nullptr);
+
+    Phase phase() const { return phase_; }
+    bool allows(Control control) const { return game::allows(phase_, control); }
+    std::optional<Result> result() const { return result_; }
+
+    const Board& board() const { return now_.board; }
+    bool whiteToMove() const { return now_.whiteToMove; }
+    bool userWhite() const { return userWhite_; }
+    bool userToMove() const { return now_.whiteToMove == userWhite_; }
+    CastlingRights castling() const { return now_.castling; }
+    const std::string& enPassant() const { return now_.enPassant; }
+    int moveNumber() const { return moveNumber_; }
+    const std::vector<MoveRecord>& records() const { return records_; }
+    const std::vector<CoordMove>& redoMoves() const { return redo_; }
+    std::optional<CoordMove> pendingPromotion() const { return pending_; }
+
+    // The start position as the engine gets it, and the moves played since.
+    const std::string& startFen() const { return startFen_; }
+    std::vector<std::string> coordMoves() const;
+    // The position now, as stored: placement, side, castling, en passant, clocks.
+    std::string fen() const;
+    // The move list: `prefix`, then the records numbered from the start position's move.
+    std::string moveList(const std::string& prefix) const;
+    // Every legal move of the side to move.
+    std::vector<CoordMove> legalMoves() const;
+    // The end the rules see: the side to move has no legal move (mate or stalemate).
+    std::optional<Result> endByRules() const;
+    // What is wrong with the value, empty when the board agrees with the rules library's
+    // position after the records; for tests.
+    std::string brokenInvariant() const;
+
+    // The user's move, in UserToMove. A pawn reaching its last rank without a promotion
+    // letter opens PromotionPending. An applied move hands the turn to the engine, or
+    // ends the game when the engine's side cannot move.
+    enum class Outcome { Applied, NeedsPromotion, Illegal, NotNow };
+    Outcome userMove(CoordMove move, MoveEffect* effect = nullptr);
+    Outcome choosePromotion(char piece, MoveEffect* effect = nullptr);
+    // The engine's move, in EngineThinking; false (nothing applied) unless legal for the
+    // engine's side.
+    [[nodiscard]] bool engineMove(CoordMove move, MoveEffect* effect = nullptr);
+    // Takes back the last two moves, or plays the two taken back, with the user to move.
+    bool undo();
+    bool redo();
+    // Mode 3's switch of sides: the engine takes over the side to move.
+    bool switchSides();
+
+    bool beginHint();
+    void endHint();
+    bool openColourChoice();
+    void closeColourChoice();
+    void finish(Result result);
+
+    // Clocks of the game against the engine, in seconds, never below 0 and never past
+    // the largest int.
+    int clock(bool white) const { return white ? whiteTime_ : blackTime_; }
+    void setClocks(int white, int black);
+    void addSecond(bool white);
+
+  private:
+    GameState() = default;
+    // Applies a move the rules library finds legal; false when it does not.
+    bool apply(CoordMove move, MoveEffect* effect);
+    void afterMove();
+    void rebuild();
+
+    FenPosition start_, now_;
+    chess::Position startPos_, pos_;
+    std::string startFen_;
+    int startNumber_ = 1, moveNumber_ = 1;
+    std::vector<MoveRecord> records_;
+    std::vector<CoordMove> redo_;
+    std::optional<CoordMove> pending_;
+    bool userWhite_ = true;
+    Phase phase_ = Phase::UserToMove;
+    Phase beforePanel_ = Phase::UserToMove;
+    std::optional<Result> result_;
+    int whiteTime_ = 0, blackTime_ = 0;
+};
+
+}  // namespace game

@@ -1,0 +1,39 @@
+// Any bytes as a stored game: the game takes it only as a legal position free of control
+// characters, and then its board agrees with the rules library's, its text reads back as
+// the same game, and every legal move of the side to move applies and keeps them agreed.
+#include <cstddef>
+#include <cstdint>
+#include <cstdlib>
+#include <string_view>
+
+#include "game/state/game_state.h"
+
+namespace {
+
+void check(bool ok) {
+    if (!ok) std::abort();
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    const std::string_view text(reinterpret_cast<const char*>(data), size);
+    for (bool userWhite : {true, false}) {
+        std::optional<game::GameState> g = game::GameState::begin(text, userWhite);
+        if (!g) continue;
+        for (char c : text) check(static_cast<unsigned char>(c) >= 0x20 && c != 0x7f);
+        check(g->brokenInvariant().empty());
+        const std::optional<game::GameState> again = game::GameState::begin(g->fen(), userWhite);
+        check(again && again->fen() == g->fen());
+        for (const game::CoordMove& m : g->legalMoves()) {
+            game::GameState next = *g;
+            const bool applied = next.userToMove()
+                                     ? next.userMove(m) == game::GameState::Outcome::Applied ||
+                                           next.phase() == game::Phase::PromotionPending
+                                     : next.engineMove(m);
+            check(applied);
+            check(next.brokenInvariant().empty());
+        }
+    }
+    return 0;
+}

@@ -1,0 +1,152 @@
+// The game as a value, without a screen: what it takes as a start, and its transitions
+// with the invariants they keep.
+#include "game/state/game_state.h"
+
+#include <gtest/gtest.h>
+
+using game::CoordMove;
+using game::GameState;
+using game::Phase;
+
+namespace {
+
+CoordMove mv(const char* text) { return *game::readCoordMove(text); }
+
+GameState started(const char* fen, std::optional<bool> userWhite = std::nullopt) {
+    std::optional<GameState> g = GameState::begin(fen, userWhite);
+    EXPECT_TRUE(g) << fen;
+    return g ? *g : *GameState::begin("4k3/8/8/8/8/8/8/4K3 w - - 0 1");
+}
+
+constexpr char kStart[] = "rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq - 0 1";
+
+}  // namespace
+
+TEST(GameStateBegin, TakesOnlyALegalPositionFreeOfControlCharacters) {
+    struct Case {
+        const char* fen;
+        bool taken;
+    };
+    const Case cases[] = {
+        {kStart, true},
+        {"kkkkkkkk/8/8/8/8/8/8/K7 w - - 0 1", false},
+        {"4k3/4R3/8/8/8/8/8/4K3 w - - 0 1", false},  // the side not to move is in check
+        {"rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq - 0 1\ngo infinite", false},
+        {"P3k3/8/8/8/8/8/8/4K3 w - - 0 1", false},
+        {"garbage", false},
+    };
+    for (const Case& c : cases) {
+        std::string why;
+        EXPECT_EQ(GameState::begin(c.fen, std::nullopt, &why).has_value(), c.taken) << c.fen;
+        EXPECT_EQ(why.empty(), c.taken) << c.fen;
+    }
+}
+
+TEST(GameStateBegin, ReadsThePositionAsTheRulesLibraryDoes) {
+    // An impossible en passant square is dropped; spaces between fields do not shift them.
+    EXPECT_EQ(started("4k3/8/8/4P3/8/8/8/4K3 w - d1 0 1").enPassant(), "-");
+    const GameState g = started("r3k2r/qQ6/8/3pP3/8/8/8/B3K2R      w KQkq d2 6");
+    EXPECT_TRUE(g.whiteToMove());
+    EXPECT_EQ(g.brokenInvariant(), "");
+    EXPECT_EQ(g.fen(), "r3k2r/qQ6/8/3pP3/8/8/8/B3K2R w Kkq - 6 1");
+    // The user plays the side to move unless told otherwise; the engine opens otherwise.
+    EXPECT_EQ(started(kStart).phase(), Phase::UserToMove);
+    EXPECT_EQ(started(kStart, false).phase(), Phase::EngineThinking);
+}
+
+TEST(GameStateMoves, OnlyLegalMovesOfTheSideToMoveApply) {
+    GameState g = started("4k3/8/8/b7/8/8/3N4/4K3 w - - 0 1");
+    EXPECT_EQ(g.userMove(mv("d2f3")), GameState::Outcome::Illegal);  // pinned
+    EXPECT_EQ(g.userMove(mv("d2d4")), GameState::Outcome::Illegal);  // no knight move
+    EXPECT_TRUE(g.records().empty());
+    EXPECT_EQ(g.userMove(mv("e1f1")), GameState::Outcome::Applied);
+    EXPECT_EQ(g.phase(), Phase::EngineThinking);
+    EXPECT_EQ(g.userMove(mv("e8e7")), GameState::Outcome::NotNow);
+    for (const char* bad : {"a5a5", "e1e2", "a5e1", "e8e6"})
+        EXPECT_FALSE(g.engineMove(mv(bad))) << bad;
+    EXPECT_EQ(g.records().size(), 1u);
+    EXPECT_TRUE(g.engineMove(mv("e8e7")));
+    EXPECT_EQ(g.phase(), Phase::UserToMove);
+    EXPECT_EQ(g.brokenInvariant(), "");
+    EXPECT_EQ(g.coordMoves(), (std::vector<std::string>{"e1f1", "e8e7"}));
+}
+
+TEST(GameStateMoves, APromotionWaitsForItsPiece) {
+    GameState g = started("r3k3/1P6/8/8/8/8/8/4K3 w - - 0 1");
+    EXPECT_EQ(g.userMove(mv("b7a8")), GameState::Outcome::NeedsPromotion);
+    EXPECT_EQ(g.phase(), Phase::PromotionPending);
+    for (game::Control c : {game::Control::Undo, game::Control::Redo, game::Control::Flip,
+                            game::Control::Hint, game::Control::BoardTouch})
+        EXPECT_FALSE(g.allows(c));
+    EXPECT_TRUE(g.allows(game::Control::Leave));
+    EXPECT_EQ(g.choosePromotion('n'), GameState::Outcome::Applied);
+    EXPECT_EQ(g.board()[1][8], 'N');
+    EXPECT_EQ(g.records().back().record, "Pb7a8rN ");
+}
+
+TEST(GameStateHistory, UndoAndRedoKeepTheMoveNumbersOfThePosition) {
+    GameState g = started("rnbqkbnr/pppppppp/8/8/4P3/8/PPPP1PPP/RNBQKBNR b KQkq - 0 1");
+    for (const char* m : {"e7e5", "g1f3", "b8c6", "f1c4"}) {
+        if (g.userToMove())
+            ASSERT_EQ(g.userMove(mv(m)), GameState::Outcome::Applied) << m;
+        else
+            ASSERT_TRUE(g.engineMove(mv(m))) << m;
+    }
+    const std::string fen = g.fen();
+    EXPECT_EQ(g.moveList(" 1.e4"), " 1.e4 e5 2.Nf3 Nc6 3.Bc4");
+    ASSERT_TRUE(g.undo());
+    EXPECT_EQ(g.moveList(" 1.e4"), " 1.e4 e5 2.Nf3");
+    EXPECT_EQ(g.moveNumber(), 2);
+    ASSERT_TRUE(g.redo());
+    EXPECT_EQ(g.fen(), fen);
+    EXPECT_EQ(g.brokenInvariant(), "");
+    // A new move forgets what was taken back.
+    ASSERT_TRUE(g.undo());
+    ASSERT_EQ(g.userMove(mv("f8c5")), GameState::Outcome::Applied);
+    EXPECT_TRUE(g.redoMoves().empty());
+}
+
+TEST(GameStateResult, AMateEndsTheGameAndNothingButANewGameChangesIt) {
+    GameState g = started("6k1/5ppp/8/8/8/8/5PPP/R5K1 w - - 0 1");
+    ASSERT_EQ(g.userMove(mv("a1a8")), GameState::Outcome::Applied);
+    EXPECT_EQ(g.phase(), Phase::ResultShown);
+    EXPECT_EQ(g.result(), game::kUserWins);
+    EXPECT_EQ(g.userMove(mv("g1h1")), GameState::Outcome::NotNow);
+    EXPECT_FALSE(g.undo());
+    EXPECT_FALSE(g.beginHint());
+    EXPECT_FALSE(g.allows(game::Control::BoardTouch));
+    EXPECT_TRUE(g.allows(game::Control::NewGame));
+    // The colour panel over a result gives the result back when it closes unanswered.
+    ASSERT_TRUE(g.openColourChoice());
+    EXPECT_EQ(g.phase(), Phase::ChoosingColour);
+    g.closeColourChoice();
+    EXPECT_EQ(g.phase(), Phase::ResultShown);
+    EXPECT_EQ(started("R5k1/5ppp/8/8/8/8/5PPP/6K1 b - - 1 1").endByRules(), game::kUserLoses);
+    EXPECT_EQ(started("7k/5Q2/6K1/8/8/8/8/8 b - - 0 1").endByRules(), game::kDraw);
+}
+
+TEST(GameControls, LeavingWorksInEveryPhase) {
+    for (Phase p : {Phase::ChoosingColour, Phase::UserToMove, Phase::PromotionPending,
+                    Phase::EngineThinking, Phase::HintSearching, Phase::ResultShown})
+        EXPECT_TRUE(game::allows(p, game::Control::Leave)) << static_cast<int>(p);
+}
+
+// What the board takes from the engine and the user alike: UCI's coordinate moves.
+TEST(CoordMove, OneReaderAndOneWriter) {
+    for (const char* text : {"e2e4", "h1a8", "e7e8q", "e7e8r", "a2a1b", "h7h8n"})
+        EXPECT_EQ(game::coordText(*game::readCoordMove(text)), text);
+    for (const char* bad :
+         {"", "e2", "e2e", "e2e9", "i2e4", "e9e4", "e2e0", "E2E4", "(none)", "e2e4qq", "e7e8qq",
+          "e7e8q1", "e7e8k", "e7e8p", "e7e8Q", "e7e8 ", "e2e4\n"})
+        EXPECT_FALSE(game::readCoordMove(bad)) << bad;
+}
+
+TEST(GameClocks, NeverPastTheLargestInt) {
+    GameState g = started(kStart);
+    g.setClocks(2147483646, -5);
+    g.addSecond(true);
+    g.addSecond(true);
+    g.addSecond(false);
+    EXPECT_EQ(g.clock(true), 2147483647);
+    EXPECT_EQ(g.clock(false), 1);
+}
