@@ -419,6 +419,14 @@ bool Position::isDraw(int searchPly) const {
     return false;
 }
 
+int Position::repetitions() const {
+    const StateInfo& st = states.back();
+    const int end = std::min(st.rule50, st.pliesFromNull), n = int(states.size()) - 1;
+    int seen = 0;
+    for (int i = 4; i <= end && n - i >= 0; i += 2) seen += states[n - i].key == st.key;
+    return seen;
+}
+
 bool Position::insufficientMaterial() const {
     if (pieces(PAWN) | pieces(ROOK) | pieces(QUEEN)) return false;
     int minors = popcount(pieces(KNIGHT) | pieces(BISHOP));

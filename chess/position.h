@@ -91,6 +91,8 @@ class Position {
     // Draw by the fifty-move rule or by a repetition since the last irreversible move;
     // inside the search one earlier occurrence is enough.
     bool isDraw(int searchPly) const;
+    // How often the position stood before, since the last irreversible move.
+    int repetitions() const;
     bool insufficientMaterial() const;
 
     // Static exchange evaluation: true when the exchange on the target gains at least threshold.

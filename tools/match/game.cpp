@@ -7,6 +7,7 @@
 #include <sstream>
 
 #include "chess/movegen.h"
+#include "chess/outcome.h"
 #include "chess/san.h"
 
 namespace match {
@@ -103,27 +104,16 @@ GameResult playGame(Player& white, Player& black, const std::string& fen, const 
         }
     int ply = 0;
     while (g.result.empty()) {
-        MoveList legal;
-        generateLegal<GEN_ALL>(pos, legal);
         Color us = pos.sideToMove();
-        if (!legal.size) {
-            if (pos.inCheck())
+        if (const Outcome end = outcome(pos); end != Outcome::Ongoing) {
+            if (end == Outcome::Checkmate)
                 finish(us == WHITE ? 0 : 2,
                        (us == WHITE ? "black" : "white") + std::string(" mates"));
             else
-                finish(1, "stalemate");
-            break;
-        }
-        if (pos.rule50() >= 100) {
-            finish(1, "fifty-move rule");
-            break;
-        }
-        if (pos.isDraw(0)) {
-            finish(1, "threefold repetition");
-            break;
-        }
-        if (pos.insufficientMaterial()) {
-            finish(1, "insufficient material");
+                finish(1, end == Outcome::Stalemate    ? "stalemate"
+                          : end == Outcome::FiftyMoves ? "fifty-move rule"
+                          : end == Outcome::Repetition ? "threefold repetition"
+                                                       : "insufficient material");
             break;
         }
 
