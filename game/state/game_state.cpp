@@ -4,6 +4,7 @@
 #include <limits>
 
 #include "chess/movegen.h"
+#include "chess/outcome.h"
 #include "game/notation.h"
 
 namespace game {
@@ -131,10 +132,9 @@ std::vector<CoordMove> GameState::legalMoves() const {
 }
 
 std::optional<Result> GameState::endByRules() const {
-    chess::MoveList list;
-    chess::generateLegal<chess::GEN_ALL>(pos_, list);
-    if (list.size > 0) return std::nullopt;
-    if (!pos_.inCheck()) return kDraw;
+    const chess::Outcome end = chess::outcome(pos_);
+    if (end == chess::Outcome::Ongoing) return std::nullopt;
+    if (end != chess::Outcome::Checkmate) return kDraw;
     return userToMove() ? kUserLoses : kUserWins;
 }
 

@@ -70,7 +70,8 @@ class GameState {
     std::string moveList(const std::string& prefix) const;
     // Every legal move of the side to move.
     std::vector<CoordMove> legalMoves() const;
-    // The end the rules see: the side to move has no legal move (mate or stalemate).
+    // The end the rules see: mate, stalemate, a threefold repetition, the fifty-move rule or
+    // material that can mate no king.
     std::optional<Result> endByRules() const;
     // What is wrong with the value, empty when the board agrees with the rules library's
     // position after the records; for tests.

@@ -125,6 +125,33 @@ TEST(GameStateResult, AMateEndsTheGameAndNothingButANewGameChangesIt) {
     EXPECT_EQ(started("7k/5Q2/6K1/8/8/8/8/8 b - - 0 1").endByRules(), game::kDraw);
 }
 
+// The draws of the rules end the game on the move that makes them, from positions of play.
+TEST(GameStateResult, TheDrawsOfTheRulesEndTheGame) {
+    struct Case {
+        const char* name;
+        const char* fen;
+        std::vector<const char*> moves;
+    } cases[] = {
+        {"the start a third time",
+         kStart,
+         {"g1f3", "g8f6", "f3g1", "f6g8", "g1f3", "g8f6", "f3g1", "f6g8"}},
+        {"fifty moves", "8/8/4k3/8/8/3K4/8/R7 w - - 99 80", {"a1a2"}},
+        {"king and bishop against king", "8/8/4k3/8/3r4/3K4/8/5B2 w - - 0 70", {"d3d4"}},
+    };
+    for (const Case& c : cases) {
+        GameState g = started(c.fen, true);
+        for (size_t i = 0; i < c.moves.size(); ++i) {
+            EXPECT_NE(g.phase(), Phase::ResultShown) << c.name << " before " << c.moves[i];
+            if (g.userToMove())
+                ASSERT_EQ(g.userMove(mv(c.moves[i])), GameState::Outcome::Applied) << c.name;
+            else
+                ASSERT_TRUE(g.engineMove(mv(c.moves[i]))) << c.name;
+        }
+        EXPECT_EQ(g.phase(), Phase::ResultShown) << c.name;
+        EXPECT_EQ(g.result(), game::kDraw) << c.name;
+    }
+}
+
 TEST(GameControls, LeavingWorksInEveryPhase) {
     for (Phase p : {Phase::ChoosingColour, Phase::UserToMove, Phase::PromotionPending,
                     Phase::EngineThinking, Phase::HintSearching, Phase::ResultShown})
