@@ -3,6 +3,7 @@
 #include <ctime>
 
 #include "app/prefs.h"
+#include "app/strength.h"
 #include "game/game_record.h"
 #include "game/game_scene.h"
 #include "platform/clipboard.h"
@@ -13,6 +14,13 @@ using namespace platform;
 
 namespace {
 constexpr int kReviewZ = 2;  // over the game and its parked settings
+
+// The engine as a player's name, with its level: "Engine 1200", or at full strength
+// "Engine, depth 15".
+std::string engineName(const strength::Level& level) {
+    return level.isRated() ? "Engine " + std::to_string(level.rating)
+                           : "Engine, depth " + std::to_string(level.stored);
+}
 }  // namespace
 
 std::optional<chess::PgnGame> GameScene::pgnGame() const {
@@ -24,7 +32,7 @@ std::optional<chess::PgnGame> GameScene::pgnGame() const {
     facts.startFen = state_->startFen();
     facts.moves = state_->coordMoves();
     facts.userWhite = playerWhite();
-    facts.engineName = "Engine, depth " + std::to_string(prefs::difficulty());
+    facts.engineName = engineName(strength::levelOf(prefs::strength()));
     facts.result = state_->result() ? static_cast<int>(*state_->result()) : -1;
     const std::time_t now = std::time(nullptr);
     localtime_r(&now, &facts.played);
@@ -36,7 +44,7 @@ std::optional<chess::PgnGame> GameScene::pgnGame() const {
 
 void GameScene::pgnCallBack(MenuItem*) {
     playEffect("button.wav");
-    if (engineBusy()) return;
+    if (!state_ || !state_->allows(game::Control::Record)) return;
     const auto game = pgnGame();
     std::string why;
     const auto pgn = game ? chess::writePgn(*game, &why) : std::nullopt;
@@ -65,7 +73,7 @@ void GameScene::pgnCallBack(MenuItem*) {
 
 void GameScene::reviewCallBack(MenuItem*) {
     playEffect("button.wav");
-    if (engineBusy() || colourPanelOpen() || !parent()) return;
+    if (!state_ || !state_->allows(game::Control::Record) || !parent()) return;
     const auto game = pgnGame();
     if (!game) return;
     auto review = Review::create(*game, whiteAtBottom_, [this] {

@@ -3,16 +3,16 @@
 namespace game {
 
 namespace {
-constexpr int kPhases = 6, kControls = 9;
+constexpr int kPhases = 6, kControls = 10;
 // Rows by Phase, columns by Control: Board Undo Redo Flip Hint SwitchSides NewGame
-// Settings Leave.
+// Settings Leave Record.
 constexpr bool kTable[kPhases][kControls] = {
-    /* ChoosingColour   */ {true, false, false, false, false, false, false, false, true},
-    /* UserToMove       */ {true, true, true, true, true, true, true, true, true},
-    /* PromotionPending */ {false, false, false, false, false, false, false, false, true},
-    /* EngineThinking   */ {false, false, false, false, false, false, false, false, true},
-    /* HintSearching    */ {false, false, false, false, false, false, false, false, true},
-    /* ResultShown      */ {false, false, false, false, false, false, true, true, true},
+    /* ChoosingColour   */ {true, false, false, false, false, false, false, false, true, false},
+    /* UserToMove       */ {true, true, true, true, true, true, true, true, true, true},
+    /* PromotionPending */ {false, false, false, false, false, false, false, false, true, false},
+    /* EngineThinking   */ {false, false, false, false, false, false, false, false, true, false},
+    /* HintSearching    */ {false, false, false, false, false, false, false, false, true, false},
+    /* ResultShown      */ {false, false, false, false, false, false, true, true, true, true},
 };
 }  // namespace
 

@@ -23,6 +23,7 @@ enum class Control {
     NewGame,
     Settings,  // the settings button and the menu key
     Leave,     // home and the back key
+    Record,    // the game as PGN, and its review
 };
 
 // Home and the back key are live in every phase; a result leaves only new game, settings

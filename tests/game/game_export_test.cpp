@@ -36,6 +36,10 @@ TEST_F(GameExportTest, ThePgnButtonSavesTheGameSoFarAndCopiesIt) {
         openGame(answerAfter(4, "\\nCheckers:\\nLegal moves: a7a6\\nbestmove e7e5 ponder g1f3\\n"));
     tapSquare("e2");
     tapSquare("e4");
+    // While the engine thinks the phase table holds the record back.
+    ASSERT_TRUE(g->engineBusy());
+    g->pgnCallBack(nullptr);
+    EXPECT_EQ(savedGames(), std::vector<std::string>{});
     awaitEngine();
     ASSERT_FALSE(g->engineBusy());
     g->pgnCallBack(nullptr);
@@ -87,6 +91,7 @@ TEST_F(GameExportTest, TheResultPanelOffersThePgnAndTheReview) {
     record.mode = 3;
     record.fen = "7k/8/8/8/8/8/R7/1R4K1 w - - 0 1";
     record.colour = "white";
+    Preferences::shared().setInteger("diffcult", 600);  // the weakest rated level
     EngineHelper::GetInstance()->init();
     Director::shared().runWithScene(GameScene::scene(record));
     Director::shared().tick(1.f / 60);
@@ -104,6 +109,7 @@ TEST_F(GameExportTest, TheResultPanelOffersThePgnAndTheReview) {
     g->pgnCallBack(nullptr);
     ASSERT_EQ(savedGames().size(), 1u);
     const std::string pgn = slurp(dir.file("games/" + savedGames()[0]));
+    EXPECT_NE(pgn.find("[White \"Player\"]\n[Black \"Engine 600\"]\n"), std::string::npos) << pgn;
     EXPECT_NE(
         pgn.find("[Result \"1-0\"]\n[SetUp \"1\"]\n[FEN \"7k/8/8/8/8/8/R7/1R4K1 w - - 0 1\"]"),
         std::string::npos)
