@@ -186,6 +186,8 @@ class GameScene : public CSLayer, public SettingHost {
     void hideHighlights();
     // The side-to-move label's text, made smaller when it is wider than its room.
     void setStatus(const std::string& line);
+    // The status line's text for the side to move: the engine's thinking, or the user's move.
+    std::string turnText();
     static constexpr float kStatusFactor = 0.3f;  // the status line's label factor
     float statusRoom = 0;                         // width the status line may take
     void addStatusAndClocks();

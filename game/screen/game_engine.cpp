@@ -185,7 +185,7 @@ void GameScene::handleHintAnswer(const std::string& move) {
     state_->endHint();
     drawLine(squarePos_.at(m->from), squarePos_.at(m->to));
     // The search is over: the thinking text goes.
-    setStatus(text(whiteToMove() ? "wthink" : "bthink"));
+    setStatus(turnText());
 }
 
 void GameScene::moveColorChange(MenuItem*) {

@@ -77,8 +77,15 @@ void GameScene::storeGame() {
 
 void GameScene::changeColor() {
     reloadTexts();
-    setStatus(text(state_->whiteToMove() ? "wthink" : "bthink"));
+    setStatus(turnText());
     runClockOfSideToMove();
+}
+
+std::string GameScene::turnText() {
+    const bool white = state_->whiteToMove();
+    // "thinking" only while the engine thinks; on the user's turn, whose move it is.
+    if (!state_->userToMove()) return text(white ? "wthink" : "bthink");
+    return text(white ? "white" : "black") + " " + text("moves");
 }
 
 void GameScene::drawLine(Vec2 first, Vec2 second) {

@@ -94,7 +94,7 @@ TEST_F(EngineFaultTest, KilledDuringASearchTheTurnIsAskedAgainOfANewEngine) {
     EXPECT_EQ(letter("e4"), 'P');
     EXPECT_EQ(g->engineMoves(), (std::vector<std::string>{"e2e4", "e7e5", "g1f3"}));
     EXPECT_EQ(g->moveListText(), " 1.e4 e5");
-    EXPECT_EQ(labelText(GameScene::kStatusTag), "White is thinking");  // the side to move
+    EXPECT_EQ(labelText(GameScene::kStatusTag), "White to move");  // the user's turn
     EXPECT_NE(stored("save").find("/4p3/4P3/"), std::string::npos) << stored("save");
     // The engine started for the failed "stop" hears the later ones, if it lives long enough
     // to read them.
@@ -184,7 +184,7 @@ TEST_F(EngineFaultTest, KilledDuringAHintTheHintIsSearchedAgainByANewEngine) {
     EXPECT_EQ(g->getChildByTag(GameScene::kHighlightToTag)->position(), at("d4"));
     EXPECT_EQ(letter("d2"), 'P');  // shown, not played
     EXPECT_TRUE(g->engineMoves().empty());
-    EXPECT_EQ(labelText(GameScene::kStatusTag), "White is thinking");
+    EXPECT_EQ(labelText(GameScene::kStatusTag), "White to move");
     EXPECT_TRUE(sentOnce("go movetime 4000\nd\nstop")
                     .ends_with("stop\n" + kStartLine + "\ngo movetime 4000\nd\n"));
     EXPECT_EQ(stored("save"), "?");  // a hint stores nothing

@@ -65,8 +65,8 @@ TEST_F(GameScreenTest, HintSearchesAtTheStartAndShowsTheExpectedReplyLater) {
     awaitEngine();
     EXPECT_EQ(g->getChildByTag(GameScene::kHighlightFromTag)->position(), at("d2"));
     EXPECT_EQ(g->getChildByTag(GameScene::kHighlightToTag)->position(), at("d4"));
-    EXPECT_EQ(labelText(GameScene::kStatusTag), "White is thinking");
-    EXPECT_EQ(letter("d4"), 0);  // shown, not played
+    EXPECT_EQ(labelText(GameScene::kStatusTag), "White to move");  // the search is over
+    EXPECT_EQ(letter("d4"), 0);                                    // shown, not played
     EXPECT_TRUE(g->ponderMove().empty());
 
     tapSquare("d2");
