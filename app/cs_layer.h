@@ -58,11 +58,17 @@ class CSLayer : public platform::Layer {
     platform::Value::Dict texts;
 
   protected:
-    // Creates and initialises a screen; nothing when its initialisation fails.
+    // Creates and initialises a screen; nothing when its initialisation fails. A screen
+    // that needs an argument initialises through initWith(argument), which runs the set-up.
     template <class T, class... A>
     static std::shared_ptr<T> createScreen(A&&... args) {
         auto layer = std::make_shared<T>();
-        if (!layer->init(std::forward<A>(args)...)) return nullptr;
+        bool ready;
+        if constexpr (sizeof...(A) == 0)
+            ready = layer->init();
+        else
+            ready = layer->initWith(std::forward<A>(args)...);
+        if (!ready) return nullptr;
         return layer;
     }
     // A new scene holding the screen (an empty scene when it failed).

@@ -23,10 +23,10 @@ bool exceedsLimits(const std::string& count) {
 
 void countPiece(std::string& whiteCount, std::string& blackCount, char letter, bool added) {
     const int change = added ? 1 : -1;
-    if (size_t kind = kWhiteLetters.find(letter); kind != std::string_view::npos)
-        whiteCount[kind] = static_cast<char>(whiteCount[kind] + change);
-    else if (size_t kind = kBlackLetters.find(letter); kind != std::string_view::npos)
-        blackCount[kind] = static_cast<char>(blackCount[kind] + change);
+    if (size_t white = kWhiteLetters.find(letter); white != std::string_view::npos)
+        whiteCount[white] = static_cast<char>(whiteCount[white] + change);
+    else if (size_t black = kBlackLetters.find(letter); black != std::string_view::npos)
+        blackCount[black] = static_cast<char>(blackCount[black] + change);
 }
 
 int countProblem(const std::string& whiteCount, const std::string& blackCount) {

@@ -55,7 +55,7 @@ class GameScene : public CSLayer, public SettingHost {
     // A puzzle (mode 2) or a game from an edited position (mode 3).
     static platform::ScenePtr scene(ChessBoard board);
 
-    void GameInit(ChessBoard board);
+    void GameInit(ChessBoard record);
     void ComGameInit();
 
     // Position and text.

@@ -26,7 +26,7 @@ ScenePtr ChooseScene::scene(int set) { return sceneWith(create(set)); }
 
 std::shared_ptr<ChooseScene> ChooseScene::create(int set) { return createScreen<ChooseScene>(set); }
 
-bool ChooseScene::init(int set) {
+bool ChooseScene::initWith(int set) {
     puzzleSet = set;
     puzzleCount = prefs::puzzleCount(set);
     if (!CSLayer::init()) return false;

@@ -19,7 +19,7 @@ class ChooseScene : public CSLayer,
   public:
     static platform::ScenePtr scene(int set);
     static std::shared_ptr<ChooseScene> create(int set);
-    bool init(int set);
+    bool initWith(int set);
     void addLevel();
 
     // The record of puzzle `puzzleNo` (line `puzzleNo` of "mate%d.txt") of `puzzleSet` in

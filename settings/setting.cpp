@@ -61,7 +61,7 @@ std::shared_ptr<Setting> Setting::create(const ChessBoard& setup) {
     return createScreen<Setting>(setup);
 }
 
-bool Setting::init(const ChessBoard& record) {
+bool Setting::initWith(const ChessBoard& record) {
     boardStyle = prefs::boardStyle();
     searchDepth = prefs::strength();
     pieceStyle = prefs::pieceStyle();

@@ -27,7 +27,7 @@ class Setting : public CSLayer {
   public:
     static platform::ScenePtr scene(const ChessBoard& setup);
     static std::shared_ptr<Setting> create(const ChessBoard& setup);
-    bool init(const ChessBoard& setup);
+    bool initWith(const ChessBoard& record);
     void addBg();
     void opinionShow();
 

@@ -46,7 +46,8 @@ struct SearchResult {
 class Searcher {
   public:
     using Clock = std::chrono::steady_clock;
-    Searcher(TranspositionTable& tt, SearchSignals& signals) : tt(tt), signals(signals) {}
+    Searcher(TranspositionTable& table, SearchSignals& stopSignals)
+        : tt(table), signals(stopSignals) {}
 
     // Searches until a limit, "stop" or, after a ponder hit, the requested depth.
     // info receives the progress lines; nothing is printed here.

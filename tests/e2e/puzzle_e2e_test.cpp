@@ -161,6 +161,6 @@ TEST_P(PuzzlePlayed, ToItsResultAndMarkedDone) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Sets, PuzzlePlayed, testing::ValuesIn(kRuns),
-                         [](const testing::TestParamInfo<PuzzleRun>& info) {
-                             return std::string(info.param.name);
+                         [](const testing::TestParamInfo<PuzzleRun>& run) {
+                             return std::string(run.param.name);
                          });

@@ -48,10 +48,10 @@ class PuzzleScreensTest : public AppTest {
 
     // "mate%d.txt" of `lines` puzzles; puzzle n's FEN is fenOf(n).
     void writePuzzles(int set, int lines) {
-        std::string text;
+        std::string file;
         for (int n = 1; n <= lines; ++n)
-            text += *puzzle::scrambleLine(puzzle::plainLine(fenOf(n))) + "\n";
-        dir.write("common/mate" + std::to_string(set) + ".txt", text);
+            file += *puzzle::scrambleLine(puzzle::plainLine(fenOf(n))) + "\n";
+        dir.write("common/mate" + std::to_string(set) + ".txt", file);
     }
     static std::string fenOf(int n) { return "8/8/8/8/8/8/8/K6k w - - 0 " + std::to_string(n); }
 

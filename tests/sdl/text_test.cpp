@@ -226,14 +226,15 @@ TEST_F(TextTest, RendererDrawsTextInItsColour) {
 
 TEST_F(TextTest, TallTextInBandsDrawsTheSame) {
     const TextStyle style{"default", 14};
-    const std::string text = "one\ntwo\nthree\nfour\nfive";
-    const platform::Size size = this->text.measure(style, text);
+    const std::string lines = "one\ntwo\nthree\nfour\nfive";
+    const platform::Size size = text.measure(style, lines);
     auto draw = [&](int limit) {
         auto r = platform::sdl::SdlRenderer::offscreen(80, 120);
         if (limit) r->limitTextureHeight(limit);
-        r->setTextEngine(&this->text);
+        r->setTextEngine(&text);
         r->beginFrame(platform::Color4B{0, 0, 0, 255});
-        r->drawText(style, text, platform::Rect{{4, 4}, size}, platform::Color4B{255, 255, 0, 255});
+        r->drawText(style, lines, platform::Rect{{4, 4}, size},
+                    platform::Color4B{255, 255, 0, 255});
         r->endFrame();
         return r->readPixels();
     };

@@ -12,10 +12,10 @@ namespace puzzlegen {
 
 int sideCap(int count) { return (count + 1) / 2 + count / 20; }
 
-Committer::Committer(Progress& progress)
-    : progress(progress),
-      nextJob(progress.state().games),
-      baseSeconds(progress.state().seconds),
+Committer::Committer(Progress& folder)
+    : progress(folder),
+      nextJob(folder.state().games),
+      baseSeconds(folder.state().seconds),
       started(std::chrono::steady_clock::now()) {
     for (const puzzle::SetInfo& r : allSets()) filled[r.set] = 0;
     for (const Puzzle& p : progress.puzzles()) place(p);

@@ -195,7 +195,7 @@ bool isBasicEndgame(const Position& pos) {
     return endingOf(pos) && pos.pieces(~pos.sideToMove()) == pos.pieces(~pos.sideToMove(), KING);
 }
 
-EndgameTable::EndgameTable(Ending ending) : ending(ending) {
+EndgameTable::EndgameTable(Ending kind) : ending(kind) {
     initBitboards();
     const Rules rules(ending);
     plies.assign(rules.size(), 0);

@@ -56,16 +56,16 @@ constexpr int kOpenGameScore = 200;
 // The examination of one job's positions through one analysing engine.
 class Examiner {
   public:
-    // The sets full and the positions placed are those of the jobs before asOf.
-    Examiner(match::EngineProcess& engine, std::string command, const Settings& settings,
-             int64_t job, const Committer& committer, int64_t asOf)
-        : engine(engine),
-          command(std::move(command)),
-          settings(settings),
-          job(job),
-          committer(committer),
-          asOf(asOf),
-          fullSets(committer.filledBefore(asOf)) {}
+    // The sets full and the positions placed are those of the jobs before `before`.
+    Examiner(match::EngineProcess& analyser, std::string analyserCommand,
+             const Settings& runSettings, int64_t jobNumber, const Committer& sets, int64_t before)
+        : engine(analyser),
+          command(std::move(analyserCommand)),
+          settings(runSettings),
+          job(jobNumber),
+          committer(sets),
+          asOf(before),
+          fullSets(sets.filledBefore(before)) {}
 
     // Screens and proves the positions of the job; incomplete when stopped or the engine
     // failed.

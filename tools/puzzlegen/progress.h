@@ -56,7 +56,7 @@ enum class OpenFor { Run, Reading };
 
 class Progress {
   public:
-    explicit Progress(std::string dir) : dir(std::move(dir)) {}
+    explicit Progress(std::string folder) : dir(std::move(folder)) {}
     // Reads the folder. For a run, settings.txt is written from `fresh` when there is none
     // yet, and a recipe the settings do not name yet starts at the games done. False, with a
     // message in error, when a file is there but unreadable, or (for reading) missing.
