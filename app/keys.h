@@ -3,11 +3,14 @@
 #include <string>
 #include <vector>
 
+#include "chess/types.h"
+
 // The one index of what outlives a screen: preference keys (with the type each holds)
 // and the keys of the text tables. Screens read and write preferences through the typed
 // functions of app/prefs.h, which hold each key's one default.
 
-inline constexpr char kStartFen[] = "rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq - 0 1";
+// The default of the stored games: the start position.
+inline constexpr const char* kStartFen = chess::START_FEN;
 
 namespace prefs {
 inline constexpr char kLanguage[] = "language";    // int: 0 "EN", 1 "CH"

@@ -14,7 +14,6 @@
 
 namespace chess {
 
-inline constexpr char kStandardStart[] = "rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq - 0 1";
 // Movetext is wrapped before this; a tag line is never broken, as the export form asks.
 inline constexpr size_t kPgnLineWidth = 79;
 
@@ -25,8 +24,8 @@ struct PgnGame {
     std::string result = "*";  // "1-0", "0-1", "1/2-1/2" or "*"
     // Tags after the roster, in their order (the writer adds SetUp and FEN itself).
     std::vector<std::pair<std::string, std::string>> tags;
-    std::string fen = kStandardStart;  // where the moves begin
-    std::vector<Move> moves;           // each legal after the ones before it
+    std::string fen = START_FEN;  // where the moves begin
+    std::vector<Move> moves;      // each legal after the ones before it
 };
 
 // The export text of a game, ending in a blank line. Nothing, with the reason in `error`,

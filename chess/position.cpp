@@ -59,7 +59,8 @@ Position::Position(Blank) {
 }
 
 Position::Position() : Position(Blank{}) {
-    setFen("rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq - 0 1");
+    [[maybe_unused]] const bool ready = setFen(START_FEN);
+    assert(ready);
 }
 
 void Position::putPiece(Piece p, int sq) {

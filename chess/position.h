@@ -37,7 +37,7 @@ class Position {
 
     // Returns false and leaves the position unchanged when the FEN is not usable;
     // error then says why.
-    bool setFen(const std::string& fen, std::string* error = nullptr);
+    [[nodiscard]] bool setFen(const std::string& fen, std::string* error = nullptr);
     std::string fen() const;
 
     void makeMove(Move m);
@@ -99,7 +99,7 @@ class Position {
     bool seeGe(Move m, int threshold) const;
 
     // The move written in coordinate form, if it is legal here.
-    Move parseMove(const std::string& text) const;
+    [[nodiscard]] Move parseMove(const std::string& text) const;
 
   private:
     struct Blank {};

@@ -9,6 +9,6 @@ namespace chess {
 
 std::string toSan(Position& pos, Move m);
 // The legal move written in SAN (check marks and annotations ignored), or MOVE_NONE.
-Move parseSan(Position& pos, const std::string& san);
+[[nodiscard]] Move parseSan(Position& pos, const std::string& san);
 
 }  // namespace chess

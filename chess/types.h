@@ -18,6 +18,9 @@ enum Piece : int { NO_PIECE = 12 };
 
 constexpr int MAX_MOVES = 256;
 
+// The standard start position.
+inline constexpr char START_FEN[] = "rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq - 0 1";
+
 constexpr bool isSquare(int sq) { return sq >= 0 && sq < 64; }
 constexpr bool isPiece(Piece p) { return p >= 0 && p < NO_PIECE; }
 

@@ -18,7 +18,7 @@ inline constexpr int kDraw = 0, kUserWins = 1, kUserLoses = 2, kUnfinished = -1;
 struct GameFacts {
     int mode = 1;  // 1 against the engine, 2 a puzzle, 3 an edited position
     int puzzleNo = 0, puzzleSet = 0;
-    std::string startFen = chess::kStandardStart;
+    std::string startFen = chess::START_FEN;
     std::vector<std::string> moves;  // coordinate moves from startFen
     bool userWhite = true;
     std::string engineName;  // with its level, as the player's name

@@ -241,7 +241,7 @@ void Engine::cmdPosition(std::istringstream& in) {
     std::string tok, fen;
     in >> tok;
     if (tok == "startpos") {
-        fen = "rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq - 0 1";
+        fen = chess::START_FEN;
         in >> tok;
     } else if (tok == "fen") {
         while (in >> tok && tok != "moves") fen += (fen.empty() ? "" : " ") + tok;
@@ -385,7 +385,8 @@ void Engine::runBench(int depth) {
     auto benchStart = Searcher::Clock::now();
     for (int i = 0; i < BENCH_COUNT; ++i) {
         Position p;
-        p.setFen(BENCH_FENS[i]);
+        [[maybe_unused]] const bool ready = p.setFen(BENCH_FENS[i]);
+        assert(ready);
         tt.clear();
         searcher.clearHistory();
         Limits limits;

@@ -31,7 +31,7 @@ PgnGame gameOf(const std::string& fen, const std::vector<std::string>& uci) {
 }
 
 TEST(Pgn, WritesTheRosterThenTheMovesWithChecksMatesAndTheResult) {
-    PgnGame game = gameOf(kStandardStart, {"f2f3", "e7e5", "g2g4", "d8h4"});
+    PgnGame game = gameOf(START_FEN, {"f2f3", "e7e5", "g2g4", "d8h4"});
     game.event = "Game";
     game.date = "2026.12.29";
     game.white = "Player";
@@ -75,13 +75,13 @@ TEST(Pgn, RefusesAnIllegalStartOrMove) {
     game.moves = {makeMove(makeSquare(4, 1), makeSquare(4, 4))};  // e2e5
     EXPECT_FALSE(writePgn(game, &error));
     EXPECT_NE(error.find("e2e5"), std::string::npos) << error;
-    EXPECT_FALSE(movesFromUci(kStandardStart, {"e2e4", "e2e4"}, &error));
+    EXPECT_FALSE(movesFromUci(START_FEN, {"e2e4", "e2e4"}, &error));
 }
 
 // Many random games, from the start and from set-up positions: every line fits, and the
 // text reads back as the same moves, tags and positions.
 TEST(Pgn, EveryWrittenGameReadsBackAsTheSamePositions) {
-    const char* starts[] = {kStandardStart,
+    const char* starts[] = {START_FEN,
                             "r3k2r/p1ppqpb1/bn2pnp1/3PN3/1p2P3/2N2Q1p/PPPBBPPP/R3K2R w KQkq - 0 1",
                             "8/2p5/3p4/KP5r/1R3p1k/8/4P1P1/8 w - - 0 1",
                             "r2q1rk1/pP1p2pp/Q4n2/bbp1p3/Np6/1B3NBn/pPPP1PPP/R3K2R b KQ - 0 1"};

@@ -161,7 +161,7 @@ TEST(MateProver, TheLineOfAKeyHoldsOutLongestAndMatesFastest) {
         }
         // The same line every time.
         chess::Position again;
-        again.setFen(c.fen);
+        ASSERT_TRUE(again.setFen(c.fen)) << c.name;
         EXPECT_EQ(mateLine(again, again.parseMove(c.key), c.moves, 10000000), line) << c.name;
     }
 }

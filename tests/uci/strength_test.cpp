@@ -37,7 +37,7 @@ struct LimitedSearch {
 
 bool mates(const std::string& fen, eng::Move m) {
     eng::Position pos;
-    pos.setFen(fen);
+    if (!pos.setFen(fen)) return false;
     pos.makeMove(m);
     eng::MoveList replies;
     eng::generateLegal<eng::GEN_ALL>(pos, replies);
@@ -195,7 +195,7 @@ TEST(Strength, EveryRatingPlaysLegalMovesWithLegalPonderMoves) {
             const std::string fen = eng::BENCH_FENS[i];
             eng::SearchResult r = s.play(fen, elo, uint64_t(elo + i));
             eng::Position pos;
-            pos.setFen(fen);
+            ASSERT_TRUE(pos.setFen(fen)) << fen;
             eng::MoveList legal;
             eng::generateLegal<eng::GEN_ALL>(pos, legal);
             ASSERT_TRUE(legal.contains(r.best)) << fen << " at " << elo;

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "chess/movegen.h"
+#include "tools/match/openings.h"
 #include "uci/search.h"
 
 namespace match {
@@ -33,7 +34,7 @@ Game playGame(const std::string& opening, int nodes, unsigned seed, int number, 
     std::mt19937 rng(seq);
     Game game;
     Position pos;
-    pos.setFen(opening);
+    if (!pos.setFen(opening)) return game;  // checked when read
     // A few random plies make every game different.
     for (int i = 0; i < 2; ++i) {
         MoveList l;
@@ -97,13 +98,11 @@ bool checkSettings(const fs::path& dir, const std::string& settings) {
 
 int generateData(const DatagenOptions& o) {
     std::vector<std::string> openings;
-    {
-        std::ifstream in(o.openingsFile);
-        for (std::string l; std::getline(in, l);)
-            if (!l.empty() && l[0] != '#') openings.push_back(l);
+    if (std::string error; !readOpenings(o.openingsFile, openings, error)) {
+        std::fprintf(stderr, "bad opening in %s\n", error.c_str());
+        return 2;
     }
-    if (openings.empty())
-        openings.push_back("rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq - 0 1");
+    if (openings.empty()) openings.push_back(chess::START_FEN);
     const fs::path dir(o.outDir);
     std::error_code ec;
     fs::create_directories(dir, ec);

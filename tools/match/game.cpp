@@ -86,7 +86,11 @@ GameResult playGame(Player& white, Player& black, const std::string& fen, const 
                     const std::string& event, int round) {
     GameResult g;
     Position pos;
-    pos.setFen(fen);
+    if (std::string error; !pos.setFen(fen, &error)) {
+        g.result = "*";
+        g.reason = "start position refused: " + error;
+        return g;
+    }
     const Color startSide = pos.sideToMove();
     Player* players[2] = {&white, &black};
     int64_t clock[2] = {control.baseMs, control.baseMs};

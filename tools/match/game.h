@@ -57,6 +57,8 @@ struct GameResult {
     std::string moves;       // the moves played in coordinate form, each after a space
 };
 
+// fen: a position the readers of openings have checked; one the rules refuse plays no game
+// (result "*", the reason saying why).
 GameResult playGame(Player& white, Player& black, const std::string& fen, const Control& control,
                     const std::string& event, int round);
 

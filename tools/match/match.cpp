@@ -18,6 +18,7 @@
 #include "tools/match/datagen.h"
 #include "tools/match/game.h"
 #include "tools/match/mistakes.h"
+#include "tools/match/openings.h"
 #include "tools/match/stats.h"
 #include "tools/match/train.h"
 #include "uci/nnue.h"
@@ -70,32 +71,6 @@ bool parseArgs(int argc, char** argv, Args& a) {
     return true;
 }
 
-std::vector<std::string> readLines(const std::string& path) {
-    std::vector<std::string> out;
-    std::ifstream in(path);
-    for (std::string line; std::getline(in, line);) {
-        while (!line.empty() && (line.back() == '\r' || line.back() == ' ')) line.pop_back();
-        if (!line.empty() && line[0] != '#') out.push_back(line);
-    }
-    return out;
-}
-
-// The position part of an EPD or FEN line, with move counters.
-std::string fenOf(const std::string& line) {
-    std::istringstream in(line);
-    std::string f[6], fen;
-    for (int i = 0; i < 4; ++i) in >> f[i];
-    fen = f[0] + " " + f[1] + " " + f[2] + " " + f[3];
-    std::string half, full;
-    auto isNumber = [](const std::string& s) {
-        return !s.empty() &&
-               std::all_of(s.begin(), s.end(), [](unsigned char c) { return std::isdigit(c); });
-    };
-    if (in >> half >> full && isNumber(half) && isNumber(full))
-        return fen + " " + half + " " + full;
-    return fen + " 0 1";
-}
-
 int cmdPlay(const Args& a) {
     Control control;
     if (a.has("tc")) {
@@ -131,13 +106,16 @@ int cmdPlay(const Args& a) {
     if (config[0].name == config[1].name) config[1].name += " (2)";
     std::vector<std::string> openings;
     if (a.has("openings")) {
-        for (auto& l : readLines(a.get("openings"))) openings.push_back(fenOf(l));
+        if (std::string error; !readOpenings(a.get("openings"), openings, error)) {
+            std::fprintf(stderr, "bad opening in %s\n", error.c_str());
+            return 2;
+        }
         if (openings.empty()) {
             std::fprintf(stderr, "no openings in %s\n", a.get("openings").c_str());
             return 2;
         }
     } else {
-        openings.push_back("rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq - 0 1");
+        openings.push_back(chess::START_FEN);
     }
     const int games = std::max(1, std::atoi(a.get("games", "2").c_str()));
     const int concurrency = std::clamp(std::atoi(a.get("concurrency", "1").c_str()), 1, 64);
@@ -299,7 +277,7 @@ int cmdEpd(const Args& a) {
         std::fprintf(stderr, "--engine and --file are needed\n%s", USAGE);
         return 2;
     }
-    std::vector<std::string> lines = readLines(a.get("file"));
+    std::vector<FileLine> lines = readLines(a.get("file"));
     const int movetime = std::max(1, std::atoi(a.get("movetime", "1000").c_str()));
     const int concurrency = std::clamp(std::atoi(a.get("concurrency", "1").c_str()), 1, 64);
     EngineConfig config{"engine", a.get("engine"), a.all("option")};
@@ -323,7 +301,7 @@ int cmdEpd(const Args& a) {
         for (;;) {
             size_t i = next++;
             if (i >= lines.size()) return;
-            const std::string& line = lines[i];
+            const std::string& line = lines[i].text;
             std::string fen = fenOf(line);
             Position pos;
             if (!pos.setFen(fen)) continue;

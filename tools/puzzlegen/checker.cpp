@@ -47,7 +47,7 @@ std::string lineFault(int set, const puzzle::Line& line) {
 std::string whyNotPuzzlePosition(const std::string& fen) {
     if (std::string why = puzzle::whyNotLegal(fen); !why.empty()) return why;
     Position pos;
-    pos.setFen(fen);
+    if (!pos.setFen(fen)) return "a position the rules refuse";
     MoveList list;
     generateLegal<GEN_ALL>(pos, list);
     if (!list.size) return "the side to move has no move";
@@ -88,7 +88,7 @@ std::vector<std::string> checkSets(const std::vector<SetLines>& sets,
             auto [it, added] = firstPlace.emplace(positionKey(fen), where);
             if (!added) faults.push_back(where + ": the same position as " + it->second);
             Position pos;
-            pos.setFen(fen);
+            if (!pos.setFen(fen)) continue;  // reported by whyNotPuzzlePosition
             ++sides[pos.sideToMove()];
             if (s.set == 1 && matingMoveCount(pos) != 1)
                 faults.push_back(where + ": not a mate in one with a single mating move");

@@ -132,9 +132,8 @@ void Committer::place(const Puzzle& p) {
     seen.emplace(positionKey(p.fen), p.game);
     nearCopies.add(playedMoves(p));
     if (++filled[p.set] == puzzle::setCount(p.set)) filledByJob[p.set] = p.game;
-    chess::Position pos;
-    pos.setFen(p.fen);
-    ++sides[p.set][pos.sideToMove()];
+    // A position the rules refuse has no side; the checks of the sets report it.
+    if (chess::Position pos; pos.setFen(p.fen)) ++sides[p.set][pos.sideToMove()];
 }
 
 int64_t Committer::elapsedSeconds() const {
