@@ -58,11 +58,16 @@ bool matesAtOnce(chess::Position& pos, chess::Move m) {
     return mate;
 }
 
-// The position after the first `plies` steps, which parseLineText found legal.
-chess::Position positionAt(const Line& line, size_t plies) {
+// The position after the first `plies` steps; none when the rules refuse the position or a
+// step (a line parseLineText did not read).
+std::optional<chess::Position> positionAt(const Line& line, size_t plies) {
     chess::Position pos;
-    pos.setFen(line.fen);
-    for (size_t i = 0; i < plies; ++i) pos.makeMove(pos.parseMove(line.steps[i].move));
+    if (!pos.setFen(line.fen)) return std::nullopt;
+    for (size_t i = 0; i < plies; ++i) {
+        const chess::Move m = pos.parseMove(line.steps[i].move);
+        if (m == chess::MOVE_NONE) return std::nullopt;
+        pos.makeMove(m);
+    }
     return pos;
 }
 
@@ -105,7 +110,7 @@ std::optional<Line> parseLineText(std::string_view text, std::string* why) {
         return std::nullopt;
     }
     chess::Position pos;
-    pos.setFen(line.fen);
+    if (!pos.setFen(line.fen)) return std::nullopt;  // whyNotLegal has said why
     const chess::Color solver = pos.sideToMove();
     for (size_t i = fenFields; i < fields.size(); ++i) {
         const size_t ply = i - fenFields;
@@ -170,7 +175,9 @@ std::optional<std::string> storedFormOf(const Line& line) {
 
 bool isRightMove(const Line& line, size_t ply, std::string_view move) {
     if (ply >= line.steps.size() || ply % 2) return false;
-    chess::Position pos = positionAt(line, ply);
+    std::optional<chess::Position> at = positionAt(line, ply);
+    if (!at) return false;
+    chess::Position& pos = *at;
     const chess::Move m = pos.parseMove(std::string(move));
     if (m == chess::MOVE_NONE) return false;
     const Step& step = line.steps[ply];

@@ -60,7 +60,7 @@ TEST(PuzzleLine, TheOlderReaderStillFindsThePosition) {
     ASSERT_TRUE(puzzle::hasValidFrame(plain));
     chess::Position rules, alone;
     ASSERT_TRUE(rules.setFen(puzzle::bodyOf(plain)));
-    alone.setFen(kFork);
+    ASSERT_TRUE(alone.setFen(kFork));
     EXPECT_EQ(rules.fen(), alone.fen());
     std::optional<game::FenPosition> game = game::readFen(puzzle::bodyOf(plain));
     ASSERT_TRUE(game);
@@ -123,6 +123,15 @@ TEST(PuzzleLine, TheKeyItsAlternativesAndInAMateAnyMateAtOnceAreRight) {
     // The last move of a mate: another mate there is right though the line does not name it.
     const Line back = parsed("6k1/5ppp/8/8/8/8/8/RR4K1 w - - 0 1 a1a8");
     EXPECT_TRUE(puzzle::isRightMove(back, 0, "b1b8"));
+}
+
+// A line built by hand rather than read: a position or an earlier step the rules refuse
+// makes no move right, instead of playing on from another position.
+TEST(PuzzleLine, ALineTheRulesRefuseHasNoRightMove) {
+    const Line badFen{"8/8/8/8 w - - 0 1", {{"a1a2", {}}, {"a8a7", {}}, {"a2a3", {}}}, false};
+    const Line badStep{kFork, {{"e2e4", {}}, {"e8d8", {}}, {"c7a8", {}}}, false};
+    EXPECT_FALSE(puzzle::isRightMove(badFen, 0, "a1a2"));
+    EXPECT_FALSE(puzzle::isRightMove(badStep, 2, "c7a8"));
 }
 
 }  // namespace
