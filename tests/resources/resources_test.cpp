@@ -2,10 +2,12 @@
 // text tables, fonts and sounds must be well formed.
 #include <gtest/gtest.h>
 
+#include <cctype>
+#include <charconv>
 #include <cstdint>
 #include <filesystem>
-#include <regex>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "app/keys.h"
@@ -86,12 +88,36 @@ struct Rect {
     int x, y, w, h;
 };
 
+// "{{x,y},{w,h}}" with four unsigned numbers and nothing else.
 bool parseRect(const std::string& s, Rect* r) {
-    std::smatch m;
-    static const std::regex re(R"(\{\{(\d+),(\d+)\},\{(\d+),(\d+)\}\})");
-    if (!std::regex_match(s, m, re)) return false;
-    *r = {std::stoi(m[1]), std::stoi(m[2]), std::stoi(m[3]), std::stoi(m[4])};
+    const std::string_view before[] = {"{{", ",", "},{", ","};
+    int v[4];
+    size_t at = 0;
+    for (int i = 0; i < 4; ++i) {
+        if (s.compare(at, before[i].size(), before[i]) != 0) return false;
+        at += before[i].size();
+        if (at >= s.size() || !std::isdigit(static_cast<unsigned char>(s[at]))) return false;
+        auto [end, ec] = std::from_chars(s.data() + at, s.data() + s.size(), v[i]);
+        if (ec != std::errc()) return false;
+        at = size_t(end - s.data());
+    }
+    if (s.compare(at, std::string::npos, "}}") != 0) return false;
+    *r = {v[0], v[1], v[2], v[3]};
     return true;
+}
+
+// A frame drawn one square large: a piece ("wk_1.png", "p_3.png") or a square
+// ("boardw_2.png") of a set.
+bool isSquareFrame(std::string_view name) {
+    if (!name.ends_with(".png")) return false;
+    name.remove_suffix(4);
+    if (name.size() < 3 || name[name.size() - 2] != '_' ||
+        !std::isdigit(static_cast<unsigned char>(name.back())))
+        return false;
+    std::string_view kind = name.substr(0, name.size() - 2);
+    if (kind == "boardw" || kind == "boardb") return true;
+    if (kind.size() == 2 && kind[0] == 'w') kind.remove_prefix(1);
+    return kind.size() == 1 && std::string_view("kqrbnp").find(kind[0]) != std::string_view::npos;
 }
 
 uint32_t be32(const std::string& s, size_t at) {
@@ -165,9 +191,8 @@ TEST(SpriteSheets, BoardFitsTheGameAndEditorLayouts) {
             0.9 * rc.designHeight - 11.4 * edge - size("btn_down.png").second / 2.0;
         EXPECT_GE(buttonBottom, 0.0) << "squares of " << edge << " push the editor buttons off";
         // Squares and pieces share the square edge; the carousel preview has its own size.
-        static const std::regex squareFrame(R"((w?[kqrbnp]|board[wb])_\d\.png)");
         for (const std::string& name : sheetFrames())
-            if (std::regex_match(name, squareFrame)) {
+            if (isSquareFrame(name)) {
                 EXPECT_EQ(size(name), std::pair(edge, edge)) << name;
             }
     }
