@@ -178,12 +178,11 @@ TEST_F(TextTest, AFontThatDoesNotOpenGivesWayToOneThatDoes) {
     EXPECT_GT(serif.width, 0);
     for (const char* name : {"Verdana", "Helvetica", "default"}) {
         EXPECT_EQ(broken.measure(TextStyle{name, 14}, "Play"), serif) << name;
-        EXPECT_EQ(std::count_if(lines.begin(), lines.end(),
-                                [&](const std::string& l) {
-                                    return l.find("\"" + std::string(name) + "\" does not open") !=
-                                           std::string::npos;
-                                }),
-                  1)
+        const std::string said = std::string("\"") + name + "\" does not open";
+        EXPECT_EQ(
+            std::count_if(lines.begin(), lines.end(),
+                          [&](const std::string& l) { return l.find(said) != std::string::npos; }),
+            1)
             << name;
     }
     EXPECT_TRUE(broken.canShowText());
