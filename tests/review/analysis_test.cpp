@@ -27,7 +27,7 @@ TEST(ReviewAnalysis, ReadsTheLastScoreFromWhitesSideAndTheBestMove) {
         std::optional<int> mate;
         const char* best;
     } cases[] = {
-        {chess::kStandardStart,
+        {chess::START_FEN,
          "id name x\nuciok\ninfo depth 1 score cp 40 pv e2e4\ninfo depth 2 score cp 25 nodes 9 "
          "pv d2d4\nbestmove d2d4 ponder d7d5\n",
          25, std::nullopt, "d2d4"},
@@ -39,7 +39,7 @@ TEST(ReviewAnalysis, ReadsTheLastScoreFromWhitesSideAndTheBestMove) {
         {"6k1/5ppp/8/8/8/8/r4PPP/6K1 b - - 0 1",
          "info depth 6 score mate 1 pv a2a1\nbestmove a2a1\n", -kScoreCap, -1, "a2a1"},
         // An "info string" says nothing of the score.
-        {chess::kStandardStart, "info score cp 10\ninfo string score cp 900\nbestmove e2e4\n", 10,
+        {chess::START_FEN, "info score cp 10\ninfo string score cp 900\nbestmove e2e4\n", 10,
          std::nullopt, "e2e4"},
     };
     for (const Case& c : cases) {
@@ -53,7 +53,7 @@ TEST(ReviewAnalysis, ReadsTheLastScoreFromWhitesSideAndTheBestMove) {
 }
 
 TEST(ReviewAnalysis, WaitsForTheEndAndRefusesNonsense) {
-    const Position start = at(chess::kStandardStart);
+    const Position start = at(chess::START_FEN);
     EXPECT_EQ(readReply("", start).state, Reply::State::Waiting);
     EXPECT_EQ(readReply("info depth 1 score cp 20\n", start).state, Reply::State::Waiting);
     EXPECT_EQ(readReply("info score cp 20\nbestmo", start).state, Reply::State::Waiting);
@@ -70,7 +70,7 @@ TEST(ReviewAnalysis, WaitsForTheEndAndRefusesNonsense) {
 }
 
 TEST(ReviewAnalysis, AGameOverNeedsNoEngine) {
-    EXPECT_FALSE(finalEvaluation(at(chess::kStandardStart)));
+    EXPECT_FALSE(finalEvaluation(at(chess::START_FEN)));
     // Fool's mate: White is mated.
     const auto mated =
         finalEvaluation(at("rnb1kbnr/pppp1ppp/8/4p3/6Pq/5P2/PPPPP2P/RNBQKBNR w KQkq - 1 3"));
