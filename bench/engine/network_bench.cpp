@@ -49,8 +49,8 @@ std::vector<Step> randomSteps(int plies) {
             continue;
         }
         Move m = l.moves[rng() % l.size];
-        Position alone;  // without the game's history
-        alone.setFen(pos.fen());
+        Position alone;                       // without the game's history
+        if (!alone.setFen(pos.fen())) break;  // a position's own text always reads back
         steps.push_back({alone, m});
         pos.makeMove(m);
     }

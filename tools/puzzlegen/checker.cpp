@@ -116,7 +116,7 @@ Taste tasteOf(const std::vector<SetLines>& sets) {
             if (!line) continue;
             ++t.puzzles;
             Position pos;
-            pos.setFen(line->fen);
+            if (!pos.setFen(line->fen)) continue;  // parseLineText read it by the rules
             leads.push_back(balance(pos, pos.sideToMove()));
             const std::string place =
                 "set " + std::to_string(s.set) + ", puzzle " + std::to_string(i + 1);
