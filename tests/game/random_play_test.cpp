@@ -39,9 +39,9 @@ class RandomPlay : public GameScreenTest {
     }
 
     // The engine's next answer, taken by the fake engine once it has been asked.
-    void answer(const std::string& text) {
+    void answer(const std::string& reply) {
         const std::string tmp = answerFile + ".tmp";
-        std::ofstream(tmp) << text;
+        std::ofstream(tmp) << reply;
         std::rename(tmp.c_str(), answerFile.c_str());
     }
     void open() {
