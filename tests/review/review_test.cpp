@@ -36,8 +36,7 @@ class ReviewTest : public AppTest {
     }
 
     // Opens the review of `moves` from `fen` over a layer standing in for the game.
-    Review* open(const std::vector<std::string>& moves,
-                 const std::string& fen = chess::START_FEN) {
+    Review* open(const std::vector<std::string>& moves, const std::string& fen = chess::START_FEN) {
         auto scene = Scene::create();
         auto under = Layer::create();
         owner = under.get();
