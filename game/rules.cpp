@@ -285,17 +285,4 @@ std::vector<std::string> acceptedMoves(const Board& board, CastlingRights castli
     return moves;
 }
 
-bool onlyKingsAndAKnight(const Board& board) {
-    int knights = 0;
-    for (int f = 1; f <= 8; ++f)
-        for (int r = 1; r <= 8; ++r) {
-            const char c = board[f][r];
-            if (c == 'N' || c == 'n')
-                ++knights;
-            else if (c && c != 'K' && c != 'k')
-                return false;
-        }
-    return knights <= 1;
-}
-
 }  // namespace game

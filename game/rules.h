@@ -64,9 +64,6 @@ struct MoveEffect {
 MoveEffect applyMove(Board& board, CastlingRights& castling, std::string& enPassant,
                      std::string_view move);
 
-// Too little to mate as the game counts it: only kings and knights, at most one knight.
-bool onlyKingsAndAKnight(const Board& board);
-
 // Whether the king of the given colour is attacked.
 bool kingAttacked(const Board& board, bool white);
 

@@ -14,8 +14,6 @@ namespace {
 
 std::string dots(int polls) { return std::string(static_cast<size_t>(polls / 2), '.'); }
 
-bool noReply(const std::string& reply) { return reply.compare(0, 2, "(n") == 0; }
-
 bool isLegal(const game::GameState& state, const game::CoordMove& move) {
     for (const game::CoordMove& m : state.legalMoves())
         if (m == move) return true;
@@ -105,7 +103,7 @@ void GameScene::finishTurn() {
 // engine, to its restart. An answer of a stopped ponder search can come after the new
 // printout, and this drops it too.
 void GameScene::engineFault(const std::string& why) {
-    log("engine fault: %s", game::printable(why).c_str());
+    log("engine fault: %s", why.c_str());
     const size_t answer = turn_.reply.rfind("bestmove");
     if (answer != std::string::npos) {
         const size_t end = turn_.reply.find('\n', answer);
@@ -131,7 +129,7 @@ void GameScene::restartEngine() {
 }
 
 void GameScene::handleTurnAnswer(const std::string& move, const std::string& reply) {
-    log("ponder %s", game::printable(reply).c_str());
+    log("ponder %s", reply.c_str());
     if (checkDraw()) {
         finishTurn();
         gameResult(game::kDraw);
@@ -153,8 +151,6 @@ void GameScene::handleTurnAnswer(const std::string& move, const std::string& rep
         turn_.ponderMove = game::coordText(*expected);
         engine->setCmd(positionLine(true));
         engine->setCmd("go ponder");
-    } else if (noReply(reply) && game::onlyKingsAndAKnight(board())) {
-        gameResult(game::kDraw);
     }
 }
 

@@ -37,7 +37,7 @@ bool GameScene::StringJX(const std::string& fen) {
     std::string why;
     state_ = game::GameState::begin(fen, userWhite, &why);
     if (!state_) {
-        log("position %s: %s", game::printable(fen).c_str(), why.c_str());
+        log("position %s: %s", fen.c_str(), why.c_str());
         return false;
     }
     const bool whiteMoves = state_->whiteToMove();

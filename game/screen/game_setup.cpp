@@ -38,7 +38,7 @@ ScenePtr GameScene::scene() {
 bool GameScene::loadPosition(const std::string& fen, bool) {
     addBg();
     if (StringJX(fen)) return true;
-    log("position rejected, no game: %s", game::printable(fen).c_str());
+    log("position rejected, no game: %s", fen.c_str());
     return false;
 }
 
@@ -138,7 +138,7 @@ void GameScene::startEngineGame(const std::string& saved, int startColor) {
     std::string why;
     if (!game::GameState::begin(saved, std::nullopt, &why)) {
         // A stored game that cannot be played gives way to a new one.
-        log("stored game rejected, new game: %s: %s", game::printable(saved).c_str(), why.c_str());
+        log("stored game rejected, new game: %s: %s", saved.c_str(), why.c_str());
         moveListText_ = moveListPrefix = "";
         loadPosition(kStartFen, true);
     } else {

@@ -24,23 +24,6 @@ bool isPawn(char c) { return c == 'P' || c == 'p'; }
 
 }  // namespace
 
-std::string printable(std::string_view text, size_t limit) {
-    std::string out;
-    for (char c : text.substr(0, limit)) {
-        const auto u = static_cast<unsigned char>(c);
-        if (u >= 0x20 && u < 0x7f) {
-            out += c;
-            continue;
-        }
-        static const char kHex[] = "0123456789abcdef";
-        out += "\\x";
-        out += kHex[u >> 4];
-        out += kHex[u & 15];
-    }
-    if (text.size() > limit) out += "...";
-    return out;
-}
-
 std::optional<GameState> GameState::begin(std::string_view fen, std::optional<bool> userWhite,
                                           std::string* why) {
     auto fail = [why](const std::string& reason) -> std::optional<GameState> {

@@ -27,9 +27,6 @@ enum Result : int { kDraw = 0, kUserWins = 1, kUserLoses = 2 };
 // The stored "startcolor": how the next game against the engine begins.
 enum StartColour : int { kResume = 0, kNewAsBlack = 1, kNewAsWhite = 2 };
 
-// Outside text fit for a log line: at most `limit` characters, control bytes as \xNN.
-std::string printable(std::string_view text, size_t limit = 120);
-
 // One move played: what it was and its eight-character record (notation.h).
 struct MoveRecord {
     CoordMove move;
