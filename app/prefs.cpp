@@ -44,7 +44,6 @@ int strength() {
     return level;
 }
 void setStrength(int stored) { store().setInteger(kDifficulty, strength::levelOf(stored).stored); }
-int difficulty() { return strength::searchDepth(strength::levelOf(strength())); }
 int boardStyle() { return ranged(kBoard, 3, 1, kBoardStyles); }
 void setBoardStyle(int set) { store().setInteger(kBoard, std::clamp(set, 1, kBoardStyles)); }
 int pieceStyle() { return ranged(kChess, 1, 1, kPieceStyles); }

@@ -27,7 +27,6 @@ void setTips(bool on);
 // default full strength at depth 15. A stored value that is no level reads as the nearest.
 int strength();
 void setStrength(int stored);
-int difficulty();  // the depth of the engine's search at that strength
 int boardStyle();  // board image set; default 3
 void setBoardStyle(int set);
 int pieceStyle();  // piece image set; default 1

@@ -17,6 +17,8 @@ constexpr int kDepthRatings[Level::kMostDepth + 1] = {
 
 constexpr Level depthLevel(int depth) { return {depth, kDepthRatings[depth]}; }
 
+int searchDepth(const Level& level) { return level.isRated() ? Level::kMostDepth : level.stored; }
+
 // The rated levels stop at 2000: the engine's 2200 weighs two candidate moves at nearly full
 // depth and keeps the player waiting longer than full strength at depth 15.
 constexpr Level kOffered[] = {
@@ -56,8 +58,6 @@ const char* wordKey(int rating) {
     if (rating < 2200) return "expert";
     return "master";
 }
-
-int searchDepth(const Level& level) { return level.isRated() ? Level::kMostDepth : level.stored; }
 
 EngineOrders engineOrders(int stored) {
     const Level level = levelOf(stored);

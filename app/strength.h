@@ -33,12 +33,9 @@ int offeredIndex(const Level& level);
 // 1400, "club" below 1800, "strong" below 2000, "expert" below 2200, "master" from 2200 up.
 const char* wordKey(int rating);
 
-// The depth of the search for the engine's move: the level's own for full strength, the
-// deepest full-strength one for a rated level, which also stops where its rating does.
-int searchDepth(const Level& level);
-
 // What the engine must be told for a level: the options to set, and the line that starts a
-// search for the engine's move.
+// search for the engine's move, to the level's own depth at full strength, to the deepest
+// full-strength depth at a rated level, which stops its search where its rating does.
 struct EngineOrders {
     std::vector<std::string> options;
     std::string go;

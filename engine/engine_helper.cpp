@@ -70,6 +70,7 @@ void EngineHelper::setFilesDir(const std::string& dir) {
 void EngineHelper::init() {
     // A write to an engine that has died must fail with EPIPE, not end the app.
     signal(SIGPIPE, SIG_IGN);
+    optionsSent.clear();
     shutDown = false;
     engineRuns = true;
     reapRetired();
@@ -203,6 +204,17 @@ std::string EngineHelper::getCmd() {
         platform::log("errno=%d", err);
     }
     return std::string(buf);
+}
+
+void EngineHelper::setOptions(const std::vector<std::string>& options) {
+    // A line that restarts the engine leaves the new one with none sent: once more for it.
+    for (int round = 0; round < 2 && optionsSent != options; ++round) {
+        optionsSent = options;
+        for (const std::string& line : options) {
+            setCmd(line);
+            if (optionsSent != options) break;
+        }
+    }
 }
 
 void EngineHelper::stopthread() {}

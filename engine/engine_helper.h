@@ -40,6 +40,12 @@ class EngineHelper {
     // Whatever the engine has written so far: at most 4095 bytes, possibly empty, possibly
     // ending inside a line. Never waits.
     std::string getCmd();
+    // Sends option lines ("setoption ...") unless they are the ones this process was sent
+    // last, so that a screen tells the engine what a search needs and the process keeps it.
+    // A fresh process (init) has been sent none; one started by a write that fails on the
+    // way gets them all.
+    void setOptions(const std::vector<std::string>& options);
+    const std::vector<std::string>& sentOptions() const { return optionsSent; }
     // Does nothing: the engine runs as a process of its own, there is no thread to stop.
     void stopthread();
     // The end of the app: sends "quit", gives the engine kQuitGraceMs to end by itself,
@@ -69,4 +75,5 @@ class EngineHelper {
     bool shutDown = false;
     bool engineRuns = true;
     std::string path;
+    std::vector<std::string> optionsSent;
 };

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "app/cs_layer.h"
+#include "app/strength.h"
 #include "chess/pgn.h"
 #include "game/board_view.h"
 #include "game/position.h"
@@ -231,6 +232,8 @@ class GameScene : public CSLayer, public SettingHost {
     // reply when `withReply`.
     std::string positionLine(bool withReply) const;
     void hintSearch();
+    // Tells the engine a level's options before a search, unless its process holds them.
+    void tellStrength(const strength::Level& level);
 
     std::optional<game::GameState> state_;
     ChessBoard setup_;
@@ -241,6 +244,8 @@ class GameScene : public CSLayer, public SettingHost {
         std::string reply;
         std::string ponderMove;  // the engine's expected reply; "(none" when none
         bool ponderHit = false;
+        int level =
+            strength::Level::kMostDepth;  // stored strength of the last search and its ponder
     } turn_;
     std::string moveListPrefix;
     std::string moveListText_;

@@ -2,6 +2,7 @@
 // pondering on the expected reply, and the restart of a silent or faulty engine. Nothing
 // the engine says is played unless the rules find it legal in the position sent.
 #include "app/prefs.h"
+#include "app/strength.h"
 #include "engine/engine_helper.h"
 #include "game/engine_reply.h"
 #include "game/game_scene.h"
@@ -33,18 +34,29 @@ std::string GameScene::sendFen() const { return positionLine(false); }
 
 void GameScene::engineMove() {
     if (!state_ || state_->phase() != game::Phase::EngineThinking) return;
+    const strength::Level level = strength::levelOf(prefs::strength());
     const game::PollPlan* plan = &game::kTurnPlan;
-    if (turn_.ponderHit) {
+    // A ponder search at another level than the one chosen since is no answer at this one.
+    if (turn_.ponderHit && turn_.level == level.stored) {
         engine->setCmd("ponderhit");
         engine->setCmd("d");
         plan = &game::kPonderHitPlan;
     } else {
+        turn_.ponderHit = false;
         if (state_->records().size() > 1) engine->setCmd("stop");
+        tellStrength(level);
         engine->setCmd(positionLine(false));
         engine->setCmd("d");
-        engine->setCmd("go depth " + std::to_string(prefs::difficulty()));
+        engine->setCmd(strength::engineOrders(level.stored).go);
+        turn_.level = level.stored;
     }
     startPolling(*plan);
+}
+
+// A fresh engine plays at full strength: it needs telling only once a rated level comes.
+void GameScene::tellStrength(const strength::Level& level) {
+    if (!level.isRated() && engine->sentOptions().empty()) return;
+    engine->setOptions(strength::engineOrders(level.stored).options);
 }
 
 void GameScene::startPolling(const game::PollPlan& plan) {
@@ -157,14 +169,19 @@ void GameScene::handleTurnAnswer(const std::string& move, const std::string& rep
 void GameScene::autoMoveCallBack(MenuItem*) {
     if (!state_ || !state_->allows(game::Control::Hint)) return;
     engine->setCmd("stop");
-    if (const auto expected = game::readCoordMove(turn_.ponderMove)) {
+    // The expected reply of a search at full strength is the engine's best move; a rated
+    // level's is not, and the hint searches, which ends the ponder search.
+    const auto expected = game::readCoordMove(turn_.ponderMove);
+    if (expected && !strength::levelOf(turn_.level).isRated()) {
         drawLine(squarePos_.at(expected->from), squarePos_.at(expected->to));
         return;
     }
+    turn_.ponderMove.clear();
     if (state_->beginHint()) hintSearch();
 }
 
 void GameScene::hintSearch() {
+    tellStrength(strength::levelOf(strength::Level::kMostDepth));
     engine->setCmd(positionLine(false));
     engine->setCmd("go movetime 4000");
     engine->setCmd("d");

@@ -36,7 +36,6 @@ TEST_F(PrefsTest, AFreshInstallReadsOneDefaultPerKey) {
     EXPECT_TRUE(prefs::music());
     EXPECT_TRUE(prefs::tips());
     EXPECT_EQ(prefs::strength(), 15);
-    EXPECT_EQ(prefs::difficulty(), 15);
     EXPECT_EQ(prefs::boardStyle(), 3);
     EXPECT_EQ(prefs::pieceStyle(), 1);
     EXPECT_EQ(prefs::savedGame(), kStartFen);

@@ -237,6 +237,44 @@ TEST_F(EngineHelperTest, WriteToEndedEngineStartsAFreshOneWithoutResending) {
     EXPECT_EQ("L", children());
 }
 
+// Options go to a process once: the same set again sends nothing, another set goes whole,
+// and a new process has been sent none.
+TEST_F(EngineHelperTest, OptionsGoOnceToEachProcess) {
+    const std::vector<std::string> rated{"setoption name A value 1", "setoption name B value 2"},
+        full{"setoption name A value 0"};
+    auto engine = startEngine("");
+    EXPECT_TRUE(engine->sentOptions().empty());
+    engine->setOptions(rated);
+    engine->setOptions(rated);
+    engine->setOptions(full);
+    engine->setOptions(full);
+    engine->setCmd("isready");
+    const std::string first = rated[0] + "\n" + rated[1] + "\n" + full[0] + "\nisready\n";
+    waitForEcho(first.size());
+    EXPECT_EQ(first, readFile(echoFile()));
+    EXPECT_EQ(full, engine->sentOptions());
+
+    engine->init();
+    EXPECT_TRUE(engine->sentOptions().empty());
+    engine->setOptions(full);
+    waitForEcho(first.size() + full[0].size() + 1);
+    EXPECT_EQ(first + full[0] + "\n", readFile(echoFile()));
+}
+
+// A write that fails on the way starts a new engine, which gets the whole set.
+TEST_F(EngineHelperTest, OptionsGoWholeToTheEngineAFailedWriteStarts) {
+    auto engine = startEngine("exit 0");
+    waitForChildExit();
+    script("");
+    const std::vector<std::string> options{"setoption name A value 1", "setoption name B value 2"};
+    engine->setOptions(options);
+    const std::string sent = options[0] + "\n" + options[1] + "\n";
+    waitForEcho(sent.size());
+    EXPECT_EQ(sent, readFile(echoFile()));
+    EXPECT_EQ(options, engine->sentOptions());
+    EXPECT_EQ(std::count(logged.begin(), logged.end(), "write fail"), 1);
+}
+
 TEST_F(EngineHelperTest, EngineHoldsOnlyItsOwnPipesAndDefaultSignals) {
     auto engine = std::make_unique<EngineHelper>();
     engine->setFilesDir(dir.string());

@@ -238,7 +238,7 @@ TEST_F(SettingTest, ADepthStoredBeforeTheLevelsReadsAsThatDepth) {
     EXPECT_EQ(levelShown(), level(depth7.rating, strength::wordKey(depth7.rating), 7));
     EXPECT_EQ(slider()->value(), float(strength::offeredIndex(depth7)));
     EXPECT_EQ(Preferences::shared().getInteger("diffcult", -1), 7);
-    EXPECT_EQ(prefs::difficulty(), 7);
+    EXPECT_EQ(strength::engineOrders(prefs::strength()).go, "go depth 7");
 }
 
 TEST_F(SettingTest, SwipesStepTheirOwnRowWithinItsSets) {
