@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "app/resource_class.h"
-#include "app_fixture.h"
+#include "tests/fixtures/app_fixture.h"
 
 using namespace platform;
 

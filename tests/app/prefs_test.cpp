@@ -6,10 +6,10 @@
 #include <limits>
 #include <string>
 
-#include "../platform/test_files.h"
 #include "app/keys.h"
 #include "platform/log.h"
 #include "platform/preferences.h"
+#include "tests/fixtures/test_files.h"
 
 using platform::Preferences;
 

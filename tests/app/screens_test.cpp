@@ -3,9 +3,9 @@
 #include "app/chess_app.h"
 #include "app/loading_scene.h"
 #include "app/main_menu.h"
-#include "app_fixture.h"
 #include "game/game_scene.h"
 #include "puzzles/quest.h"
+#include "tests/fixtures/app_fixture.h"
 
 using namespace platform;
 

@@ -7,7 +7,7 @@
 #include <random>
 #include <sstream>
 
-#include "tests/chess/random_moves.h"
+#include "tests/fixtures/random_moves.h"
 
 namespace {
 

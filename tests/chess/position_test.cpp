@@ -5,7 +5,7 @@
 
 #include <random>
 
-#include "tests/chess/random_moves.h"
+#include "tests/fixtures/random_moves.h"
 
 namespace {
 

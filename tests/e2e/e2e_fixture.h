@@ -10,10 +10,10 @@
 #include <fstream>
 #include <string>
 
-#include "../fixtures/app_run.h"
-#include "../sdl/scratch.h"
 #include "platform/preferences.h"
 #include "shots.h"
+#include "tests/fixtures/app_run.h"
+#include "tests/fixtures/scratch.h"
 
 // The desktop app offscreen at 480 x 800 in a folder of the test's own, with the real
 // engine unless a test gives another.

@@ -4,8 +4,8 @@
 // done in the chooser and in the stored preferences.
 #include <cstdlib>
 
-#include "../fixtures/resource_tree.h"
 #include "e2e_fixture.h"
+#include "tests/fixtures/resource_tree.h"
 
 using shots::tapMove;
 

@@ -7,8 +7,8 @@
 #include <memory>
 #include <string>
 
-#include "../sdl/pixels.h"
 #include "game/position.h"
+#include "tests/fixtures/pixels.h"
 
 // The game screen and the puzzle chooser at 480 x 800 as the desktop app draws them:
 // where their squares are for a script, and what their screenshots show.

@@ -3,10 +3,10 @@
 // panel, the check rule of the play buttons, and the hand-over into the game and back.
 #include "editor/edit_board.h"
 
-#include "../game/game_fixture.h"
 #include "app/main_menu.h"
 #include "editor/edit_fen.h"
 #include "platform/clipboard.h"
+#include "tests/game/game_fixture.h"
 
 namespace {
 

@@ -3,10 +3,10 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
-#include "../app/app_fixture.h"
 #include "game/game_scene.h"
 #include "platform/menu.h"
 #include "platform/resources.h"
+#include "tests/fixtures/app_fixture.h"
 
 using namespace platform;  // the tests of the game screen speak the platform's types
 

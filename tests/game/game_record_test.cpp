@@ -6,7 +6,7 @@
 #include <sys/stat.h>
 
 #include "platform/paths.h"
-#include "tests/platform/test_files.h"
+#include "tests/fixtures/test_files.h"
 
 namespace {
 

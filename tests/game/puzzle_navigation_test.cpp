@@ -2,11 +2,11 @@
 // and "back", and the home button and back key leading to the set's list.
 #include <filesystem>
 
-#include "../fixtures/resource_tree.h"
 #include "game_fixture.h"
 #include "platform/director.h"
 #include "puzzles/choose_scene.h"
 #include "puzzles/puzzle_file.h"
+#include "tests/fixtures/resource_tree.h"
 
 namespace {
 

@@ -2,9 +2,9 @@
 
 #include <gtest/gtest.h>
 
-#include "../app/app_fixture.h"
 #include "app/main_menu.h"
 #include "platform/scroll_view.h"
+#include "tests/fixtures/app_fixture.h"
 
 using namespace platform;
 

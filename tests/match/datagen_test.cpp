@@ -4,7 +4,7 @@
 
 #include <filesystem>
 
-#include "tests/platform/test_files.h"
+#include "tests/fixtures/test_files.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "tests/platform/test_files.h"
+#include "tests/fixtures/test_files.h"
 
 namespace {
 

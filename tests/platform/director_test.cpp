@@ -1,9 +1,9 @@
 #include <gtest/gtest.h>
 
-#include "fixture.h"
 #include "platform/action.h"
 #include "platform/menu.h"
 #include "platform/transition.h"
+#include "tests/fixtures/director_fixture.h"
 
 using namespace platform;
 

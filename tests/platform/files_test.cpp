@@ -6,7 +6,7 @@
 #include <cerrno>
 #include <filesystem>
 
-#include "test_files.h"
+#include "tests/fixtures/test_files.h"
 
 using platform::readRegularFile;
 using platform::writeFileAtomically;

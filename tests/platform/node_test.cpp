@@ -2,9 +2,9 @@
 
 #include <gtest/gtest.h>
 
-#include "fixture.h"
 #include "platform/label.h"
 #include "platform/scene.h"
+#include "tests/fixtures/director_fixture.h"
 
 using namespace platform;
 

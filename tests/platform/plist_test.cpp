@@ -5,7 +5,7 @@
 #include <limits>
 #include <random>
 
-#include "test_files.h"
+#include "tests/fixtures/test_files.h"
 
 using platform::parsePlist;
 using platform::Value;

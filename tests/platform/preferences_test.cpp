@@ -13,7 +13,7 @@
 #include <random>
 
 #include "platform/plist.h"
-#include "test_files.h"
+#include "tests/fixtures/test_files.h"
 
 using platform::Preferences;
 

@@ -2,10 +2,10 @@
 
 #include <limits>
 
-#include "fixture.h"
 #include "platform/message_box.h"
 #include "platform/scroll_view.h"
 #include "platform/table_view.h"
+#include "tests/fixtures/director_fixture.h"
 
 using namespace platform;
 

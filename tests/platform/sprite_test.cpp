@@ -2,10 +2,10 @@
 
 #include <gtest/gtest.h>
 
-#include "fixture.h"
 #include "platform/resources.h"
 #include "platform/slider.h"
-#include "test_files.h"
+#include "tests/fixtures/director_fixture.h"
+#include "tests/fixtures/test_files.h"
 
 using namespace platform;
 

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "fixture.h"
 #include "platform/action.h"
+#include "tests/fixtures/director_fixture.h"
 
 using namespace platform;
 

@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
-#include "fixture.h"
 #include "platform/menu.h"
 #include "platform/scene.h"
+#include "tests/fixtures/director_fixture.h"
 
 using namespace platform;
 

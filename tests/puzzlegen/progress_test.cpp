@@ -7,7 +7,7 @@
 #include <filesystem>
 #include <fstream>
 
-#include "tests/platform/test_files.h"
+#include "tests/fixtures/test_files.h"
 
 namespace {
 

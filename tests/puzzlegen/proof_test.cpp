@@ -6,7 +6,7 @@
 
 #include <csignal>
 
-#include "tests/platform/test_files.h"
+#include "tests/fixtures/test_files.h"
 #include "tools/puzzlegen/prune.h"
 
 namespace {

@@ -3,7 +3,7 @@
 
 #include <cstdio>
 
-#include "tests/platform/test_files.h"
+#include "tests/fixtures/test_files.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-#include "tests/platform/test_files.h"
+#include "tests/fixtures/test_files.h"
 #include "tools/puzzlegen/endgame_puzzles.h"
 
 namespace {

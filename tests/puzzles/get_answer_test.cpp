@@ -1,9 +1,9 @@
 #include <gtest/gtest.h>
 
-#include "../platform/test_files.h"
 #include "platform/resources.h"
 #include "puzzles/choose_scene.h"
 #include "puzzles/puzzle_file.h"
+#include "tests/fixtures/test_files.h"
 
 namespace {
 

@@ -4,10 +4,10 @@
 
 #include <climits>
 
-#include "../platform/test_files.h"
 #include "app/prefs.h"
 #include "platform/log.h"
 #include "platform/preferences.h"
+#include "tests/fixtures/test_files.h"
 
 using platform::Preferences;
 

@@ -3,11 +3,11 @@
 #include <string>
 #include <vector>
 
-#include "../app/app_fixture.h"
 #include "app/keys.h"
 #include "platform/label.h"
 #include "platform/resources.h"
 #include "puzzles/puzzle_file.h"
+#include "tests/fixtures/app_fixture.h"
 
 // The app on a 480 x 800 window (r = 2, s = 0.75) with the puzzle screens' images, a
 // sheet holding the home button and the done mark, a text table in which every key reads

@@ -5,9 +5,9 @@
 
 #include <cstdio>
 
-#include "../platform/test_files.h"
 #include "puzzles/puzzle_file.h"
 #include "puzzles/puzzle_line.h"
+#include "tests/fixtures/test_files.h"
 
 namespace {
 

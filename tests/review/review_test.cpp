@@ -8,9 +8,9 @@
 #include <chrono>
 #include <filesystem>
 
-#include "../app/app_fixture.h"
 #include "platform/label.h"
 #include "platform/scroll_view.h"
+#include "tests/fixtures/app_fixture.h"
 
 namespace {
 

@@ -13,8 +13,8 @@
 #include <string>
 #include <vector>
 
-#include "../fixtures/app_run.h"
-#include "scratch.h"
+#include "tests/fixtures/app_run.h"
+#include "tests/fixtures/scratch.h"
 
 // The desktop binary, offscreen or in a window of the dummy video driver, with the fake
 // engine as its engine: every way out of the app ends the engine, and an engine holds no

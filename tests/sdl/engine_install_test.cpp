@@ -6,7 +6,7 @@
 #include <filesystem>
 #include <fstream>
 
-#include "scratch.h"
+#include "tests/fixtures/scratch.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 #include <fstream>
 
 #include "platform/log.h"
-#include "scratch.h"
+#include "tests/fixtures/scratch.h"
 
 namespace {
 

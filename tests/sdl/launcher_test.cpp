@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "scratch.h"
+#include "tests/fixtures/scratch.h"
 
 // The launcher binary itself, offscreen, driven by scripts.
 namespace {

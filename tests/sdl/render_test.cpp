@@ -4,10 +4,10 @@
 #include <filesystem>
 #include <fstream>
 
-#include "pixels.h"
 #include "platform/log.h"
 #include "platform/sdl/sdl_renderer.h"
-#include "scratch.h"
+#include "tests/fixtures/pixels.h"
+#include "tests/fixtures/scratch.h"
 
 namespace {
 

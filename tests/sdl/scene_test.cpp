@@ -2,13 +2,13 @@
 
 #include <gtest/gtest.h>
 
-#include "pixels.h"
 #include "platform/director.h"
 #include "platform/label.h"
 #include "platform/scroll_view.h"
 #include "platform/sdl/sdl_renderer.h"
 #include "platform/sprite.h"
 #include "platform/transition.h"
+#include "tests/fixtures/pixels.h"
 
 namespace {
 

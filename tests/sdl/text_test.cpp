@@ -4,12 +4,12 @@
 #include <cmath>
 #include <fstream>
 
-#include "pixels.h"
 #include "platform/log.h"
 #include "platform/sdl/font_map.h"
 #include "platform/sdl/sdl_renderer.h"
 #include "platform/sdl/sdl_text.h"
-#include "scratch.h"
+#include "tests/fixtures/pixels.h"
+#include "tests/fixtures/scratch.h"
 
 namespace {
 

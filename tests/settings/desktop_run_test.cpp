@@ -6,8 +6,8 @@
 #include <fstream>
 #include <string>
 
-#include "../platform/test_files.h"
 #include "platform/preferences.h"
+#include "tests/fixtures/test_files.h"
 
 // The desktop binary, offscreen on 480 x 800, driven by a script through the main menu
 // into the settings and the info screen: what a user's taps store, and the pictures.

@@ -2,11 +2,11 @@
 
 #include <gtest/gtest.h>
 
-#include "../app/app_fixture.h"
 #include "app/main_menu.h"
 #include "app/prefs.h"
 #include "app/strength.h"
 #include "platform/slider.h"
+#include "tests/fixtures/app_fixture.h"
 
 using namespace platform;
 

@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "engine_harness.h"
-#include "tests/chess/random_moves.h"
+#include "tests/fixtures/random_moves.h"
 #include "uci/evaluate.h"
 
 namespace {

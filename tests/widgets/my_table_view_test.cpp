@@ -2,8 +2,8 @@
 
 #include <gtest/gtest.h>
 
-#include "../platform/fixture.h"
 #include "rows.h"
+#include "tests/fixtures/director_fixture.h"
 
 using namespace platform;
 

@@ -2,10 +2,10 @@
 
 #include <gtest/gtest.h>
 
-#include "../platform/fixture.h"
-#include "../platform/test_files.h"
 #include "platform/resources.h"
 #include "rows.h"
+#include "tests/fixtures/director_fixture.h"
+#include "tests/fixtures/test_files.h"
 #include "widgets/my_table_view.h"
 
 using namespace platform;
