@@ -14,6 +14,7 @@ namespace prefs {
 std::string mateCount(int set) { return format("mate%d", set); }
 std::string mateDone(int set) { return format("mate%ddone", set); }
 std::string puzzleDone(int puzzle, int set) { return format("no%dmate%d", puzzle, set); }
+std::string puzzleRetry(int puzzle, int set) { return format("no%dmate%dretry", puzzle, set); }
 std::string mateOffset(int set) { return format("mate%doffset", set); }
 }  // namespace prefs
 
@@ -45,6 +46,10 @@ const std::vector<std::string>& allKeys() {
               "music",     "tips",         "language",       "info",           "devinfo",
               "none",      "pawn_edge",    "beginner",       "casual",         "club",
               "strong",    "expert",       "master",         "depth"})
+            k.push_back(s);
+        // A puzzle's verdicts on the game screen.
+        for (const char* s : {"puzzle_correct", "puzzle_wrong", "puzzle_retry", "puzzle_solution",
+                              "puzzle_shown", "puzzle_playon"})
             k.push_back(s);
         return k;
     }();

@@ -28,10 +28,11 @@ inline constexpr char kStartColor[] =
     "startcolor";                                // int: 0 resume, 1 new as black, 2 new as white
 inline constexpr char kEditSave[] = "editsave";  // text: FEN of the board editor
 
-std::string mateCount(int set);               // int "mate%d": puzzles in the set
-std::string mateDone(int set);                // int "mate%ddone": results counted
-std::string puzzleDone(int puzzle, int set);  // bool "no%dmate%d": puzzle finished
-std::string mateOffset(int set);              // float "mate%doffset": chooser scroll offset
+std::string mateCount(int set);                // int "mate%d": puzzles in the set
+std::string mateDone(int set);                 // int "mate%ddone": results counted
+std::string puzzleDone(int puzzle, int set);   // bool "no%dmate%d": puzzle finished
+std::string puzzleRetry(int puzzle, int set);  // bool "no%dmate%dretry": solved after a miss
+std::string mateOffset(int set);               // float "mate%doffset": chooser scroll offset
 }  // namespace prefs
 
 namespace texts {

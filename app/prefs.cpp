@@ -74,6 +74,10 @@ bool puzzleFinished(int puzzle, int set) { return store().getBool(puzzleDone(puz
 void setPuzzleFinished(int puzzle, int set, bool finished) {
     store().setBool(puzzleDone(puzzle, set), finished);
 }
+bool puzzleRetried(int puzzle, int set) { return store().getBool(puzzleRetry(puzzle, set), false); }
+void setPuzzleRetried(int puzzle, int set, bool retried) {
+    store().setBool(puzzleRetry(puzzle, set), retried);
+}
 float chooserOffset(int set) {
     const std::string key = mateOffset(set);
     float offset = store().getFloat(key, 0);

@@ -52,8 +52,10 @@ int puzzleCount(int set, int fallback = 0);
 void setPuzzleCount(int set, int count);
 int puzzlesDone(int set);  // results counted in the set; default 0
 void setPuzzlesDone(int set, int count);
-bool puzzleFinished(int puzzle, int set);  // default false
+bool puzzleFinished(int puzzle, int set);  // solved; default false
 void setPuzzleFinished(int puzzle, int set, bool finished);
+bool puzzleRetried(int puzzle, int set);  // solved only after a wrong try; default false
+void setPuzzleRetried(int puzzle, int set, bool retried);
 // The chooser's scroll offset; 0 means none stored, and so does a value that is no
 // finite number (logged).
 float chooserOffset(int set);

@@ -26,7 +26,8 @@ class ScrollView;
 // position and text (game_position.cpp),
 // rules (game_rules.cpp), moves and notation (game_moves.cpp), touch and promotion
 // (game_input.cpp), view and history (game_view.cpp), set-up and navigation
-// (game_setup.cpp), engine turns (game_engine.cpp), clocks and results (game_clock.cpp).
+// (game_setup.cpp), engine turns (game_engine.cpp), clocks and results (game_clock.cpp), a
+// puzzle along its proven line (game_puzzle.cpp).
 class GameScene : public CSLayer, public SettingHost {
   public:
     // Node tags of the game layer and its scene.
@@ -45,6 +46,7 @@ class GameScene : public CSLayer, public SettingHost {
     static constexpr int kSettingTag = Setting::kOverlayTag;
     static constexpr int kResultTag = 118;
     static constexpr int kBlackClockTag = 119;
+    static constexpr int kPuzzlePanelTag = 120;   // a puzzle's wrong or correct panel
     static constexpr int kDarkSquareTag = 1000;   // + file * 10 + rank
     static constexpr int kLightSquareTag = 2000;  // + file * 10 + rank
     // Where the settings overlay waits while the game shows.
@@ -153,6 +155,36 @@ class GameScene : public CSLayer, public SettingHost {
     int boardStyle() const { return boardStyle_; }
 
   private:
+    // A button of a message panel: its caption and what it does.
+    struct PanelButton {
+        std::string caption;
+        platform::MenuCallback callback;
+    };
+    // The picture "tsk.png" over the board with a message and one to three buttons in a
+    // row, at z-order 2 under `tag`; the row's menu, a child of the picture.
+    platform::Menu* addMessagePanel(int tag, const std::string& message,
+                                    std::vector<PanelButton> buttons);
+
+    // A puzzle along its line (game_puzzle.cpp). The record's line judges the user's moves
+    // when the rules accept it for the record's position; else the puzzle is a game that
+    // is solved by winning it.
+    void usePuzzleLine();
+    // The line's defence, played after a pause in place of the engine's search; false off
+    // the line.
+    bool playLineDefence();
+    // After the user's move: the wrong or the correct panel; false when neither is due.
+    bool showPuzzlePanel();
+    void retryCallBack(platform::MenuItem* sender);
+    void solutionCallBack(platform::MenuItem* sender);
+    void playSolutionStep();
+    void playOnCallBack(platform::MenuItem* sender);
+    // Whether a result code solves the puzzle played: the line done, or without a line a win.
+    bool puzzleWon(int code) const;
+    // Ticks the puzzle once, with its mark of a wrong try when it had one.
+    void recordSolved();
+    bool hasNextPuzzle() const;
+    std::vector<game::CoordMove> solutionLeft_;
+
     // Builds the board view and starts the game of a position text; false, with a log
     // line, when the text is rejected (the board then stays empty and no game starts).
     bool loadPosition(const std::string& fen, bool userWhite);

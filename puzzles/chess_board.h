@@ -30,4 +30,6 @@ struct ChessBoard {
     std::array<std::string, 10> reservedLines;
     std::array<std::array<std::string, 7>, 20> reservedGrid;
     std::string enPassant;  // such as "e3", or "-"; empty until a FEN reader runs
+    // A puzzle's proven line as its file holds it (the FEN, then the moves); empty otherwise.
+    std::string solution;
 };

@@ -20,6 +20,9 @@ using namespace platform;
 
 namespace {
 constexpr float kRowHeight = 40;  // in s r
+// The done mark of a puzzle solved only after a wrong try is tinted amber.
+constexpr Color3B kRetriedMark{255, 170, 40};
+constexpr Color3B kUntinted{255, 255, 255};
 }  // namespace
 
 ScenePtr ChooseScene::scene(int set) { return sceneWith(create(set)); }
@@ -97,10 +100,12 @@ ChessBoard ChooseScene::GetAnswer(int puzzleNo, int puzzleSet) {
     }
     // Only a line whose position and moves the rules accept is played.
     std::string why;
-    if (std::optional<puzzle::Line> line = puzzle::readPuzzle(*file, puzzleNo, &why))
+    if (std::optional<puzzle::Line> line = puzzle::readPuzzle(*file, puzzleNo, &why)) {
         record.fen = line->fen;
-    else
+        if (!line->steps.empty()) record.solution = puzzle::lineText(*line);
+    } else {
         log("puzzle %d of set %d cannot be started: %s", puzzleNo, puzzleSet, why.c_str());
+    }
     return record;
 }
 
@@ -115,7 +120,9 @@ TableViewCellPtr ChooseScene::tableCellAtIndex(TableView* table, int idx) {
     if (!cell) cell = makeCell();
     int n = idx + 1;
     static_cast<Label*>(cell->getChildByTag(kRowTextTag))->setString("No." + std::to_string(n));
-    cell->getChildByTag(kDoneMarkTag)->setVisible(puzzle::isDone(n, puzzleSet));
+    Node* done = cell->getChildByTag(kDoneMarkTag);
+    done->setVisible(puzzle::isDone(n, puzzleSet));
+    done->setColor(puzzle::isRetried(n, puzzleSet) ? kRetriedMark : kUntinted);
     return cell;
 }
 

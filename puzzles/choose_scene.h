@@ -23,7 +23,8 @@ class ChooseScene : public CSLayer,
     void addLevel();
 
     // The record of puzzle `puzzleNo` (line `puzzleNo` of "mate%d.txt") of `puzzleSet` in
-    // puzzle mode, its `fen` the line's position (puzzle::readPuzzle gives its moves). The
+    // puzzle mode, its `fen` the line's position and its `solution` the whole line (empty for a
+    // line of the older form, the position alone). The
     // file is read anew at every call. A missing or unreadable file, a number outside it,
     // or a line whose checksum, position or moves the rules refuse gives an empty `fen`,
     // with a log line.

@@ -18,22 +18,31 @@ int markCount(int set, int puzzles) {
 
 }  // namespace
 
-bool markDone(int puzzle, int set) {
+bool markDone(int puzzle, int set, bool afterAWrongTry) {
     const int puzzles = setCount(set);
     if (puzzle < 1 || puzzle > puzzles) {
         platform::log("puzzle %d is not in set %d of %d puzzles: not marked", puzzle, set, puzzles);
         return false;
     }
-    if (isDone(puzzle, set)) return false;
+    if (isDone(puzzle, set)) {
+        // Solved at the first try at last: the mark of the wrong try goes.
+        if (!afterAWrongTry && isRetried(puzzle, set)) {
+            prefs::setPuzzleRetried(puzzle, set, false);
+            prefs::flush();
+        }
+        return false;
+    }
     // Read before the mark, so that the new mark is not in the recount it may take.
     const int count = doneCount(set);
     prefs::setPuzzleFinished(puzzle, set, true);
+    if (afterAWrongTry) prefs::setPuzzleRetried(puzzle, set, true);
     prefs::setPuzzlesDone(set, std::min(count + 1, puzzles));
     prefs::flush();
     return true;
 }
 
 bool isDone(int puzzle, int set) { return prefs::puzzleFinished(puzzle, set); }
+bool isRetried(int puzzle, int set) { return prefs::puzzleRetried(puzzle, set); }
 
 int doneCount(int set) {
     const int puzzles = setCount(set);

@@ -1,12 +1,11 @@
 // The two clocks of a game against the engine, the end of a game and its result panel,
-// and the repetition draw.
+// the message panels a game shows, and the repetition draw.
 #include "app/prefs.h"
 #include "game/clock.h"
 #include "game/game_scene.h"
 #include "platform/label.h"
 #include "platform/log.h"
 #include "platform/menu.h"
-#include "puzzles/progress.h"
 
 using namespace platform;
 
@@ -47,50 +46,74 @@ void GameScene::stopClocks() {
 
 bool GameScene::checkDraw() const { return game::isRepetition(engineMoves()); }
 
-void GameScene::gameResult(int code) {
+Menu* GameScene::addMessagePanel(int tag, const std::string& message,
+                                 std::vector<PanelButton> buttons) {
     const float W = winSize.width, H = winSize.height, s = imageScale, r = resScale;
-    if (state_) state_->finish(static_cast<game::Result>(code));
-    log("result %d", code);
-    playEffect("win.wav");
     reloadTexts();
     auto panel = drawImage("tsk.png", {{0.5f * W, 0.6f * H}, {0, 0}}, true);
     Node* picture = panel.get();
-    addChild(panel, 2, kResultTag);
+    addChild(panel, 2, tag);
     picture->setScale(1.2f * s);
     const Size P = picture->contentSize();
-
-    std::string message;
-    if (code == game::kDraw)
-        message = text("draw");
-    else
-        message = text(playerWhite() ? "white" : "black") + " " +
-                  text(code == game::kUserWins ? "win" : "lose");
     auto label = drawLabels(message, "Verdana", {0.5f * P.width, 0.75f * P.height}, r * 0.5f / s);
     label->setColor({0, 0, 0});
+    fitWidth(*label, 0.9f * P.width);
     picture->addChild(label, 1);
 
     auto menu = Menu::create();
     menu->setPosition({0, 0});
     const float y = 0.3f * P.height;
-    MenuItemPtr restart = makePanelButton(text("restart"), {0.7f * P.width, y},
-                                          [this](MenuItem* m) { restartCallBack(m); });
-    MenuItemPtr back = makePanelButton(text("back"), {0.3f * P.width, y},
-                                       [this](MenuItem* m) { backCallBack(m); });
-    // A puzzle that is not its set's last one offers the next: three buttons in a row
-    // with even gaps, so that the outer ones stay clear of the panel's frame.
-    if (setup_.mode == game::mode::kPuzzle &&
-        setup_.puzzleNo < prefs::puzzleCount(setup_.puzzleSet, 1000)) {
-        const float button = restart->boundingBox().size.width;
+    std::vector<MenuItemPtr> items;
+    for (PanelButton& b : buttons)
+        items.push_back(makePanelButton(b.caption, {0.5f * P.width, y}, std::move(b.callback)));
+    // One button in the middle, two at 0.3 and 0.7, three in a row with even gaps so that
+    // the outer ones stay clear of the panel's frame.
+    if (items.size() == 2) {
+        items[0]->setPosition({0.3f * P.width, y});
+        items[1]->setPosition({0.7f * P.width, y});
+    } else if (items.size() == 3) {
+        const float button = items[0]->boundingBox().size.width;
         const float gap = (P.width - 3 * button) / 4;
-        menu->addChild(makePanelButton(text("next"), {gap + button / 2, y},
-                                       [this](MenuItem* m) { nextCallBack(m); }));
-        restart->setPosition({0.5f * P.width, y});
-        back->setPosition({P.width - gap - button / 2, y});
+        for (size_t i = 0; i < 3; ++i)
+            items[i]->setPosition({gap + button / 2 + static_cast<float>(i) * (gap + button), y});
     }
-    menu->addChild(back);
-    menu->addChild(restart);
-    addRecordButtons(*menu, picture, 0.12f * P.height);
+    for (MenuItemPtr& item : items) menu->addChild(std::move(item));
+    Menu* buttonRow = menu.get();
     picture->addChild(menu, 1);
+    return buttonRow;
+}
+
+void GameScene::gameResult(int code) {
+    // A puzzle is solved by the move that ends its line; a result after play on is the
+    // game's own, and a solution played out solves nothing.
+    const bool shown = state_ && state_->phase() == game::Phase::ShowingSolution;
+    const bool solved = !shown && puzzleWon(code) && !state_->playingOn();
+    if (state_) state_->finish(static_cast<game::Result>(code));
+    log("result %d", code);
+    playEffect("win.wav");
+    reloadTexts();
+    std::string message;
+    if (solved)
+        message = text("puzzle_correct");
+    else if (shown)
+        message = text("puzzle_shown");
+    else if (code == game::kDraw)
+        message = text("draw");
+    else
+        message = text(playerWhite() ? "white" : "black") + " " +
+                  text(code == game::kUserWins ? "win" : "lose");
+
+    auto restart = [this](MenuItem* m) { restartCallBack(m); };
+    auto back = [this](MenuItem* m) { backCallBack(m); };
+    std::vector<PanelButton> buttons = {{text("back"), back}, {text("restart"), restart}};
+    // A puzzle that is not its set's last one offers the next.
+    if (setup_.mode == game::mode::kPuzzle && hasNextPuzzle())
+        buttons = {{text("next"), [this](MenuItem* m) { nextCallBack(m); }},
+                   {text("restart"), restart},
+                   {text("back"), back}};
+    removeChildByTag(kPuzzlePanelTag);
+    Menu* row = addMessagePanel(kResultTag, message, std::move(buttons));
+    addRecordButtons(*row, row->parent(), 0.12f * row->parent()->contentSize().height);
 
     if (stepMenu_) stepMenu_->setEnabled(false);
     if (Node* promotion = getChildByTag(kPromotionTag)) promotion->setVisible(false);
@@ -99,8 +122,8 @@ void GameScene::gameResult(int code) {
     setStatus("");
     unscheduleAllTimers();
 
-    if (setup_.mode == game::mode::kPuzzle) {
-        puzzle::markDone(setup_.puzzleNo, setup_.puzzleSet);
+    if (solved) {
+        recordSolved();
     } else if (setup_.mode == game::mode::kEngine) {
         // The next game against the engine starts afresh. A puzzle's or an edited game's
         // end leaves the engine game alone.

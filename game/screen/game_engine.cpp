@@ -34,6 +34,7 @@ std::string GameScene::sendFen() const { return positionLine(false); }
 
 void GameScene::engineMove() {
     if (!state_ || state_->phase() != game::Phase::EngineThinking) return;
+    if (playLineDefence()) return;
     const strength::Level level = strength::levelOf(prefs::strength());
     const game::PollPlan* plan = &game::kTurnPlan;
     // A ponder search at another level than the one chosen since is no answer at this one.

@@ -164,7 +164,7 @@ void GameScene::refuseMove(game::CoordMove move) {
 }
 
 void GameScene::handOver(const game::CoordMove& move) {
-    if (showResultIfOver()) return;
+    if (showResultIfOver() || showPuzzlePanel()) return;
     // A hit: the engine has been thinking on exactly this position.
     turn_.ponderHit = turn_.ponderMove == game::coordText(move);
     turn_.ponderMove.clear();

@@ -82,6 +82,17 @@ void GameScene::changeColor() {
 }
 
 std::string GameScene::turnText() {
+    // A puzzle's verdict stands in the status line while its panel or its solution shows.
+    switch (state_->phase()) {
+        case game::Phase::PuzzleWrong:
+            return text("puzzle_wrong");
+        case game::Phase::ShowingSolution:
+            return text("puzzle_solution");
+        case game::Phase::PuzzleSolved:
+            return text("puzzle_correct");
+        default:
+            break;
+    }
     const bool white = state_->whiteToMove();
     // "thinking" only while the engine thinks; on the user's turn, whose move it is.
     if (!state_->userToMove()) return text(white ? "wthink" : "bthink");

@@ -61,6 +61,7 @@ void GameScene::GameInit(ChessBoard board) {
         addChild(message, 2, kStatusTag);
         return;
     }
+    if (setup_.mode == game::mode::kPuzzle) usePuzzleLine();
     if (!state_->whiteToMove()) {
         moveListPrefix = std::to_string(state_->moveNumber()) + "....";
         updateMoveStr();
@@ -162,6 +163,11 @@ bool GameScene::showResultIfOver() {
         if (!getChildByTag(kResultTag)) gameResult(state_->result().value_or(game::kDraw));
         return true;
     }
+    // A puzzle's wrong move that ends the game (a stalemate) waits to be taken back.
+    const game::Phase phase = state_->phase();
+    if (phase == game::Phase::PuzzleWrong || phase == game::Phase::ShowingSolution ||
+        phase == game::Phase::PuzzleSolved)
+        return false;
     if (auto end = state_->endByRules()) {
         gameResult(*end);
         return true;

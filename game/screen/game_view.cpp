@@ -271,6 +271,8 @@ void GameScene::nextStepCallBack(MenuItem*) {
 }
 
 void GameScene::afterHistoryStep() {
+    // A puzzle's wrong move taken back takes its panel with it.
+    removeChildByTag(kPuzzlePanelTag);
     pieceSelected_ = false;
     removeMarkers();
     hideHighlights();
@@ -280,5 +282,5 @@ void GameScene::afterHistoryStep() {
     engine->setCmd("stop");
     if (auto* undo = dynamic_cast<MenuItem*>(stepMenu_->getChildByTag(kUndoTag)))
         undo->setEnabled(!state_->records().empty());
-    showResultIfOver();
+    if (!showResultIfOver()) setStatus(turnText());
 }

@@ -3,7 +3,7 @@
 namespace game {
 
 namespace {
-constexpr int kPhases = 6, kControls = 10;
+constexpr int kPhases = 9, kControls = 10;
 // Rows by Phase, columns by Control: Board Undo Redo Flip Hint SwitchSides NewGame
 // Settings Leave Record.
 constexpr bool kTable[kPhases][kControls] = {
@@ -13,6 +13,9 @@ constexpr bool kTable[kPhases][kControls] = {
     /* EngineThinking   */ {false, false, false, false, false, false, false, false, true, false},
     /* HintSearching    */ {false, false, false, false, false, false, false, false, true, false},
     /* ResultShown      */ {false, false, false, false, false, false, true, true, true, true},
+    /* PuzzleWrong      */ {false, true, false, true, false, false, true, true, true, false},
+    /* ShowingSolution  */ {false, false, false, false, false, false, false, false, true, false},
+    /* PuzzleSolved     */ {false, false, false, true, false, false, true, true, true, true},
 };
 }  // namespace
 
@@ -20,6 +23,9 @@ bool allows(Phase phase, Control control) {
     return kTable[static_cast<int>(phase)][static_cast<int>(control)];
 }
 
-bool inPlay(Phase phase) { return phase != Phase::ChoosingColour && phase != Phase::ResultShown; }
+bool inPlay(Phase phase) {
+    return phase != Phase::ChoosingColour && phase != Phase::ResultShown &&
+           phase != Phase::ShowingSolution && phase != Phase::PuzzleSolved;
+}
 
 }  // namespace game

@@ -11,6 +11,9 @@ enum class Phase {
     EngineThinking,
     HintSearching,
     ResultShown,
+    PuzzleWrong,      // a puzzle's wrong move stands: take it back, or see the solution
+    ShowingSolution,  // the puzzle's line plays itself out on the board
+    PuzzleSolved,     // the line is done: the next puzzle, or play on against the engine
 };
 
 enum class Control {
@@ -27,7 +30,8 @@ enum class Control {
 };
 
 // Home and the back key are live in every phase; a result leaves only new game, settings
-// and leaving; a panel holds everything below it.
+// and leaving; a panel holds everything below it. A wrong puzzle move leaves undo (which
+// takes it back), flip, new game (the puzzle again), settings and leaving.
 bool allows(Phase phase, Control control);
 
 // Whether a clock may run: only while the game is in play.

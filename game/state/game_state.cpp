@@ -73,6 +73,7 @@ bool GameState::apply(CoordMove move, MoveEffect* effect) {
 }
 
 void GameState::afterMove() {
+    if (judgePuzzleMove()) return;
     if (auto end = endByRules()) {
         finish(*end);
         return;
@@ -171,6 +172,13 @@ bool GameState::engineMove(CoordMove move, MoveEffect* effect) {
 }
 
 bool GameState::undo() {
+    if (phase_ == Phase::PuzzleWrong && !records_.empty()) {
+        records_.pop_back();
+        redo_.clear();
+        rebuild();
+        phase_ = Phase::UserToMove;
+        return true;
+    }
     if (phase_ != Phase::UserToMove || records_.size() < 2) return false;
     for (int i = 0; i < 2; ++i) {
         redo_.insert(redo_.begin(), records_.back().move);
@@ -219,6 +227,73 @@ bool GameState::openColourChoice() {
 
 void GameState::closeColourChoice() {
     if (phase_ == Phase::ChoosingColour) phase_ = beforePanel_;
+}
+
+bool GameState::setPuzzleLine(const puzzle::Line& line) {
+    if (!records_.empty()) return false;
+    // Read again by the rules, so that a line built elsewhere is held to what a file's is.
+    const std::optional<puzzle::Line> checked = puzzle::parseLineText(puzzle::lineText(line));
+    chess::Position at;
+    if (!checked || checked->steps.empty() || !at.setFen(checked->fen) || at.fen() != startFen_)
+        return false;
+    line_ = *checked;
+    playingOn_ = false;
+    return true;
+}
+
+PuzzleStanding GameState::puzzleStanding() const {
+    if (!line_) return {};
+    return game::puzzleStanding(*line_, coordMoves());
+}
+
+bool GameState::judgePuzzleMove() {
+    if (!line_ || playingOn_ || puzzleSolved_) return false;
+    const PuzzleStanding standing = puzzleStanding();
+    const size_t played = records_.size();
+    if (standing.state == PuzzleStanding::State::Wrong && standing.at + 1 == played) {
+        wrongTry_ = true;
+        phase_ = Phase::PuzzleWrong;
+        return true;
+    }
+    if (standing.state != PuzzleStanding::State::Solved || standing.at != played) return false;
+    puzzleSolved_ = true;
+    if (auto end = endByRules())
+        finish(*end);
+    else
+        phase_ = Phase::PuzzleSolved;
+    return true;
+}
+
+std::optional<CoordMove> GameState::lineDefence() const {
+    if (phase_ != Phase::EngineThinking || !line_ || playingOn_ || puzzleSolved_)
+        return std::nullopt;
+    const std::optional<CoordMove> m = readCoordMove(puzzleStanding().defence);
+    if (!m || pos_.parseMove(coordText(*m)) == chess::MOVE_NONE) return std::nullopt;
+    return m;
+}
+
+std::optional<std::vector<CoordMove>> GameState::beginSolution() {
+    if (phase_ != Phase::PuzzleWrong || !line_) return std::nullopt;
+    const SolutionReplay replay = solutionReplay(*line_, coordMoves(), puzzleStanding().at);
+    records_.resize(records_.size() - std::min(replay.takeBack, records_.size()));
+    redo_.clear();
+    rebuild();
+    std::vector<CoordMove> moves;
+    for (const std::string& text : replay.moves)
+        if (auto m = readCoordMove(text)) moves.push_back(*m);
+    phase_ = Phase::ShowingSolution;
+    return moves;
+}
+
+bool GameState::solutionMove(CoordMove move, MoveEffect* effect) {
+    return phase_ == Phase::ShowingSolution && apply(move, effect);
+}
+
+bool GameState::playOn() {
+    if (phase_ != Phase::PuzzleSolved) return false;
+    playingOn_ = true;
+    phase_ = userToMove() ? Phase::UserToMove : Phase::EngineThinking;
+    return true;
 }
 
 void GameState::finish(Result result) {

@@ -9,6 +9,7 @@
 #include "game/coord_move.h"
 #include "game/rules.h"
 #include "game/state/controls.h"
+#include "game/state/puzzle_play.h"
 
 // The game as a value: the position (as the board shows it, and as the rules library
 // judges it), the move records, the clocks, the user's colour, the mode and the phase.
@@ -83,7 +84,8 @@ class GameState {
     // The engine's move, in EngineThinking; false (nothing applied) unless legal for the
     // engine's side.
     [[nodiscard]] bool engineMove(CoordMove move, MoveEffect* effect = nullptr);
-    // Takes back the last two moves, or plays the two taken back, with the user to move.
+    // Takes back the last two moves, or plays the two taken back, with the user to move. In
+    // PuzzleWrong, undo takes back the wrong move alone.
     bool undo();
     bool redo();
     // Mode 3's switch of sides: the engine takes over the side to move.
@@ -94,6 +96,27 @@ class GameState {
     bool openColourChoice();
     void closeColourChoice();
     void finish(Result result);
+
+    // A puzzle played along its proven line: each move of the user is judged by it, a wrong
+    // one opens PuzzleWrong, the line's last one PuzzleSolved (or the result, when it
+    // mates). False, and nothing judged, unless the rules accept the line and it starts
+    // from this game's position with no move played.
+    [[nodiscard]] bool setPuzzleLine(const puzzle::Line& line);
+    bool hasPuzzleLine() const { return line_.has_value(); }
+    // How the moves played stand against the line; NoLine without one.
+    PuzzleStanding puzzleStanding() const;
+    bool puzzleSolved() const { return puzzleSolved_; }
+    bool hadWrongTry() const { return wrongTry_; }
+    bool playingOn() const { return playingOn_; }
+    // In EngineThinking on the line: the line's defence, which the engine's side plays in
+    // place of a search; nothing off the line or once play goes on.
+    std::optional<CoordMove> lineDefence() const;
+    // PuzzleWrong: the moves taken back as far as the line is shown from, and the line's
+    // moves from there, which solutionMove plays one by one in ShowingSolution.
+    std::optional<std::vector<CoordMove>> beginSolution();
+    [[nodiscard]] bool solutionMove(CoordMove move, MoveEffect* effect = nullptr);
+    // PuzzleSolved: the game goes on against the engine, the line no longer judging.
+    bool playOn();
 
     // Clocks of the game against the engine, in seconds, never below 0 and never past
     // the largest int.
@@ -107,6 +130,9 @@ class GameState {
     bool apply(CoordMove move, MoveEffect* effect);
     void afterMove();
     void rebuild();
+    // Judges the user's move just applied against the puzzle's line; true when it opened a
+    // puzzle phase or ended the game.
+    bool judgePuzzleMove();
 
     FenPosition start_, now_;
     chess::Position startPos_, pos_;
@@ -120,6 +146,8 @@ class GameState {
     Phase beforePanel_ = Phase::UserToMove;
     std::optional<Result> result_;
     int whiteTime_ = 0, blackTime_ = 0;
+    std::optional<puzzle::Line> line_;
+    bool puzzleSolved_ = false, wrongTry_ = false, playingOn_ = false;
 };
 
 }  // namespace game

@@ -214,7 +214,9 @@ TEST_F(GameScreenTest, KingsAndOneKnightAfterTheEnginesMoveIsADraw) {
     EXPECT_EQ(resultMessage(g)->string(), "Draw!");
 }
 
-TEST_F(GameScreenTest, APuzzleResultMarksThePuzzleAndCountsIt) {
+// A puzzle without a line is solved only by winning it; then its mark and count reach the
+// file at once, so a kill right after the result loses neither.
+TEST_F(GameScreenTest, APuzzleWonIsMarkedAndCountedAtOnceAndALossIsNot) {
     ChessBoard puzzle;
     puzzle.mode = 2;
     puzzle.puzzleNo = 3;
@@ -230,10 +232,13 @@ TEST_F(GameScreenTest, APuzzleResultMarksThePuzzleAndCountsIt) {
     EXPECT_EQ(g->moveListText(), "1....");
     EXPECT_EQ(g->getChildByTag(GameScene::kWhiteClockTag), nullptr);
     g->gameResult(2);
-    EXPECT_TRUE(Preferences::shared().getBool("no3mate12", false));
-    EXPECT_EQ(Preferences::shared().getInteger("mate12done", 0), 1);
+    EXPECT_FALSE(Preferences::shared().getBool("no3mate12", false));
+    EXPECT_EQ(Preferences::shared().getInteger("mate12done", 0), 0);
     EXPECT_EQ(resultMessage(g)->string(), "Black loses");
-    // Both reach the file at once: a kill right after the result loses neither.
+    Director::shared().runWithScene(GameScene::scene(puzzle));
+    Director::shared().tick(1.f / 60);
+    game()->gameResult(1);
+    EXPECT_EQ(resultMessage(game())->string(), "Correct!");
     Preferences later;
     later.open(dir.file("preferences.xml"));
     EXPECT_TRUE(later.getBool("no3mate12", false));

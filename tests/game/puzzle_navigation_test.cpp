@@ -86,10 +86,10 @@ TEST_F(PuzzleNavigationTest, NextRestartAndBackLeadThroughTheSet) {
     ASSERT_NE(second, nullptr);
     second->gameResult(1);
     // Not the set's last puzzle: three buttons side by side inside the panel.
-    ASSERT_EQ(captions(), (std::vector<std::string>{"Next", "Back", "Restart", "PGN", "Review"}));
+    ASSERT_EQ(captions(), (std::vector<std::string>{"Next", "Restart", "Back", "PGN", "Review"}));
     auto buttons = resultButtons();
-    const Rect next = buttons[0].second->boundingBox(), back = buttons[1].second->boundingBox(),
-               restart = buttons[2].second->boundingBox();
+    const Rect next = buttons[0].second->boundingBox(), restart = buttons[1].second->boundingBox(),
+               back = buttons[2].second->boundingBox();
     const Size panel = second->getChildByTag(GameScene::kResultTag)->contentSize();
     const float gap = next.minX();
     EXPECT_GT(gap, 0);
@@ -124,9 +124,9 @@ TEST_F(PuzzleNavigationTest, NextRestartAndBackLeadThroughTheSet) {
     press("Back");
     ASSERT_NE(chooser(), nullptr);
     EXPECT_EQ(chooser()->puzzleSet, 12);
-    // Both puzzles played are marked done in the list.
+    // The puzzle won is marked done in the list; the one lost and drawn is not.
     EXPECT_TRUE(Preferences::shared().getBool("no2mate12", false));
-    EXPECT_TRUE(Preferences::shared().getBool("no3mate12", false));
+    EXPECT_FALSE(Preferences::shared().getBool("no3mate12", false));
 }
 
 TEST_F(PuzzleNavigationTest, HomeAndTheBackKeyLeadToTheListOfThePuzzlesSet) {

@@ -25,6 +25,7 @@ ChessBoard filled(const std::string& tag) {
         }
     }
     b.enPassant = "e3";
+    b.solution = tag + " d1d8";
     return b;
 }
 
@@ -33,7 +34,7 @@ TEST(ChessBoard, FreshRecordIsAllZeroAndEmpty) {
     EXPECT_EQ(0, b.puzzleNo + b.puzzleSet + b.mode + b.fullMoveNumber + b.halfMoveClock);
     EXPECT_FALSE(b.noCastling || b.castleWhiteQueen || b.castleWhiteKing || b.castleBlackQueen ||
                  b.castleBlackKing || b.reservedFlag || b.fenWhiteToMove);
-    EXPECT_EQ("", b.colour + b.fen + b.enPassant);
+    EXPECT_EQ("", b.colour + b.fen + b.enPassant + b.solution);
     for (const auto& s : b.reservedLines) EXPECT_EQ("", s);
     for (const auto& row : b.reservedGrid) {
         for (const auto& s : row) EXPECT_EQ("", s);

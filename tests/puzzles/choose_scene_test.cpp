@@ -59,6 +59,7 @@ TEST_F(ChooseSceneTest, RowsShowTheirNumbersAndDoneMarksAlsoAfterScrolling) {
     prefs::setPuzzleFinished(3, 2, true);
     prefs::setPuzzleFinished(45, 2, true);
     prefs::setPuzzleFinished(4, 3, true);  // another set's
+    prefs::setPuzzleRetried(45, 2, true);  // solved after a wrong try
     ChooseScene* c = open(2);
     ASSERT_NE(c, nullptr);
     EXPECT_EQ(c->puzzleCount, 60);
@@ -76,6 +77,13 @@ TEST_F(ChooseSceneTest, RowsShowTheirNumbersAndDoneMarksAlsoAfterScrolling) {
     t.setContentOffset({0, offsetShowing(38)});
     ASSERT_NE(t.cellAtIndex(44), nullptr);
     expectRowsFollowTheirPuzzles(*c);
+    // The two kinds of solved puzzle carry marks of their own colour, also in a reused row.
+    Node* retried = t.cellAtIndex(44)->getChildByTag(ChooseScene::kDoneMarkTag);
+    EXPECT_TRUE(retried->isVisible());
+    const Color3B retriedColour = retried->color();
+    t.setContentOffset({0, offsetShowing(0)});
+    ASSERT_NE(t.cellAtIndex(2), nullptr);
+    EXPECT_NE(t.cellAtIndex(2)->getChildByTag(ChooseScene::kDoneMarkTag)->color(), retriedColour);
 }
 
 TEST_F(ChooseSceneTest, TappingARowStoresTheOffsetAndOpensThatPuzzle) {

@@ -48,9 +48,10 @@ TEST_F(GetAnswerTest, PuzzleNIsLineNOfItsSetsFile) {
     EXPECT_EQ(ChooseScene::GetAnswer(1, 12).fen, kFens[0]);
 }
 
-TEST_F(GetAnswerTest, ALinesMovesStayOutOfTheRecordsFen) {
+TEST_F(GetAnswerTest, ALinesMovesStayOutOfTheRecordsFenAndMakeItsSolution) {
     dir.write("common/mate14.txt", storedFile({kFens[0] + " d1d8"}));
     EXPECT_EQ(ChooseScene::GetAnswer(1, 14).fen, kFens[0]);
+    EXPECT_EQ(ChooseScene::GetAnswer(1, 14).solution, kFens[0] + " d1d8");
 }
 
 // Each stored with a right checksum: only the rules of chess find the fault.

@@ -51,6 +51,23 @@ TEST_F(ProgressTest, APuzzleMarkedAgainIsNotCountedAgain) {
     EXPECT_FALSE(puzzle::isDone(5, kSet));
 }
 
+// Solved after a wrong try, a puzzle carries that mark until it is solved at the first try;
+// neither changes the count of a puzzle already counted.
+TEST_F(ProgressTest, APuzzleSolvedAfterAWrongTryKeepsAMarkOfItsOwn) {
+    EXPECT_TRUE(puzzle::markDone(3, kSet, true));
+    EXPECT_TRUE(puzzle::isRetried(3, kSet));
+    EXPECT_TRUE(reread().getBool("no3mate12retry", false));
+    EXPECT_FALSE(puzzle::markDone(3, kSet, true));
+    EXPECT_TRUE(puzzle::isRetried(3, kSet));
+    EXPECT_FALSE(puzzle::markDone(3, kSet));
+    EXPECT_FALSE(puzzle::isRetried(3, kSet));
+    // A clean mark stays clean when a later try goes wrong first.
+    EXPECT_FALSE(puzzle::markDone(3, kSet, true));
+    EXPECT_FALSE(puzzle::isRetried(3, kSet));
+    EXPECT_EQ(puzzle::doneCount(kSet), 1);
+    EXPECT_TRUE(puzzle::isDone(3, kSet));
+}
+
 TEST_F(ProgressTest, APuzzleOutsideItsSetIsNeitherMarkedNorCounted) {
     for (int puzzle : {0, -1, kPuzzles + 1, INT_MAX, INT_MIN}) {
         EXPECT_FALSE(puzzle::markDone(puzzle, kSet)) << puzzle;
