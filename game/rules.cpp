@@ -207,12 +207,14 @@ MoveEffect applyMove(Board& board, CastlingRights& castling, std::string& enPass
         (whiteSide ? castling.whiteKing : castling.blackKing) = false;
         (whiteSide ? castling.whiteQueen : castling.blackQueen) = false;
     };
-    if (lower == 'k' || lower == 'r') loseRights(white);
-    // A rook taken on its corner takes its side's right with it.
-    if (e.to == Square{8, 1}) castling.whiteKing = false;
-    if (e.to == Square{1, 1}) castling.whiteQueen = false;
-    if (e.to == Square{8, 8}) castling.blackKing = false;
-    if (e.to == Square{1, 8}) castling.blackQueen = false;
+    if (lower == 'k') loseRights(white);
+    // A rook that leaves its corner, or is taken on it, takes that corner's right alone.
+    for (const Square corner : {e.from, e.to}) {
+        if (corner == Square{8, 1}) castling.whiteKing = false;
+        if (corner == Square{1, 1}) castling.whiteQueen = false;
+        if (corner == Square{8, 8}) castling.blackKing = false;
+        if (corner == Square{1, 8}) castling.blackQueen = false;
+    }
 
     const int homeRank = white ? 1 : 8;
     if (lower == 'k' && e.from.file == 5 && e.from.rank == homeRank && e.to.rank == homeRank &&

@@ -80,6 +80,17 @@ int crossCheck(const std::string& fen) {
             ADD_FAILURE() << fen << " " << move << ": " << text << " for " << chess::toSan(pos, m);
             ++failures;
         }
+        // The rights the touch board keeps after the move, which its later moves hang on.
+        pos.makeMove(m);
+        const std::string after = pos.fen();
+        pos.unmakeMove(m);
+        const auto field = game::readFen(after);
+        if (!field ||
+            game::castlingText(rights, false) != game::castlingText(field->castling, false)) {
+            ADD_FAILURE() << fen << " " << move << ": castling "
+                          << game::castlingText(rights, false) << " for " << after;
+            ++failures;
+        }
     }
     return failures;
 }
