@@ -55,6 +55,36 @@ class GameScreenTest : public AppTest {
         return game()->squarePos().at(sq);
     }
     void tapSquare(const char* square) { tap(at(square)); }
+    // A message panel's buttons (the result's, a puzzle's) by caption, in the row's order.
+    std::vector<std::pair<std::string, MenuItem*>> panelButtons(int tag) {
+        std::vector<std::pair<std::string, MenuItem*>> out;
+        Node* panel = game()->getChildByTag(tag);
+        if (!panel) return out;
+        for (auto& c : panel->children())
+            if (auto* menu = dynamic_cast<Menu*>(c.get()))
+                for (auto& item : menu->children())
+                    for (auto& part : item->children())
+                        if (auto* l = dynamic_cast<Label*>(part.get()))
+                            out.emplace_back(l->string(), dynamic_cast<MenuItem*>(item.get()));
+        return out;
+    }
+    std::vector<std::string> panelCaptions(int tag) {
+        std::vector<std::string> out;
+        for (auto& [caption, item] : panelButtons(tag)) out.push_back(caption);
+        return out;
+    }
+    // A tap in the middle of a panel's button `caption`, then a frame.
+    void pressOnPanel(int tag, const std::string& caption) {
+        for (auto& [c, item] : panelButtons(tag))
+            if (c == caption) {
+                const Rect box = item->boundingBox();
+                tap(item->parent()->convertToWorldSpace(
+                    {box.minX() + box.size.width / 2, box.minY() + box.size.height / 2}));
+                Director::shared().tick(1.f / 60);
+                return;
+            }
+        ADD_FAILURE() << "no button " << caption;
+    }
     char letter(const char* square) {
         auto sq = *game::parseSquare(square);
         return game()->board()[sq.file][sq.rank];

@@ -53,36 +53,8 @@ class PuzzleLineTest : public GameScreenTest {
             if (auto* l = dynamic_cast<Label*>(c.get())) return l->string();
         return "";
     }
-    // A panel's buttons by caption, in the row's order.
-    std::vector<std::pair<std::string, MenuItem*>> buttons(int tag) {
-        std::vector<std::pair<std::string, MenuItem*>> out;
-        Node* panel = game()->getChildByTag(tag);
-        if (!panel) return out;
-        for (auto& c : panel->children())
-            if (auto* menu = dynamic_cast<Menu*>(c.get()))
-                for (auto& item : menu->children())
-                    for (auto& part : item->children())
-                        if (auto* l = dynamic_cast<Label*>(part.get()))
-                            out.emplace_back(l->string(), dynamic_cast<MenuItem*>(item.get()));
-        return out;
-    }
-    std::vector<std::string> captions(int tag) {
-        std::vector<std::string> out;
-        for (auto& [caption, item] : buttons(tag)) out.push_back(caption);
-        return out;
-    }
-    // A tap in the middle of a panel's button, then a frame.
-    void press(int tag, const std::string& caption) {
-        for (auto& [c, item] : buttons(tag))
-            if (c == caption) {
-                const Rect box = item->boundingBox();
-                tap(item->parent()->convertToWorldSpace(
-                    {box.minX() + box.size.width / 2, box.minY() + box.size.height / 2}));
-                Director::shared().tick(1.f / 60);
-                return;
-            }
-        ADD_FAILURE() << "no button " << caption;
-    }
+    std::vector<std::string> captions(int tag) { return panelCaptions(tag); }
+    void press(int tag, const std::string& caption) { pressOnPanel(tag, caption); }
     // Whether the engine was asked to search, after a moment for it to read.
     bool engineSearched() {
         usleep(50000);
@@ -140,12 +112,12 @@ TEST_F(PuzzleLineTest, AWrongMoveIsSaidTakenBackAndTheRightOneSolvesThePuzzle) {
     EXPECT_EQ(labelText(GameScene::kStatusTag), "Not the solution");
     EXPECT_EQ(message(GameScene::kPuzzlePanelTag), "Not the solution");
     EXPECT_EQ(captions(GameScene::kPuzzlePanelTag),
-              (std::vector<std::string>{"Try again", "Solution"}));
+              (std::vector<std::string>{"Retry", "Solution"}));
     step(2);
     EXPECT_FALSE(engineSearched());  // no reply to a wrong move
     EXPECT_FALSE(ticked(1, 1));
 
-    press(GameScene::kPuzzlePanelTag, "Try again");
+    press(GameScene::kPuzzlePanelTag, "Retry");
     EXPECT_EQ(letter("b8"), 'B');
     EXPECT_EQ(letter("c7"), 0);
     EXPECT_EQ(g->getChildByTag(GameScene::kPuzzlePanelTag), nullptr);
@@ -170,7 +142,7 @@ TEST_F(PuzzleLineTest, APuzzleSolvedAgainIsCountedOnce) {
     // Solved again after a wrong try: the count stays, and so does the clean mark.
     openPuzzle(kMateInOne, "f8g7");
     move("b8c7");
-    press(GameScene::kPuzzlePanelTag, "Try again");
+    press(GameScene::kPuzzlePanelTag, "Retry");
     move("f8g7");
     EXPECT_EQ(done(1), 1);
     EXPECT_FALSE(retried(1, 1));

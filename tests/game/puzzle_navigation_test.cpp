@@ -47,36 +47,11 @@ class PuzzleNavigationTest : public GameScreenTest {
     }
     ChooseScene* chooser() { return screen<ChooseScene>(); }
 
-    // The result panel's buttons by caption, in the menu's order.
     std::vector<std::pair<std::string, MenuItem*>> resultButtons() {
-        std::vector<std::pair<std::string, MenuItem*>> out;
-        Node* panel = game()->getChildByTag(GameScene::kResultTag);
-        if (!panel) return out;
-        for (auto& c : panel->children())
-            if (auto* menu = dynamic_cast<Menu*>(c.get()))
-                for (auto& item : menu->children())
-                    for (auto& part : item->children())
-                        if (auto* l = dynamic_cast<Label*>(part.get()))
-                            out.emplace_back(l->string(), dynamic_cast<MenuItem*>(item.get()));
-        return out;
+        return panelButtons(GameScene::kResultTag);
     }
-    std::vector<std::string> captions() {
-        std::vector<std::string> out;
-        for (auto& [caption, item] : resultButtons()) out.push_back(caption);
-        return out;
-    }
-    // A tap in the middle of the result panel's button `caption`, then a frame.
-    void press(const std::string& caption) {
-        for (auto& [c, item] : resultButtons())
-            if (c == caption) {
-                const Rect box = item->boundingBox();
-                tap(item->parent()->convertToWorldSpace(
-                    {box.minX() + box.size.width / 2, box.minY() + box.size.height / 2}));
-                Director::shared().tick(1.f / 60);
-                return;
-            }
-        ADD_FAILURE() << "no button " << caption;
-    }
+    std::vector<std::string> captions() { return panelCaptions(GameScene::kResultTag); }
+    void press(const std::string& caption) { pressOnPanel(GameScene::kResultTag, caption); }
 };
 
 }  // namespace
