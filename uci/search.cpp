@@ -8,23 +8,6 @@ namespace eng {
 
 namespace {
 
-// Late-move reductions grow with the log of the depth times the log of the move number.
-constexpr double LMR_BASE = 0.8, LMR_DIVISOR = 2.2;
-
-int Reductions[64][64];
-
-struct ReductionInit {
-    ReductionInit() {
-        for (int d = 1; d < 64; ++d)
-            for (int m = 1; m < 64; ++m)
-                Reductions[d][m] = int(LMR_BASE + std::log(d) * std::log(m) / LMR_DIVISOR);
-    }
-} reductionInit;
-
-int reduction(int depth, int moveCount) {
-    return Reductions[std::min(depth, 63)][std::min(moveCount, 63)];
-}
-
 // The key after m, leaving out the rarer castling-right, en passant and promotion terms:
 // good enough to prefetch the hash bucket while the move is being made.
 Key keyAfter(const Position& pos, Move m) {
@@ -62,6 +45,18 @@ std::string scoreText(int s) {
 }
 
 }  // namespace
+
+void Searcher::setParams(const SearchParams& p) {
+    params = p;
+    const double base = p.lmrBase / 100.0, divisor = p.lmrDivisor / 100.0;
+    for (int d = 0; d < 64; ++d)
+        for (int m = 0; m < 64; ++m)
+            reductions[d][m] = d && m ? int(base + std::log(d) * std::log(m) / divisor) : 0;
+}
+
+int Searcher::reduction(int depth, int moveCount) const {
+    return reductions[std::min(depth, 63)][std::min(moveCount, 63)];
+}
 
 void Searcher::clearHistory() {
     contHist.assign(size_t(12 * 64) * 12 * 64, 0);
@@ -240,12 +235,6 @@ void Searcher::updateCaptureStats(const Position& pos, Move best, const Move* ca
         if (captures[i] != best) applyHistory(captureEntry(pos, captures[i]), -bonus);
 }
 
-namespace {
-// A capture whose victim, plus this margin, cannot lift the stand-pat score to alpha is not
-// searched.
-constexpr int QS_DELTA_MARGIN = 180;
-}  // namespace
-
 int Searcher::qsearch(Position& pos, int alpha, int beta, int ply) {
     // 1. Count the node; draws and the ply limit end it.
     ++nodes;
@@ -287,7 +276,7 @@ int Searcher::qsearch(Position& pos, int alpha, int beta, int ply) {
             if (kindOf(m) != PROMOTION) {
                 Piece victim = pos.pieceOn(toSq(m));
                 int gain = victim == NO_PIECE ? PIECE_VALUE[PAWN] : PIECE_VALUE[typeOf(victim)];
-                if (standPat + gain + QS_DELTA_MARGIN <= alpha) continue;
+                if (standPat + gain + params.qsDeltaMargin <= alpha) continue;
             }
             if (!pos.seeGe(m, 0)) continue;
         }
@@ -314,37 +303,17 @@ int Searcher::qsearch(Position& pos, int alpha, int beta, int ply) {
 }
 
 namespace {
-// Razoring: up to this depth, a static eval this far below alpha per ply is checked by
-// quiescence alone.
-constexpr int RAZOR_DEPTH = 2, RAZOR_MARGIN = 220;
-// Reverse futility: up to this depth, a static eval above beta by this margin per ply (less
-// when improving) returns without a search.
-constexpr int RFP_DEPTH = 8, RFP_MARGIN = 85, RFP_IMPROVING_CUT = 25;
-// Null move: from this depth, reduced by a base, a share of the depth, and one ply per
-// so many centipawns above beta, up to a few.
-constexpr int NMP_MIN_DEPTH = 3, NMP_BASE_REDUCTION = 3, NMP_DEPTH_DIVISOR = 3;
-constexpr int NMP_EVAL_DIVISOR = 200, NMP_MAX_EVAL_REDUCTION = 3;
 // From this depth, a PV or cut node without a hash move is searched a ply shallower.
 constexpr int IIR_MIN_DEPTH = 4;
-// Late-move pruning: quiet moves after (base + depth^2) / 2 moves, twice as many when improving.
-constexpr int LMP_BASE = 3;
-// Futility: up to this reduced depth, a quiet move is pruned when the static eval plus a base
-// and a margin per ply cannot reach alpha.
-constexpr int FUTILITY_MAX_DEPTH = 8, FUTILITY_BASE = 100, FUTILITY_MARGIN = 110;
-// Up to this depth, quiet moves whose history is below minus the margin per ply are pruned.
-constexpr int HISTORY_PRUNE_DEPTH = 4, HISTORY_PRUNE_MARGIN = 4000;
-// Exchange pruning: quiet moves losing more than the margin times the square of the reduced
-// depth; captures ordered as losing that lose more than the margin per ply.
-constexpr int SEE_QUIET_MAX_DEPTH = 8, SEE_QUIET_MARGIN = 25;
-constexpr int SEE_CAPTURE_MAX_DEPTH = 8, SEE_CAPTURE_MARGIN = 90;
-// Singular extension: from this depth, with a hash entry at most the slack shallower; every
-// other move must fall the margin per ply below the hash score.
-constexpr int SINGULAR_MIN_DEPTH = 7, SINGULAR_DEPTH_SLACK = 3, SINGULAR_MARGIN = 2;
+// Exchange pruning reaches up to these depths.
+constexpr int SEE_QUIET_MAX_DEPTH = 8, SEE_CAPTURE_MAX_DEPTH = 8;
+// Singular extension: from this depth, with a hash entry at most the slack shallower.
+constexpr int SINGULAR_MIN_DEPTH = 7, SINGULAR_DEPTH_SLACK = 3;
 // Checks are extended to twice the last finished depth plus the slack, no further.
 constexpr int CHECK_EXTENSION_SLACK = 2;
-// Late-move reductions of quiet moves from this depth; history moves them by a ply for each
-// divisor's worth, by a few plies at most.
-constexpr int LMR_MIN_DEPTH = 3, LMR_HISTORY_DIVISOR = 8000, LMR_MAX_HISTORY_ADJUST = 2;
+// Late-move reductions of quiet moves from this depth; history moves them by a few plies at
+// most.
+constexpr int LMR_MIN_DEPTH = 3, LMR_MAX_HISTORY_ADJUST = 2;
 }  // namespace
 
 int Searcher::search(Position& pos, int alpha, int beta, int depth, int ply, bool cutNode,
@@ -399,20 +368,20 @@ int Searcher::search(Position& pos, int alpha, int beta, int depth, int ply, boo
 
     if (!pvNode && !inCheck && !excluded) {
         // 5. Razoring.
-        if (depth <= RAZOR_DEPTH && eval + RAZOR_MARGIN * depth < alpha) {
+        if (depth <= params.razorDepth && eval + params.razorMargin * depth < alpha) {
             int q = qsearch(pos, alpha, alpha + 1, ply);
             if (q <= alpha) return q;
         }
         // 6. Reverse futility pruning.
-        if (depth <= RFP_DEPTH &&
-            eval - (RFP_MARGIN - RFP_IMPROVING_CUT * improving) * depth >= beta &&
+        if (depth <= params.rfpDepth &&
+            eval - (params.rfpMargin - params.rfpImprovingCut * improving) * depth >= beta &&
             eval < VALUE_MATE_IN_MAX)
             return (eval + beta) / 2;
         // 7. Null move: when passing still beats beta at a reduced depth, a move will too.
-        if (depth >= NMP_MIN_DEPTH && eval >= beta && prevMove != MOVE_NULL &&
+        if (depth >= params.nmpMinDepth && eval >= beta && prevMove != MOVE_NULL &&
             pos.nonPawnMaterial(pos.sideToMove()) && beta > -VALUE_MATE_IN_MAX) {
-            int r = NMP_BASE_REDUCTION + depth / NMP_DEPTH_DIVISOR +
-                    std::min((eval - beta) / NMP_EVAL_DIVISOR, NMP_MAX_EVAL_REDUCTION);
+            int r = params.nmpBaseReduction + depth / params.nmpDepthDivisor +
+                    std::min((eval - beta) / params.nmpEvalDivisor, params.nmpMaxEvalReduction);
             pos.makeNullMove();
             moveStack[ply] = MOVE_NULL;
             pieceStack[ply] = NO_PIECE;
@@ -453,18 +422,18 @@ int Searcher::search(Position& pos, int alpha, int beta, int depth, int ply, boo
         if (!root && best > -VALUE_MATE_IN_MAX && pos.nonPawnMaterial(us)) {
             int lmrDepth = std::max(depth - 1 - reduction(depth, moveCount), 0);
             if (quiet) {
-                if (skipQuiets || moveCount >= (LMP_BASE + depth * depth) / (2 - improving) ||
-                    (!inCheck && lmrDepth <= FUTILITY_MAX_DEPTH &&
-                     eval + FUTILITY_BASE + FUTILITY_MARGIN * lmrDepth <= alpha))
+                if (skipQuiets || moveCount >= (params.lmpBase + depth * depth) / (2 - improving) ||
+                    (!inCheck && lmrDepth <= params.futilityMaxDepth &&
+                     eval + params.futilityBase + params.futilityMargin * lmrDepth <= alpha))
                     skipQuiets = prune = true;
                 else
-                    prune =
-                        (depth <= HISTORY_PRUNE_DEPTH && hist < -HISTORY_PRUNE_MARGIN * depth) ||
-                        (lmrDepth <= SEE_QUIET_MAX_DEPTH &&
-                         !pos.seeGe(m, -SEE_QUIET_MARGIN * lmrDepth * lmrDepth));
+                    prune = (depth <= params.historyPruneDepth &&
+                             hist < -params.historyPruneMargin * depth) ||
+                            (lmrDepth <= SEE_QUIET_MAX_DEPTH &&
+                             !pos.seeGe(m, -params.seeQuietMargin * lmrDepth * lmrDepth));
             } else {
                 prune = depth <= SEE_CAPTURE_MAX_DEPTH && scores[i] < 0 &&
-                        !pos.seeGe(m, -SEE_CAPTURE_MARGIN * depth);
+                        !pos.seeGe(m, -params.seeCaptureMargin * depth);
             }
         }
         // 11. Singular extension: the hash move is searched deeper when every other move falls
@@ -474,7 +443,7 @@ int Searcher::search(Position& pos, int alpha, int beta, int depth, int ply, boo
         if (!root && m == ttMove && !excluded && depth >= SINGULAR_MIN_DEPTH && e &&
             e->depth >= depth - SINGULAR_DEPTH_SLACK && (e->bound() & BOUND_LOWER) &&
             std::abs(ttScore) < VALUE_MATE_IN_MAX) {
-            int singularBeta = ttScore - SINGULAR_MARGIN * depth;
+            int singularBeta = ttScore - params.singularMargin * depth;
             int s = search(pos, singularBeta - 1, singularBeta, (depth - 1) / 2, ply, cutNode, m);
             if (aborted) return 0;
             if (s < singularBeta)
@@ -510,7 +479,7 @@ int Searcher::search(Position& pos, int alpha, int beta, int depth, int ply, boo
             if (depth >= LMR_MIN_DEPTH && quiet) {
                 r = reduction(depth, moveCount);
                 r += cutNode + !improving - pvNode - checks;
-                r -= std::clamp(hist / LMR_HISTORY_DIVISOR, -LMR_MAX_HISTORY_ADJUST,
+                r -= std::clamp(hist / params.lmrHistoryDivisor, -LMR_MAX_HISTORY_ADJUST,
                                 LMR_MAX_HISTORY_ADJUST);
                 if (m == killers[ply][0] || m == killers[ply][1]) --r;
                 r = std::clamp(r, 0, newDepth - 1);
@@ -579,9 +548,8 @@ Move Searcher::ponderMove(Position& pos, Move best) const {
 }
 
 namespace {
-// Aspiration windows from this depth: this wide either side of the last score, widened by half
-// plus a step after each failure.
-constexpr int ASPIRATION_MIN_DEPTH = 5, ASPIRATION_DELTA = 18, ASPIRATION_STEP = 5;
+// Aspiration windows from this depth.
+constexpr int ASPIRATION_MIN_DEPTH = 5;
 // On the clock, the share of the search's time after which no new iteration starts: less
 // once the best move has held for a few iterations, more while it keeps changing.
 constexpr int STABLE_ITERATIONS = 4, SETTLING_ITERATIONS = 2;
@@ -638,7 +606,7 @@ SearchResult Searcher::run(const Position& rootPos, const Limits& lim,
     int stableIterations = 0, lastScore = 0;
     for (int depth = 1; depth <= maxDepth; ++depth) {
         seldepth = 0;
-        int delta = ASPIRATION_DELTA;
+        int delta = params.aspirationDelta;
         int alpha = -VALUE_INF, beta = VALUE_INF;
         if (depth >= ASPIRATION_MIN_DEPTH) {
             alpha = std::max(score - delta, -VALUE_INF);
@@ -656,7 +624,7 @@ SearchResult Searcher::run(const Position& rootPos, const Limits& lim,
                 score = s;
                 break;
             }
-            delta += delta / 2 + ASPIRATION_STEP;
+            delta += delta / 2 + params.aspirationStep;
         }
         if (aborted) break;
         completedDepth = depth;

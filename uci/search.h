@@ -9,6 +9,7 @@
 
 #include "chess/movegen.h"
 #include "uci/evaluate.h"
+#include "uci/params.h"
 #include "uci/tt.h"
 
 namespace eng {
@@ -47,13 +48,18 @@ class Searcher {
   public:
     using Clock = std::chrono::steady_clock;
     Searcher(TranspositionTable& table, SearchSignals& stopSignals)
-        : tt(table), signals(stopSignals) {}
+        : tt(table), signals(stopSignals) {
+        setParams(SearchParams{});
+    }
 
     // Searches until a limit, "stop" or, after a ponder hit, the requested depth.
     // info receives the progress lines; nothing is printed here.
     SearchResult run(const Position& root, const Limits& limits,
                      const std::function<void(const std::string&)>& info, Clock::time_point start);
     void clearHistory();
+    // The margins of the searches to come; the default ones until set.
+    void setParams(const SearchParams& p);
+    const SearchParams& searchParams() const { return params; }
 
   private:
     // excluded: a move left out, to test whether the hash move is the only good one.
@@ -72,8 +78,12 @@ class Searcher {
     bool allowedAtRoot(Move m) const;
     int64_t elapsed() const;
 
+    int reduction(int depth, int moveCount) const;
+
     TranspositionTable& tt;
     SearchSignals& signals;
+    SearchParams params;
+    int reductions[64][64];  // by depth and move number, from params
     Limits limits;
     Clock::time_point startTime;
     int64_t softTime = 0, hardTime = 0;

@@ -349,6 +349,12 @@ void Engine::cmdSetOption(std::istringstream& in) {
     } else if (name == "uci_elo") {
         std::istringstream v(value);
         strength.elo = int(parseNumber(v, Strength::MIN_ELO, Strength::MAX_ELO, strength.elo));
+    } else if (const ParamSpec* spec = findParam(name)) {
+        std::istringstream v(value);
+        SearchParams params = searcher.searchParams();
+        int& field = params.*(spec->field);
+        field = int(parseNumber(v, spec->min, spec->max, field));
+        searcher.setParams(params);
     }
 }
 

@@ -6,6 +6,7 @@
 #include <sstream>
 
 #include "engine_harness.h"
+#include "uci/params.h"
 
 namespace {
 
@@ -380,6 +381,41 @@ TEST(Bench, ABenchRunToItsEndReportsEveryPosition) {
     EXPECT_TRUE(h.waitFor("Position 18/18", 0));
     ASSERT_TRUE(h.waitFor("Nodes searched  : ", 0, &line));
     EXPECT_GT(std::stoll(line.substr(18)), 18);
+}
+
+// The nodes of a bench at depth 6, which clears the hash and histories before each position.
+long long benchNodes(EngineHarness& h) {
+    h.clear();
+    h.send("bench 6");
+    h.raw().waitForSearch();
+    std::string line;
+    return h.waitFor("Nodes searched  : ", 0, &line) ? std::stoll(line.substr(18)) : -1;
+}
+
+TEST(SearchOptions, TheMarginsAreSetByNameHeldToTheirRangesAndNotListed) {
+    EngineHarness h;
+    h.send("uci");
+    ASSERT_TRUE(h.waitFor("uciok", 1000));
+    for (const auto& l : h.output())
+        for (int i = 0; i < eng::PARAM_COUNT; ++i)
+            EXPECT_EQ(l.find(eng::PARAM_SPECS[i].name), std::string::npos) << l;
+
+    const long long defaults = benchNodes(h);
+    h.send("setoption name LmrBase value 150");
+    const long long changed = benchNodes(h);
+    EXPECT_NE(changed, defaults);
+    h.send("setoption name lmrbase value 80");
+    EXPECT_EQ(benchNodes(h), defaults);
+    h.send("setoption name LmrBase value 200");
+    const long long top = benchNodes(h);
+    for (const char* value : {"100000", "99999999999999999999"}) {
+        h.send("setoption name LmrBase value " + std::string(value));
+        EXPECT_EQ(benchNodes(h), top) << value;
+    }
+    for (const char* value : {"x", "", "-"}) {
+        h.send("setoption name LmrBase value " + std::string(value));
+        EXPECT_EQ(benchNodes(h), top) << value;
+    }
 }
 
 TEST(Perft, DividePrintsEachMoveAndTheTotal) {
