@@ -19,15 +19,24 @@ bool Player::ready() {
         if (!process.start(config.command)) return false;
         process.send("uci");
         if (!process.waitFor("uciok", 10000)) return false;
-        for (const std::string& o : config.options) {
-            auto eq = o.find('=');
-            if (eq == std::string::npos) continue;
-            process.send("setoption name " + o.substr(0, eq) + " value " + o.substr(eq + 1));
-        }
+        sendOptions();
     }
     process.send("ucinewgame");
     process.send("isready");
     return process.waitFor("readyok", 10000);
+}
+
+void Player::setOptions(const std::vector<std::string>& options) {
+    config.options = options;
+    if (process.alive()) sendOptions();
+}
+
+void Player::sendOptions() {
+    for (const std::string& o : config.options) {
+        auto eq = o.find('=');
+        if (eq == std::string::npos) continue;
+        process.send("setoption name " + o.substr(0, eq) + " value " + o.substr(eq + 1));
+    }
 }
 
 namespace {

@@ -32,6 +32,11 @@ struct Player {
     EngineProcess process;
     // (Re)starts the engine and runs the handshake; false if it does not answer.
     bool ready();
+    // Options of the games to come, sent at once to a running engine and at every restart.
+    void setOptions(const std::vector<std::string>& options);
+
+  private:
+    void sendOptions();
 };
 
 // What an engine said of the moves to come, checked against the rules: the PVs of its info

@@ -19,9 +19,11 @@
 #include "tools/match/game.h"
 #include "tools/match/mistakes.h"
 #include "tools/match/openings.h"
+#include "tools/match/spsa.h"
 #include "tools/match/stats.h"
 #include "tools/match/train.h"
 #include "uci/nnue.h"
+#include "uci/params.h"
 #include "uci/search.h"
 
 using namespace match;
@@ -41,6 +43,9 @@ const char* const USAGE =
     "Name=Value]...\n"
     "  match datagen --openings FILE --out DIR [--games N] [--nodes N] [--threads N] [--seed N]\n"
     "                [--chunk GAMES]\n"
+    "  match spsa --engine CMD --state FILE (--tc BASE+INC | --depth N | --nodes N)\n"
+    "             [--openings FILE] [--iterations N] [--threads N] [--seed N] [--r-end X]\n"
+    "             [--resign CP] [--draw CP] [--option Name=Value]...\n"
     "  match mistakes --pgn FILE [--player NAME] [--depth N] [--threads N]\n"
     "  match train --data FILE|DIR [--data FILE|DIR]... --out NETWORK_FILE [--epochs N] [--lambda "
     "X]\n"
@@ -71,8 +76,9 @@ bool parseArgs(int argc, char** argv, Args& a) {
     return true;
 }
 
-int cmdPlay(const Args& a) {
-    Control control;
+// The game control of --tc, --depth or --nodes with the adjudication flags; false if none
+// is given.
+bool readControl(const Args& a, Control& control) {
     if (a.has("tc")) {
         std::string tc = a.get("tc");
         auto plus = tc.find('+');
@@ -85,15 +91,38 @@ int cmdPlay(const Args& a) {
         control.nodes = std::atoll(a.get("nodes").c_str());
     } else {
         std::fprintf(stderr, "one of --tc, --depth or --nodes is needed\n%s", USAGE);
-        return 2;
-    }
-    if (!a.has("engine1") || !a.has("engine2")) {
-        std::fprintf(stderr, "--engine1 and --engine2 are needed\n%s", USAGE);
-        return 2;
+        return false;
     }
     control.marginMs = std::atoll(a.get("margin", "100").c_str());
     control.resignScore = std::atoi(a.get("resign", "0").c_str());
     control.drawScore = std::atoi(a.get("draw", "-1").c_str());
+    return true;
+}
+
+// The openings of --openings, or the start position alone; false if the file is refused.
+bool readOpeningsArg(const Args& a, std::vector<std::string>& openings) {
+    if (!a.has("openings")) {
+        openings.push_back(chess::START_FEN);
+        return true;
+    }
+    if (std::string error; !readOpenings(a.get("openings"), openings, error)) {
+        std::fprintf(stderr, "bad opening in %s\n", error.c_str());
+        return false;
+    }
+    if (openings.empty()) {
+        std::fprintf(stderr, "no openings in %s\n", a.get("openings").c_str());
+        return false;
+    }
+    return true;
+}
+
+int cmdPlay(const Args& a) {
+    Control control;
+    if (!readControl(a, control)) return 2;
+    if (!a.has("engine1") || !a.has("engine2")) {
+        std::fprintf(stderr, "--engine1 and --engine2 are needed\n%s", USAGE);
+        return 2;
+    }
     EngineConfig config[2];
     for (int i = 0; i < 2; ++i) {
         std::string n = std::to_string(i + 1);
@@ -105,18 +134,7 @@ int cmdPlay(const Args& a) {
     }
     if (config[0].name == config[1].name) config[1].name += " (2)";
     std::vector<std::string> openings;
-    if (a.has("openings")) {
-        if (std::string error; !readOpenings(a.get("openings"), openings, error)) {
-            std::fprintf(stderr, "bad opening in %s\n", error.c_str());
-            return 2;
-        }
-        if (openings.empty()) {
-            std::fprintf(stderr, "no openings in %s\n", a.get("openings").c_str());
-            return 2;
-        }
-    } else {
-        openings.push_back(chess::START_FEN);
-    }
+    if (!readOpeningsArg(a, openings)) return 2;
     const int games = std::max(1, std::atoi(a.get("games", "2").c_str()));
     const int concurrency = std::clamp(std::atoi(a.get("concurrency", "1").c_str()), 1, 64);
     const bool sprt = a.has("sprt");
@@ -202,6 +220,60 @@ int cmdPlay(const Args& a) {
                     bounds.lower, bounds.upper, verdict);
     }
     return 0;
+}
+
+// SPSA over the engine's search margins in self-play, one pair of games an iteration.
+int cmdSpsa(const Args& a) {
+    Control control;
+    if (!readControl(a, control)) return 2;
+    if (!a.has("engine") || !a.has("state")) {
+        std::fprintf(stderr, "--engine and --state are needed\n%s", USAGE);
+        return 2;
+    }
+    std::vector<std::string> openings;
+    if (!readOpeningsArg(a, openings)) return 2;
+    SpsaState start;
+    start.settings.iterations = std::max(1, std::atoi(a.get("iterations", "2000").c_str()));
+    start.settings.seed = unsigned(std::atoi(a.get("seed", "1").c_str()));
+    start.settings.rEnd = std::atof(a.get("r-end", "0.002").c_str());
+    std::string game = a.has("tc")      ? "tc " + a.get("tc")
+                       : a.has("depth") ? "depth " + a.get("depth")
+                                        : "nodes " + a.get("nodes");
+    game += " openings " + std::to_string(openings.size()) + " resign " +
+            std::to_string(control.resignScore) + " draw " + std::to_string(control.drawScore);
+    for (const std::string& o : a.all("option")) game += " option " + o;
+    start.settings.game = game;
+    const eng::SearchParams defaults;
+    for (int i = 0; i < eng::PARAM_COUNT; ++i) {
+        const eng::ParamSpec& p = eng::PARAM_SPECS[i];
+        start.params.push_back({p.name, double(defaults.*(p.field)), p.min, p.max, double(p.step)});
+    }
+    const EngineConfig config{"", a.get("engine"), a.all("option")};
+    auto games = [&](const SpsaPair& pair, int k) -> std::optional<double> {
+        // Each game thread keeps its two engines running from pair to pair.
+        thread_local Player sides[2];
+        const std::vector<int>* values[2] = {&pair.plus, &pair.minus};
+        for (int s = 0; s < 2; ++s) {
+            sides[s].config.command = config.command;
+            sides[s].config.name = s == 0 ? "plus" : "minus";
+            std::vector<std::string> options = config.options;
+            for (size_t i = 0; i < start.params.size(); ++i)
+                options.push_back(start.params[i].name + "=" + std::to_string((*values[s])[i]));
+            sides[s].setOptions(options);
+        }
+        const std::string& fen = openings[pair.openingDraw % openings.size()];
+        double plusPoints2 = 0;
+        for (int g = 0; g < 2; ++g) {
+            GameResult r = playGame(sides[g], sides[1 - g], fen, control, "spsa", k + 1);
+            if (r.result == "*" || r.reason.find("did not start") != std::string::npos)
+                return std::nullopt;
+            plusPoints2 += g == 0 ? r.whitePoints2 : 2 - r.whitePoints2;
+        }
+        // Points of plus minus those of minus: (p - (2 - p)) with p = plusPoints2 / 2.
+        return plusPoints2 - 2;
+    };
+    const int threads = std::clamp(std::atoi(a.get("threads", "1").c_str()), 1, 64);
+    return runSpsa(start, a.get("state"), threads, games);
 }
 
 // Random plausible openings: each ply picks among the moves a short search keeps close to the
@@ -369,6 +441,7 @@ int main(int argc, char** argv) {
     if (cmd == "play") return cmdPlay(a);
     if (cmd == "openings") return cmdOpenings(a);
     if (cmd == "epd") return cmdEpd(a);
+    if (cmd == "spsa") return cmdSpsa(a);
     if (cmd == "datagen" && a.has("openings") && a.has("out")) {
         DatagenOptions o;
         o.openingsFile = a.get("openings");
