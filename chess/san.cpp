@@ -73,4 +73,21 @@ Move parseSan(Position& pos, const std::string& san) {
     return MOVE_NONE;
 }
 
+std::vector<std::string> sanMovePairs(const Position& start, std::span<const Move> moves) {
+    Position pos = start;
+    std::vector<std::string> pairs;
+    for (Move m : moves) {
+        const std::string san = toSan(pos, m);
+        if (pos.sideToMove() == WHITE || pairs.empty()) {
+            std::string entry = std::to_string(1 + pos.gamePly() / 2);
+            entry += pos.sideToMove() == WHITE ? "." : "... ";
+            pairs.push_back(entry + san);
+        } else {
+            pairs.back() += " " + san;
+        }
+        pos.makeMove(m);
+    }
+    return pairs;
+}
+
 }  // namespace chess

@@ -10,10 +10,4 @@ std::string clockText(int seconds) {
     return text;
 }
 
-bool isRepetition(const std::vector<std::string>& moves) {
-    if (moves.size() < 12) return false;
-    auto e = [&](size_t i) -> const std::string& { return moves[moves.size() - i]; };
-    return e(1) == e(5) && e(5) == e(9) && e(2) == e(6) && e(6) == e(10);
-}
-
 }  // namespace game

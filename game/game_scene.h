@@ -75,7 +75,6 @@ class GameScene : public CSLayer, public SettingHost {
 
     // Moves and notation.
     void moveString(const game::MoveEffect& effect);
-    std::string toUCI(const std::string& record) const;
     void updateMoveStr();
     void changeColor();
     void drawLine(platform::Vec2 first, platform::Vec2 second);
@@ -109,7 +108,6 @@ class GameScene : public CSLayer, public SettingHost {
     void keyBackClicked() override;
     void keyMenuClicked() override;
     void gameResult(int code);
-    bool checkDraw() const;
 
     // Engine turns.
     void engineMove();
@@ -280,7 +278,8 @@ class GameScene : public CSLayer, public SettingHost {
             strength::Level::kMostDepth;  // stored strength of the last search and its ponder
     } turn_;
     std::string moveListPrefix;
-    std::string moveListText_;
+    std::string moveListText_;   // as stored: plain spaces
+    std::string moveListShown_;  // as shown: no line break within a move pair
     int curPuzzleNo = 0, curPuzzleSet = 0;
 
     // The view.

@@ -17,7 +17,7 @@
 // marked before the own-king test (a pseudo-legal marking pass, a move refused afterwards),
 // the first attacker in file and rank order that the check texts name, and what a move did
 // to the board (MoveEffect) for the sprites and the move record. The two must
-// agree on which moves are legal and how the move list writes them: the cross-check
+// agree on which moves are legal: the cross-check
 // (tests/game/cross_check_test.cpp, CrossCheck.*) plays both over a fixture, random playouts
 // and the shared perft suites, and is the guard of that decision. A rule both need and that
 // the game shows no step of belongs to chess/.

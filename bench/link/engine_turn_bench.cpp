@@ -3,7 +3,7 @@
 // line, "d" and the strength's "go" line (after its options, once), then polls until the
 // answer is complete as the turn poller judges it. After each answer the engine ponders ("go
 // ponder") as in the app. The user's side plays the engine's expected reply, so the game is a real
-// one; a finished or repeated game goes on from the next opening. Prints the median and the worst
+// one; a game the rules end goes on from the next opening. Prints the median and the worst
 // over the turns.
 //
 // Usage: engine_turn_bench [TURNS [STRENGTH]] (default 50 turns at full strength, depth 15);
@@ -20,8 +20,8 @@
 #include <vector>
 
 #include "app/strength.h"
+#include "chess/outcome.h"
 #include "engine/engine_helper.h"
-#include "game/clock.h"
 #include "game/coord_move.h"
 #include "game/engine_reply.h"
 #include "game/rules.h"
@@ -39,6 +39,18 @@ std::vector<std::string> openings() {
     for (std::string line; std::getline(in, line);)
         if (!line.empty()) fens.push_back(line);
     return fens;
+}
+
+// Whether the rules end the game after the moves, so that the engine would not play on.
+bool overByRules(const std::string& fen, const std::vector<std::string>& moves) {
+    chess::Position pos;
+    if (!pos.setFen(fen)) return true;
+    for (const std::string& m : moves) {
+        const chess::Move move = pos.parseMove(m);
+        if (move == chess::MOVE_NONE) return true;
+        pos.makeMove(move);
+    }
+    return chess::outcome(pos) != chess::Outcome::Ongoing;
 }
 
 std::string positionLine(const std::string& fen, const std::vector<std::string>& moves) {
@@ -84,7 +96,7 @@ int main(int argc, char** argv) {
         moves.push_back(answer.move);
         moves.push_back(answer.ponder);
         const bool over = answer.move == "(none)" || answer.ponder.compare(0, 2, "(n") == 0 ||
-                          !game::readCoordMove(answer.ponder) || game::isRepetition(moves);
+                          !game::readCoordMove(answer.ponder) || overByRules(starts[game], moves);
         if (over) {
             moves.clear();
             game = (game + 1) % starts.size();

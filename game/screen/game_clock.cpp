@@ -1,5 +1,5 @@
 // The two clocks of a game against the engine, the end of a game and its result panel,
-// the message panels a game shows, and the repetition draw.
+// and the message panels a game shows.
 #include "app/prefs.h"
 #include "game/clock.h"
 #include "game/game_scene.h"
@@ -43,8 +43,6 @@ void GameScene::stopClocks() {
     unschedule(kWhiteClock);
     unschedule(kBlackClock);
 }
-
-bool GameScene::checkDraw() const { return game::isRepetition(engineMoves()); }
 
 Menu* GameScene::addMessagePanel(int tag, const std::string& message,
                                  std::vector<PanelButton> buttons) {

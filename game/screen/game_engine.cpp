@@ -143,11 +143,6 @@ void GameScene::restartEngine() {
 
 void GameScene::handleTurnAnswer(const std::string& move, const std::string& reply) {
     log("ponder %s", reply.c_str());
-    if (checkDraw()) {
-        finishTurn();
-        gameResult(game::kDraw);
-        return;
-    }
     const std::optional<game::CoordMove> m = game::readCoordMove(move);
     game::MoveEffect effect;
     if (!m || !state_->engineMove(*m, &effect)) {

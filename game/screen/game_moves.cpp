@@ -1,13 +1,18 @@
 // A move the game has applied, shown: its sprites, its highlights, the check it gives, the
 // move list and the side to move; and what is stored of the game.
+#include <algorithm>
+
 #include "app/prefs.h"
 #include "game/game_scene.h"
-#include "game/notation.h"
 #include "platform/menu.h"
 #include "platform/scroll_view.h"
 
 using namespace platform;
 using game::Square;
+
+namespace {
+constexpr char kNoBreak[] = "\xc2\xa0";  // U+00A0, a space no line breaks at
+}  // namespace
 
 void GameScene::moveString(const game::MoveEffect& effect) {
     const Square from = effect.from, to = effect.to;
@@ -44,21 +49,33 @@ void GameScene::moveString(const game::MoveEffect& effect) {
     changeColor();
 }
 
-std::string GameScene::toUCI(const std::string& record) const {
-    return game::shortAlgebraic(record);
-}
-
 void GameScene::updateMoveStr() {
-    moveListText_ = state_->moveList(moveListPrefix);
+    std::vector<std::string> pairs = state_->movePairs();
+    // A stored list before this game's moves ends where a black move comes next.
+    if (!moveListPrefix.empty() && !pairs.empty())
+        if (const size_t dots = pairs[0].find("... "); dots != std::string::npos)
+            pairs[0].erase(0, dots + 4);
+    moveListText_ = moveListPrefix;
+    moveListShown_ = moveListPrefix;
+    for (const std::string& pair : pairs) {
+        moveListText_ += " " + pair;
+        // Within a pair the spaces do not break, so that a line ends only between pairs.
+        std::string kept = pair;
+        for (size_t at; (at = kept.find(' ')) != std::string::npos;) kept.replace(at, 1, kNoBreak);
+        moveListShown_ += " " + kept;
+    }
     showMoveList();
 }
 
 void GameScene::showMoveList() {
     if (moveListLabel && moveListView) {
-        moveListLabel->setString(moveListText_);
-        const float height = moveListLabel->contentSize().height;
-        moveListView->setContentSize({winSize.width, height});
-        moveListView->setContentOffset({0, moveListHeight - height}, false);
+        moveListLabel->setString(moveListShown_);
+        const Size text = moveListLabel->contentSize();
+        moveListView->setContentSize(text);
+        // The container's offset is its bottom left: a list longer than the view shows its
+        // end, a shorter one sits at the top.
+        const float room = moveListView->viewSize().height;
+        moveListView->setContentOffset({0, std::max(room - text.height, 0.f)}, false);
     }
 }
 

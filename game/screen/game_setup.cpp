@@ -62,10 +62,6 @@ void GameScene::GameInit(ChessBoard board) {
         return;
     }
     if (setup_.mode == game::mode::kPuzzle) usePuzzleLine();
-    if (!state_->whiteToMove()) {
-        moveListPrefix = std::to_string(state_->moveNumber()) + "....";
-        updateMoveStr();
-    }
     if (setup_.mode == game::mode::kEdited) {
         whiteAtBottom_ = true;
         if (playerWhite()) {
@@ -95,11 +91,11 @@ void GameScene::ComGameInit() {
     setup_.puzzleNo = setup_.puzzleSet = 0;
     const std::string saved = prefs::savedGame();
     pieceStyle_ = prefs::pieceStyle();
-    moveListText_ = moveListPrefix = prefs::savedMoveList();
+    moveListPrefix = prefs::savedMoveList();
     if (moveListPrefix.size() > game::kMoveListCap) {
         log("stored move list of %zu characters cut to its last %zu", moveListPrefix.size(),
             game::kMoveListCap);
-        moveListText_ = moveListPrefix = game::moveListTail(moveListPrefix);
+        moveListPrefix = game::moveListTail(moveListPrefix);
     }
     engine = EngineHelper::GetInstance();
     engine->setCmd("stop");
@@ -114,7 +110,7 @@ void GameScene::ComGameInit() {
 
 void GameScene::startEngineGame(const std::string& saved, int startColor) {
     if (startColor == game::kNewAsBlack || startColor == game::kNewAsWhite) {
-        moveListText_ = moveListPrefix = "";
+        moveListPrefix.clear();
         loadPosition(kStartFen, true);
         if (startColor == game::kNewAsBlack) {
             state_->switchSides();
@@ -140,12 +136,13 @@ void GameScene::startEngineGame(const std::string& saved, int startColor) {
     if (!game::GameState::begin(saved, std::nullopt, &why)) {
         // A stored game that cannot be played gives way to a new one.
         log("stored game rejected, new game: %s: %s", saved.c_str(), why.c_str());
-        moveListText_ = moveListPrefix = "";
+        moveListPrefix.clear();
         loadPosition(kStartFen, true);
     } else {
         loadPosition(saved, true);
         state_->setClocks(prefs::whiteTime(), prefs::blackTime());
     }
+    updateMoveStr();
     wsteps(0);
     bsteps(0);
     if (playerWhite()) {

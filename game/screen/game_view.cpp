@@ -17,6 +17,10 @@ namespace {
 Color3B kBlack{0, 0, 0};
 constexpr float kTitleGap = 6;          // points between the title and a button
 constexpr float kMoveListShare = 0.8f;  // of the width, beside the PGN and review buttons
+// The move list: a sans-serif of this size, this far from the window's edges (points of the
+// smallest class).
+constexpr float kMoveListSize = 13;
+constexpr float kMoveListMargin = 6;
 }  // namespace
 
 void GameScene::addBg() {
@@ -118,15 +122,14 @@ void GameScene::addButtons(float toolbarY) {
 
 void GameScene::addMoveList() {
     const float W = winSize.width, s = imageScale, r = resScale;
+    const float margin = kMoveListMargin * s * r;
     // The PGN and review buttons take the list's right edge.
-    auto label =
-        Label::create("   ", "Zapfino", r * 12 * s, {kMoveListShare * W, 0}, TextAlign::Left);
-    label->setString(moveListText_);
-    label->setAnchorPoint({0, 1});
+    const float width = kMoveListShare * W - 2 * margin;
+    auto label = Label::create("", "Verdana", kMoveListSize * s * r, {width, 0}, TextAlign::Left);
     moveListLabel = label.get();
-    auto view = ScrollView::create({W, moveListHeight}, label);
+    auto view = ScrollView::create({width, moveListHeight - 2 * margin}, label);
     view->setDirection(ScrollDirection::Vertical);
-    view->setPosition({0, 0});
+    view->setPosition({margin, margin});
     moveListView = view.get();
     addChild(view, 2, kMoveListTag);
     showMoveList();

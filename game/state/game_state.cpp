@@ -5,6 +5,7 @@
 
 #include "chess/movegen.h"
 #include "chess/outcome.h"
+#include "chess/san.h"
 #include "game/notation.h"
 
 namespace game {
@@ -94,16 +95,15 @@ std::string GameState::fen() const {
            std::to_string(now_.halfMoveClock) + " " + std::to_string(moveNumber_);
 }
 
-std::string GameState::moveList(const std::string& prefix) const {
-    std::string text = prefix;
-    bool white = start_.whiteToMove;
-    int number = startNumber_;
+std::vector<std::string> GameState::movePairs() const {
+    chess::Position pos = startPos_;
+    std::vector<chess::Move> moves;
+    moves.reserve(records_.size());
     for (const MoveRecord& r : records_) {
-        text += moveListEntry(r.record, white, number);
-        if (!white) ++number;
-        white = !white;
+        moves.push_back(pos.parseMove(coordText(r.move)));
+        pos.makeMove(moves.back());
     }
-    return text;
+    return chess::sanMovePairs(startPos_, moves);
 }
 
 std::vector<CoordMove> GameState::legalMoves() const {

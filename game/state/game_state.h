@@ -64,8 +64,8 @@ class GameState {
     std::vector<std::string> coordMoves() const;
     // The position now, as stored: placement, side, castling, en passant, clocks.
     std::string fen() const;
-    // The move list: `prefix`, then the records numbered from the start position's move.
-    std::string moveList(const std::string& prefix) const;
+    // The moves in pairs as players write them, numbered from the start position's move.
+    std::vector<std::string> movePairs() const;
     // Every legal move of the side to move.
     std::vector<CoordMove> legalMoves() const;
     // The end the rules see: mate, stalemate, a threefold repetition, the fifty-move rule or

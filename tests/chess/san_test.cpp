@@ -83,4 +83,30 @@ TEST(San, EveryLegalMoveReadsBackAsItself) {
     EXPECT_GT(positions, 200);
 }
 
+std::vector<std::string> pairsAfter(const char* fen, const std::vector<std::string>& uci) {
+    Position start;
+    EXPECT_TRUE(start.setFen(fen)) << fen;
+    Position pos = start;
+    std::vector<Move> moves;
+    for (const std::string& u : uci) {
+        moves.push_back(pos.parseMove(u));
+        EXPECT_NE(moves.back(), MOVE_NONE) << u;
+        pos.makeMove(moves.back());
+    }
+    return sanMovePairs(start, moves);
+}
+
+// Numbers come from the position's own move number, a first move of black gets its "...",
+// and mate, castling and disambiguation are written as players write them.
+TEST(San, MovePairsAreNumberedFromThePositionsOwnMove) {
+    using V = std::vector<std::string>;
+    EXPECT_EQ(pairsAfter(START_FEN, {}), V{});
+    EXPECT_EQ(pairsAfter(START_FEN, {"f2f3", "e7e5", "g2g4", "d8h4"}), (V{"1.f3 e5", "2.g4 Qh4#"}));
+    EXPECT_EQ(pairsAfter("r3k2r/8/8/8/8/8/8/R3K2R b KQkq - 3 14", {"e8c8", "e1g1", "h8h1"}),
+              (V{"14... O-O-O", "15.O-O Rh1+"}));
+    EXPECT_EQ(pairsAfter("4k3/8/8/8/8/8/K7/R6R w - - 0 63", {"a1d1"}), V{"63.Rad1"});
+    EXPECT_EQ(pairsAfter("r3k3/8/8/8/8/8/8/4K3 b - - 0 1", {"a8a1", "e1e2"}),
+              (V{"1... Ra1+", "2.Ke2"}));
+}
+
 }  // namespace

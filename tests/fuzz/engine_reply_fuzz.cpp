@@ -32,7 +32,7 @@ void play(const std::string& move) {
     game::CastlingRights rights = start->castling;
     std::string enPassant = "e6";
     const game::MoveEffect effect = game::applyMove(board, rights, enPassant, move);
-    (void)game::shortAlgebraic(game::moveRecord(effect, false));
+    check(game::moveRecord(effect, false).size() == 8);
 }
 
 void takeAnswer(const game::EngineReply& reply) {

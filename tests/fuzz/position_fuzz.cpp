@@ -34,7 +34,6 @@ void playEveryAcceptedMove(const game::FenPosition& pos, bool white) {
         check(!game::kingAttacked(board, white));
         const std::string record = game::moveRecord(effect, game::kingAttacked(board, !white));
         check(record.size() == 8);
-        (void)game::moveListEntry(record, white, pos.moveNumber.value_or(1));
     }
 }
 

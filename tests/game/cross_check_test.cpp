@@ -1,16 +1,13 @@
-// The moves the touch board accepts, and the move list's text of each, against the
-// proven legal move generation and notation of the rules library, over a fixture, random playouts
-// from it, and the shared perft suites when they are there.
+// The moves the touch board accepts, and the castling rights each leaves, against the proven
+// legal move generation of the rules library, over a fixture, random playouts from it, and the
+// shared perft suites when they are there.
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <fstream>
 #include <random>
 #include <set>
 
 #include "chess/movegen.h"
-#include "chess/san.h"
-#include "game/notation.h"
 #include "game/rules.h"
 
 namespace {
@@ -23,23 +20,6 @@ StringSet legalMoves(const chess::Position& pos) {
     StringSet out;
     for (chess::Move m : list) out.insert(chess::moveToUci(m));
     return out;
-}
-
-// The move list writes no disambiguation, castling as 0-0 without a check mark, and a
-// mate as a check.
-std::string asTheMoveListWritesIt(std::string text) {
-    if (text.rfind("O-O", 0) == 0) return text.rfind("O-O-O", 0) == 0 ? "0-0-0" : "0-0";
-    if (std::string("NBRQK").find(text[0]) != std::string::npos) {
-        // The target square is the last file letter followed by a rank digit.
-        size_t target = text.size();
-        for (size_t i = 1; i + 1 < text.size(); ++i)
-            if (text[i] >= 'a' && text[i] <= 'h' && text[i + 1] >= '1' && text[i + 1] <= '8')
-                target = i;
-        const bool capture = text.find('x') < target;
-        text = text.substr(0, 1) + (capture ? "x" : "") + text.substr(target);
-    }
-    std::replace(text.begin(), text.end(), '#', '+');
-    return text;
 }
 
 // Checks one position; returns the number of failures so that a playout stops early.
@@ -72,14 +52,7 @@ int crossCheck(const std::string& fen) {
         game::Board board = screen->board;
         game::CastlingRights rights = screen->castling;
         std::string enPassant = screen->enPassant;
-        const game::MoveEffect effect = game::applyMove(board, rights, enPassant, move);
-        const bool check = game::kingAttacked(board, !screen->whiteToMove);
-        const std::string text = game::shortAlgebraic(game::moveRecord(effect, check));
-        const std::string expected = asTheMoveListWritesIt(chess::toSan(pos, m));
-        if (text != expected) {
-            ADD_FAILURE() << fen << " " << move << ": " << text << " for " << chess::toSan(pos, m);
-            ++failures;
-        }
+        game::applyMove(board, rights, enPassant, move);
         // The rights the touch board keeps after the move, which its later moves hang on.
         pos.makeMove(m);
         const std::string after = pos.fen();

@@ -226,10 +226,9 @@ TEST_F(GameScreenTest, APuzzleWonIsMarkedAndCountedAtOnceAndALossIsNot) {
     EngineHelper::GetInstance()->init();
     Director::shared().runWithScene(GameScene::scene(puzzle));
     GameScene* g = game();
-    // Black to move: the user plays black on a turned board, the list starts "1....".
+    // Black to move: the user plays black on a turned board.
     EXPECT_FALSE(g->playerWhite());
     EXPECT_FALSE(g->whiteAtBottom());
-    EXPECT_EQ(g->moveListText(), "1....");
     EXPECT_EQ(g->getChildByTag(GameScene::kWhiteClockTag), nullptr);
     g->gameResult(2);
     EXPECT_FALSE(Preferences::shared().getBool("no3mate12", false));

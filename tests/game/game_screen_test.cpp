@@ -160,7 +160,7 @@ TEST_F(GameScreenTest, EngineRepliesThenUndoAndRedoAPair) {
     ASSERT_FALSE(g->engineBusy());
     EXPECT_EQ(letter("g8"), 'k');
     EXPECT_EQ(letter("f8"), 'r');
-    EXPECT_EQ(g->moveListText(), " 1.d4 0-0");
+    EXPECT_EQ(g->moveListText(), " 1.d4 O-O");
     EXPECT_EQ(g->ponderMove(), "e1d2");
     EXPECT_EQ(g->engineMoves(), (std::vector<std::string>{"d2d4", "e8g8", "e1d2"}));
     EXPECT_FALSE(g->state().castling().blackKing);
@@ -184,7 +184,7 @@ TEST_F(GameScreenTest, EngineRepliesThenUndoAndRedoAPair) {
     tap({0.3f * 480, g->stepMenu()->getChildByTag(GameScene::kUndoTag)->position().y});
     EXPECT_EQ(letter("g8"), 'k');
     EXPECT_EQ(letter("d4"), 'P');
-    EXPECT_EQ(g->moveListText(), " 1.d4 0-0");
+    EXPECT_EQ(g->moveListText(), " 1.d4 O-O");
     EXPECT_EQ(stored("save"), afterPair);
 }
 

@@ -93,9 +93,10 @@ TEST(GameStateHistory, UndoAndRedoKeepTheMoveNumbersOfThePosition) {
             ASSERT_TRUE(g.engineMove(mv(m))) << m;
     }
     const std::string fen = g.fen();
-    EXPECT_EQ(g.moveList(" 1.e4"), " 1.e4 e5 2.Nf3 Nc6 3.Bc4");
+    using Pairs = std::vector<std::string>;
+    EXPECT_EQ(g.movePairs(), (Pairs{"1... e5", "2.Nf3 Nc6", "3.Bc4"}));
     ASSERT_TRUE(g.undo());
-    EXPECT_EQ(g.moveList(" 1.e4"), " 1.e4 e5 2.Nf3");
+    EXPECT_EQ(g.movePairs(), (Pairs{"1... e5", "2.Nf3"}));
     EXPECT_EQ(g.moveNumber(), 2);
     ASSERT_TRUE(g.redo());
     EXPECT_EQ(g.fen(), fen);
