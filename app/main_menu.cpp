@@ -1,11 +1,11 @@
 #include "app/main_menu.h"
 
+#include "app/chess_board.h"
 #include "editor/edit_board.h"
 #include "engine/engine_helper.h"
 #include "game/game_scene.h"
 #include "info/info.h"
 #include "platform/director.h"
-#include "puzzles/chess_board.h"
 #include "puzzles/quest.h"
 #include "settings/setting.h"
 

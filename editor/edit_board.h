@@ -3,11 +3,11 @@
 #include <memory>
 #include <string>
 
+#include "app/chess_board.h"
 #include "app/cs_layer.h"
 #include "game/board_view.h"
 #include "game/position.h"
 #include "platform/menu.h"
-#include "puzzles/chess_board.h"
 
 namespace platform {
 class LayerColor;

@@ -4,8 +4,8 @@
 #include <string>
 #include <string_view>
 
+#include "app/chess_board.h"
 #include "game/position.h"
-#include "puzzles/chess_board.h"
 
 // The board editor's own position text: the writer that turns the edit into the text the
 // game starts from, and the reader of a stored edit.

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "app/chess_board.h"
 #include "app/cs_layer.h"
 #include "app/strength.h"
 #include "chess/pgn.h"
@@ -11,7 +12,6 @@
 #include "game/position.h"
 #include "game/state/game_state.h"
 #include "game/state/poll_plan.h"
-#include "puzzles/chess_board.h"
 #include "settings/setting.h"
 
 class EngineHelper;

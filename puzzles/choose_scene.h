@@ -2,9 +2,9 @@
 
 #include <memory>
 
+#include "app/chess_board.h"
 #include "app/cs_layer.h"
 #include "platform/table_view.h"
-#include "puzzles/chess_board.h"
 #include "puzzles/screen_parts.h"
 
 class Scoll;

@@ -2,10 +2,10 @@
 
 #include <memory>
 
+#include "app/chess_board.h"
 #include "app/cs_layer.h"
 #include "app/strength.h"
 #include "platform/slider.h"
-#include "puzzles/chess_board.h"
 
 // What the settings overlay hands control back to when it closes: the game layer, the
 // child of the overlay's scene with tag Setting::kGameLayerTag.

@@ -1,4 +1,4 @@
-#include "puzzles/chess_board.h"
+#include "app/chess_board.h"
 
 #include <gtest/gtest.h>
 

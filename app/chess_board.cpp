@@ -1,4 +1,4 @@
-#include "puzzles/chess_board.h"
+#include "app/chess_board.h"
 
 // Out of line so that the copy of all 153 strings is emitted once, not at every hand-over.
 ChessBoard::ChessBoard() = default;
