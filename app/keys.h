@@ -22,6 +22,7 @@ inline constexpr char kBoard[] = "board";          // int: board set 1..8
 inline constexpr char kChess[] = "chess";          // int: piece set 1..6
 inline constexpr char kSave[] = "save";            // text: FEN of the game in progress
 inline constexpr char kShowSave[] = "showsave";    // text: its move list
+inline constexpr char kSaveMoves[] = "savemoves";  // text: its coordinate moves from the start
 inline constexpr char kWhiteTime[] = "wtime";      // int: seconds used by white
 inline constexpr char kBlackTime[] = "btime";      // int: seconds used by black
 inline constexpr char kStartColor[] =

@@ -53,6 +53,8 @@ std::string savedGame() { return store().getString(kSave, kStartFen); }
 void setSavedGame(const std::string& fen) { store().setString(kSave, fen); }
 std::string savedMoveList() { return store().getString(kShowSave, ""); }
 void setSavedMoveList(const std::string& text) { store().setString(kShowSave, text); }
+std::string savedMoves() { return store().getString(kSaveMoves, ""); }
+void setSavedMoves(const std::string& text) { store().setString(kSaveMoves, text); }
 int whiteTime() { return ranged(kWhiteTime, 0, 0, kMaxClockSeconds); }
 void setWhiteTime(int seconds) {
     store().setInteger(kWhiteTime, std::clamp(seconds, 0, kMaxClockSeconds));

@@ -36,6 +36,9 @@ std::string savedGame();  // FEN of the game in progress; default the start posi
 void setSavedGame(const std::string& fen);
 std::string savedMoveList();  // its move-list text; default empty
 void setSavedMoveList(const std::string& text);
+// Its coordinate moves from the start position, one space between; default empty.
+std::string savedMoves();
+void setSavedMoves(const std::string& text);
 int whiteTime();  // seconds used by white, 0..kMaxClockSeconds; default 0
 void setWhiteTime(int seconds);
 int blackTime();  // seconds used by black, 0..kMaxClockSeconds; default 0

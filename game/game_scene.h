@@ -188,6 +188,11 @@ class GameScene : public CSLayer, public SettingHost {
     bool loadPosition(const std::string& fen, bool userWhite);
     void startEngineGame(const std::string& saved, int startColor);
     void startNewGame(int startColor);
+    void resumeStoredMoves(const std::string& saved);
+    // The last move's highlights and undo, for a game resumed with its moves.
+    void showLastMove();
+    // The last-move highlights on two points, without the move's sound.
+    void markSquares(platform::Vec2 first, platform::Vec2 second);
     void addSettingOverlay();
     // The PGN and review buttons, into `menu`: in a row at `y` of the result panel `panel`,
     // or, with no panel, beside the move list (in the step row's menu, which the panels

@@ -126,6 +126,7 @@ void GameScene::gameResult(int code) {
         // The next game against the engine starts afresh. A puzzle's or an edited game's
         // end leaves the engine game alone.
         prefs::setSavedMoveList("");
+        prefs::setSavedMoves("");
         prefs::setStartColor(game::kNewAsWhite);
     }
 }

@@ -84,6 +84,7 @@ void GameScene::storeGame() {
     if (setup_.mode == game::mode::kEngine) {
         prefs::setSavedMoveList(moveListText_);
         prefs::setSavedGame(state_->fen());
+        prefs::setSavedMoves(state_->storedMoves());
         // A game with a move played is resumed, whatever colour it was begun with.
         if (!state_->records().empty()) prefs::setStartColor(game::kResume);
     } else if (setup_.mode == game::mode::kEdited) {
@@ -118,6 +119,10 @@ std::string GameScene::turnText() {
 
 void GameScene::drawLine(Vec2 first, Vec2 second) {
     playEffect("move.mp3");
+    markSquares(first, second);
+}
+
+void GameScene::markSquares(Vec2 first, Vec2 second) {
     Node* from = getChildByTag(kHighlightFromTag);
     Node* to = getChildByTag(kHighlightToTag);
     if (!from || !to) return;

@@ -128,6 +128,7 @@ void GameScene::startEngineGame(const std::string& saved, int startColor) {
         prefs::setWhiteTime(0);
         prefs::setBlackTime(0);
         prefs::setSavedMoveList("");
+        prefs::setSavedMoves("");
         prefs::setSavedGame(kStartFen);
         prefs::flush();
         return;
@@ -140,6 +141,7 @@ void GameScene::startEngineGame(const std::string& saved, int startColor) {
         loadPosition(kStartFen, true);
     } else {
         loadPosition(saved, true);
+        resumeStoredMoves(saved);
         state_->setClocks(prefs::whiteTime(), prefs::blackTime());
     }
     updateMoveStr();
@@ -151,7 +153,33 @@ void GameScene::startEngineGame(const std::string& saved, int startColor) {
         whiteAtBottom_ = !whiteAtBottom_;
         flip();
     }
+    showLastMove();
     showResultIfOver();
+}
+
+// With its moves stored beside it, the game is played again from the start, so that undo
+// and the last move's highlight work as in a game never left; without them (or when they
+// do not lead to the stored position) it goes on from the position, its stored list shown.
+void GameScene::resumeStoredMoves(const std::string& saved) {
+    const std::string moves = prefs::savedMoves();
+    if (moves.empty()) return;
+    std::string why;
+    std::optional<game::GameState> replayed =
+        game::GameState::resume(kStartFen, moves, saved, &why);
+    if (!replayed) {
+        log("stored moves not used: %s", why.c_str());
+        return;
+    }
+    state_ = std::move(replayed);
+    moveListPrefix.clear();
+}
+
+void GameScene::showLastMove() {
+    if (!state_ || state_->records().empty()) return;
+    const game::CoordMove& last = state_->records().back().move;
+    markSquares(squarePos_.at(last.from), squarePos_.at(last.to));
+    if (auto* undo = dynamic_cast<MenuItem*>(stepMenu_->getChildByTag(kUndoTag)))
+        undo->setEnabled(true);
 }
 
 bool GameScene::showResultIfOver() {

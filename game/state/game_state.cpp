@@ -23,6 +23,15 @@ std::string epText(const chess::Position& pos) {
 
 bool isPawn(char c) { return c == 'P' || c == 'p'; }
 
+// Placement, side to move, castling and en passant of a position text: what makes two
+// positions the same.
+std::string positionFields(const std::string& fen) {
+    size_t cut = 0;
+    for (int field = 0; field < 4 && cut != std::string::npos; ++field)
+        cut = fen.find(' ', field ? cut + 1 : 0);
+    return fen.substr(0, cut);
+}
+
 }  // namespace
 
 std::optional<GameState> GameState::begin(std::string_view fen, std::optional<bool> userWhite,
@@ -45,6 +54,35 @@ std::optional<GameState> GameState::begin(std::string_view fen, std::optional<bo
     g.userWhite_ = userWhite.value_or(read->whiteToMove);
     g.rebuild();
     g.phase_ = g.userToMove() ? Phase::UserToMove : Phase::EngineThinking;
+    return g;
+}
+
+std::optional<GameState> GameState::resume(std::string_view startFen, std::string_view moves,
+                                           std::string_view storedFen, std::string* why) {
+    auto fail = [why](const std::string& reason) -> std::optional<GameState> {
+        if (why) *why = reason;
+        return std::nullopt;
+    };
+    // Five characters and a space at most a move.
+    if (moves.size() > kMaxStoredMoves * 6) return fail("more moves than a game keeps");
+    std::optional<GameState> g = begin(startFen, std::nullopt, why);
+    if (!g) return g;
+    for (size_t at = 0, n = 1; at < moves.size(); ++n) {
+        const size_t end = std::min(moves.find(' ', at), moves.size());
+        const std::optional<CoordMove> m = readCoordMove(moves.substr(at, end - at));
+        if (!m || !g->apply(*m, nullptr))
+            return fail("move " + std::to_string(n) + " is no legal move there");
+        at = end + 1;
+        if (at == moves.size()) return fail("a space after the last move");
+    }
+    chess::Position stored;
+    std::string error;
+    if (hasControlCharacter(storedFen) || !stored.setFen(std::string(storedFen), &error))
+        return fail("the stored position is refused: " + error);
+    if (positionFields(stored.fen()) != positionFields(g->pos_.fen()))
+        return fail("the moves lead elsewhere than the stored position");
+    g->userWhite_ = g->now_.whiteToMove;
+    g->afterMove();
     return g;
 }
 
@@ -87,6 +125,15 @@ std::vector<std::string> GameState::coordMoves() const {
     moves.reserve(records_.size());
     for (const MoveRecord& r : records_) moves.push_back(coordText(r.move));
     return moves;
+}
+
+std::string GameState::storedMoves() const {
+    std::string text;
+    for (const MoveRecord& r : records_) {
+        if (!text.empty()) text += ' ';
+        text += coordText(r.move);
+    }
+    return text;
 }
 
 std::string GameState::fen() const {

@@ -28,6 +28,10 @@ enum Result : int { kDraw = 0, kUserWins = 1, kUserLoses = 2 };
 // The stored "startcolor": how the next game against the engine begins.
 enum StartColour : int { kResume = 0, kNewAsBlack = 1, kNewAsWhite = 2 };
 
+// The most moves a stored game may hold: far beyond any game the fifty-move rule lets
+// last, and few enough to replay at once.
+inline constexpr size_t kMaxStoredMoves = 6000;
+
 // One move played: what it was and its eight-character record (notation.h).
 struct MoveRecord {
     CoordMove move;
@@ -43,6 +47,12 @@ class GameState {
     static std::optional<GameState> begin(std::string_view fen,
                                           std::optional<bool> userWhite = std::nullopt,
                                           std::string* why = nullptr);
+    // A stored game again: `moves` (as storedMoves() writes them) played from `startFen`,
+    // the user to move at the end. Nothing, with the reason in `why`, unless every move is
+    // legal in turn and they lead to `storedFen` (placement, side to move, castling and en
+    // passant; the clocks of the text do not count).
+    static std::optional<GameState> resume(std::string_view startFen, std::string_view moves,
+                                           std::string_view storedFen, std::string* why = nullptr);
 
     Phase phase() const { return phase_; }
     bool allows(Control control) const { return game::allows(phase_, control); }
@@ -62,6 +72,8 @@ class GameState {
     // The start position as the engine gets it, and the moves played since.
     const std::string& startFen() const { return startFen_; }
     std::vector<std::string> coordMoves() const;
+    // The same, as stored: one space between.
+    std::string storedMoves() const;
     // The position now, as stored: placement, side, castling, en passant, clocks.
     std::string fen() const;
     // The moves in pairs as players write them, numbered from the start position's move.

@@ -117,12 +117,16 @@ TEST_P(AppKilled, EveryStartResumesTheLastStoredGame) {
             EXPECT_TRUE(isOneAnswerOn(*pos, move, stored->board))
                 << resumed << " then " << move << " stored as " << saved;
         }
-        // Once the user's move reached the engine, it went with the stored game as start.
+        // Once the user's move reached the engine, it went with the stored game: from the
+        // start with the stored moves, or from the stored position when none were stored.
         const std::string out = log();
         const size_t line = out.find("cmd = position fen ");
+        const std::string storedMoves = newGame ? "" : before.getString("savemoves", "");
+        const std::string sent = storedMoves.empty()
+                                     ? resumed + " moves " + move
+                                     : std::string(kStart) + " moves " + storedMoves + " " + move;
         if (line != std::string::npos) {
-            EXPECT_EQ(out.substr(line, out.find('\n', line) - line),
-                      "cmd = position fen " + resumed + " moves " + move)
+            EXPECT_EQ(out.substr(line, out.find('\n', line) - line), "cmd = position fen " + sent)
                 << out;
         }
     }

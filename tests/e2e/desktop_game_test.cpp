@@ -1,6 +1,7 @@
 // Whole games of the desktop app with the real engine, driven by scripts of taps: a game
 // played to the result panel, a game quit and resumed, and a game sent to the background
 // and back.
+#include "chess/types.h"
 #include "e2e_fixture.h"
 
 using shots::tapMove;
@@ -33,20 +34,24 @@ TEST_F(EndToEnd, AGameQuitAndStartedAgainResumesWithTheRealEngine) {
     platform::Preferences first = stored();
     const std::string saved = first.getString("save", "?");
     const std::string list = first.getString("showsave", "?");
+    const std::string moves = first.getString("savemoves", "?");
+    ASSERT_EQ(moves.rfind("e2e4 ", 0), 0u) << moves;
     ASSERT_NE(saved.find("4P3"), std::string::npos) << saved;
     ASSERT_EQ(list.rfind(" 1.e4 ", 0), 0u) << list;
     const int white = first.getInteger("wtime", 0), black = first.getInteger("btime", 0);
     EXPECT_GT(white, 0);
 
     // The second run goes on from the stored game: the board shows it, and the engine
-    // gets it as its start.
+    // gets its moves from the start.
     ASSERT_EQ(play(kToTheGame + "shot resumed.png\n" + tapMove("d2", "d4") + "wait 3\n"), 0)
         << log();
     auto resumed = shot("resumed.png");
     ASSERT_TRUE(resumed);
     EXPECT_EQ(shots::occupiedOf(resumed.get(), "e2 e4 d2 e1 e8"), "e4 d2 e1 e8");
     EXPECT_FALSE(shots::messageBoxShown(resumed.get()));
-    EXPECT_NE(log().find("cmd = position fen " + saved + " moves d2d4\n"), std::string::npos)
+    EXPECT_NE(log().find(std::string("cmd = position fen ") + chess::START_FEN + " moves " + moves +
+                         " d2d4\n"),
+              std::string::npos)
         << log();
     platform::Preferences second = stored();
     EXPECT_EQ(second.getString("showsave", "?").rfind(list + " 2.d4 ", 0), 0u)

@@ -1,6 +1,8 @@
 // Any bytes as a stored game: the game takes it only as a legal position free of control
 // characters, and then its board agrees with the rules library's, its text reads back as
 // the same game, and every legal move of the side to move applies and keeps them agreed.
+// Split at the first line break, the bytes are a stored position and its stored moves: a
+// game resumed from them keeps the same agreement, with the user to move.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -18,6 +20,14 @@ void check(bool ok) {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const std::string_view text(reinterpret_cast<const char*>(data), size);
+    if (const size_t cut = text.find('\n'); cut != std::string_view::npos) {
+        const std::optional<game::GameState> resumed =
+            game::GameState::resume(chess::START_FEN, text.substr(cut + 1), text.substr(0, cut));
+        if (resumed) {
+            check(resumed->brokenInvariant().empty());
+            check(resumed->userToMove() || resumed->phase() == game::Phase::ResultShown);
+        }
+    }
     for (bool userWhite : {true, false}) {
         std::optional<game::GameState> g = game::GameState::begin(text, userWhite);
         if (!g) continue;

@@ -178,3 +178,58 @@ TEST(GameClocks, NeverPastTheLargestInt) {
     EXPECT_EQ(g.clock(true), 2147483647);
     EXPECT_EQ(g.clock(false), 1);
 }
+
+namespace {
+// After 1.e4 e5 2.Nf3 Nc6.
+const std::string kAfterFour = "r1bqkbnr/pppp1ppp/2n5/4p3/4P3/5N2/PPPP1PPP/RNBQKB1R w KQkq - 2 3";
+}  // namespace
+
+// A stored game's moves are taken only as the way from the start to the stored position.
+TEST(GameStateResume, StoredMovesLeadToTheStoredPositionOrAreRefused) {
+    std::string why;
+    auto g = GameState::resume(kStart, "e2e4 e7e5 g1f3 b8c6", kAfterFour, &why);
+    ASSERT_TRUE(g) << why;
+    EXPECT_EQ(g->coordMoves(), (std::vector<std::string>{"e2e4", "e7e5", "g1f3", "b8c6"}));
+    EXPECT_EQ(g->storedMoves(), "e2e4 e7e5 g1f3 b8c6");
+    EXPECT_TRUE(g->userWhite());
+    EXPECT_EQ(g->phase(), Phase::UserToMove);
+    EXPECT_EQ(g->brokenInvariant(), "");
+    // No moves lead to the start itself; the stored clocks of the text do not count.
+    EXPECT_TRUE(GameState::resume(kStart, "", kStart, &why)) << why;
+    EXPECT_TRUE(
+        GameState::resume(kStart, "e2e4 e7e5 g1f3 b8c6",
+                          "r1bqkbnr/pppp1ppp/2n5/4p3/4P3/5N2/PPPP1PPP/RNBQKB1R w KQkq - 0 9", &why))
+        << why;
+    // Castling, a promotion and its capture, black to move at the end: the user plays black.
+    g = GameState::resume("4k3/8/8/8/8/8/p7/4K2R w K - 0 40", "e1g1 a2a1q f1a1",
+                          "4k3/8/8/8/8/8/8/R5K1 b - - 0 41", &why);
+    ASSERT_TRUE(g) << why;
+    EXPECT_FALSE(g->userWhite());
+
+    struct Case {
+        const char* name;
+        std::string moves, stored, why;
+    } cases[] = {
+        {"an illegal move", "e2e5", kStart, "move 1 is no legal move there"},
+        {"a legal move of the wrong side", "e7e5", kStart, "move 1 is no legal move there"},
+        {"a capital promotion letter", "e2e4 e7e5 g1f3 b8C6", kAfterFour, "move 4"},
+        {"two spaces", "e2e4  e7e5", kStart, "move 2"},
+        {"a leading space", " e2e4", kStart, "move 1"},
+        {"a space at the end", "e2e4 e7e5 g1f3 b8c6 ", kAfterFour, "a space after"},
+        {"a line break", "e2e4\ne7e5", kStart, "move 1"},
+        {"a command for the engine", "e2e4 quit", kStart, "move 2"},
+        {"a NUL byte", std::string("e2e4\0e7e5", 9), kStart, "move 1"},
+        {"binary", "\xff\xfe\x80\x01", kStart, "move 1"},
+        {"a long word", "e2e4e7e5g1f3", kStart, "move 1"},
+        {"moves that lead elsewhere", "e2e4 e7e5", kAfterFour, "elsewhere"},
+        {"the same squares, another side to move", "e2e4 e7e5 g1f3",
+         "rnbqkbnr/pppp1ppp/8/4p3/4P3/5N2/PPPP1PPP/RNBQKB1R w KQkq - 1 2", "elsewhere"},
+        {"a stored position the rules refuse", "e2e4", "8/8/8/8/8/8/8/8 w - - 0 1", "stored"},
+        {"a flood", std::string(100000, 'e'), kStart, "more moves than a game keeps"},
+    };
+    for (const Case& c : cases) {
+        std::string reason;
+        EXPECT_FALSE(GameState::resume(kStart, c.moves, c.stored, &reason)) << c.name;
+        EXPECT_NE(reason.find(c.why), std::string::npos) << c.name << ": " << reason;
+    }
+}

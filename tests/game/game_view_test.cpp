@@ -1,6 +1,9 @@
 // What a player meets on the game screen: the move list as players write it, in whole
-// pairs and following the game.
+// pairs and following the game; a resumed game that undoes and shows its last move.
+#include <algorithm>
+
 #include "game_fixture.h"
+#include "platform/log.h"
 #include "platform/scroll_view.h"
 
 namespace {
@@ -60,6 +63,57 @@ TEST_F(GameViewTest, TheMoveListFollowsTheLastMove) {
     openGame();
     EXPECT_EQ(moveListView()->contentOffset().y + moveListLabel()->contentSize().height,
               moveListView()->viewSize().height);
+}
+
+// After 1.e4 e5 2.Nf3 Nc6.
+const std::string kAfterFour = "r1bqkbnr/pppp1ppp/2n5/4p3/4P3/5N2/PPPP1PPP/RNBQKB1R w KQkq - 2 3";
+
+TEST_F(GameViewTest, AResumedGameUndoesAndShowsItsLastMove) {
+    Preferences::shared().setString("save", kAfterFour);
+    Preferences::shared().setString("savemoves", "e2e4 e7e5 g1f3 b8c6");
+    Preferences::shared().setString("showsave", " 1.e4 e5 2.Nf3 Nc6");
+    GameScene* g = openGame();
+    EXPECT_EQ(g->plyCount(), 4);
+    EXPECT_EQ(g->moveListText(), " 1.e4 e5 2.Nf3 Nc6");
+    EXPECT_TRUE(g->getChildByTag(GameScene::kHighlightFromTag)->isVisible());
+    EXPECT_EQ(g->getChildByTag(GameScene::kHighlightFromTag)->position(), at("b8"));
+    EXPECT_EQ(g->getChildByTag(GameScene::kHighlightToTag)->position(), at("c6"));
+    tap(g->stepMenu()->getChildByTag(GameScene::kUndoTag)->position());
+    EXPECT_EQ(letter("g1"), 'N');
+    EXPECT_EQ(letter("b8"), 'n');
+    EXPECT_EQ(g->moveListText(), " 1.e4 e5");
+    EXPECT_EQ(stored("savemoves"), "e2e4 e7e5");
+}
+
+// The user as black on a turned board: the highlights stand on the turned squares.
+TEST_F(GameViewTest, AResumedGameAsBlackShowsItsLastMoveOnTheTurnedBoard) {
+    Preferences::shared().setString("save",
+                                    "rnbqkbnr/pppppppp/8/8/4P3/8/PPPP1PPP/RNBQKBNR b KQkq e3 0 1");
+    Preferences::shared().setString("savemoves", "e2e4");
+    GameScene* g = openGame();
+    EXPECT_FALSE(g->playerWhite());
+    EXPECT_FALSE(g->whiteAtBottom());
+    EXPECT_TRUE(g->getChildByTag(GameScene::kHighlightToTag)->isVisible());
+    EXPECT_EQ(g->getChildByTag(GameScene::kHighlightToTag)->position(), at("e4"));
+    EXPECT_EQ(g->moveListText(), " 1.e4");
+}
+
+// Stored moves are trusted only as the way to the stored position: anything else is set
+// aside with a log line, and the game goes on from the position with its stored list.
+TEST_F(GameViewTest, StoredMovesThatLeadElsewhereAreSetAsideWithALogLine) {
+    std::vector<std::string> logged;
+    setLogSink([&](const std::string& line) { logged.push_back(line); });
+    Preferences::shared().setString("save", kAfterFour);
+    Preferences::shared().setString("savemoves", "e2e4 e7e5 quit");
+    Preferences::shared().setString("showsave", " 1.e4 e5 2.Nf3 Nc6");
+    GameScene* g = openGame();
+    setLogSink({});
+    EXPECT_EQ(g->toFen(), kAfterFour);
+    EXPECT_EQ(g->plyCount(), 0);
+    EXPECT_EQ(g->moveListText(), " 1.e4 e5 2.Nf3 Nc6");
+    EXPECT_NE(std::find(logged.begin(), logged.end(),
+                        "stored moves not used: move 3 is no legal move there"),
+              logged.end());
 }
 
 }  // namespace
