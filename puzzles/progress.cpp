@@ -41,6 +41,13 @@ bool markDone(int puzzle, int set, bool afterAWrongTry) {
     return true;
 }
 
+void markMissed(int puzzle, int set) {
+    if (puzzle < 1 || puzzle > setCount(set) || isDone(puzzle, set) || isRetried(puzzle, set))
+        return;
+    prefs::setPuzzleRetried(puzzle, set, true);
+    prefs::flush();
+}
+
 bool isDone(int puzzle, int set) { return prefs::puzzleFinished(puzzle, set); }
 bool isRetried(int puzzle, int set) { return prefs::puzzleRetried(puzzle, set); }
 

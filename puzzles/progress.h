@@ -13,6 +13,11 @@ namespace puzzle {
 // ("no%dmate%dretry"); solved again at the first try, a puzzle loses that word.
 bool markDone(int puzzle, int set, bool afterAWrongTry = false);
 
+// A wrong try at a puzzle not yet marked, flushed at once: whenever it is solved, in this
+// game or a later one, it carries the mark of a wrong try. A puzzle already marked keeps
+// its mark.
+void markMissed(int puzzle, int set);
+
 // Whether puzzle `puzzle` of `set` carries its done mark, and whether it was solved only
 // after a wrong try.
 bool isDone(int puzzle, int set);

@@ -45,6 +45,7 @@ bool GameScene::showPuzzlePanel() {
     const game::Phase phase = state_->phase();
     if (phase == game::Phase::PuzzleWrong) {
         log("puzzle %d of set %d: wrong move", curPuzzleNo, curPuzzleSet);
+        puzzle::markMissed(setup_.puzzleNo, setup_.puzzleSet);
         addMessagePanel(kPuzzlePanelTag, text("puzzle_wrong"),
                         {{text("puzzle_retry"), [this](MenuItem* m) { retryCallBack(m); }},
                          {text("puzzle_solution"), [this](MenuItem* m) { solutionCallBack(m); }}});

@@ -188,6 +188,16 @@ TEST_F(PuzzleLineTest, TheSolutionIsPlayedOutAndThePuzzleStaysUnsolved) {
     EXPECT_EQ(message(GameScene::kResultTag), "That was the solution");
     EXPECT_FALSE(ticked(1, 3));
     EXPECT_EQ(done(3), 0);
+    // Opened again and solved, it is solved after a wrong try all the same.
+    openPuzzle(kMateInThree, kMateInThreeLine, 3);
+    move("b1b8");
+    step(1);
+    move("e5e4");
+    step(1);
+    move("b8h2");
+    EXPECT_EQ(message(GameScene::kResultTag), "Correct!");
+    EXPECT_TRUE(ticked(1, 3));
+    EXPECT_TRUE(retried(1, 3));
 }
 
 // A tactic's line ends on the material won: "correct", then next, or play on against the

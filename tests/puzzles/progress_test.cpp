@@ -68,6 +68,23 @@ TEST_F(ProgressTest, APuzzleSolvedAfterAWrongTryKeepsAMarkOfItsOwn) {
     EXPECT_TRUE(puzzle::isDone(3, kSet));
 }
 
+// A miss is kept before the puzzle is solved, so that a solve in a later game still
+// carries it; a puzzle already solved keeps its mark.
+TEST_F(ProgressTest, AMissBeforeTheSolveMarksTheSolveWhenever) {
+    puzzle::markMissed(5, kSet);
+    EXPECT_TRUE(reread().getBool("no5mate12retry", false));
+    EXPECT_FALSE(puzzle::isDone(5, kSet));
+    EXPECT_EQ(puzzle::doneCount(kSet), 0);
+    EXPECT_TRUE(puzzle::markDone(5, kSet));
+    EXPECT_TRUE(puzzle::isRetried(5, kSet));
+    EXPECT_EQ(puzzle::doneCount(kSet), 1);
+    EXPECT_TRUE(puzzle::markDone(6, kSet));
+    puzzle::markMissed(6, kSet);
+    EXPECT_FALSE(puzzle::isRetried(6, kSet));
+    puzzle::markMissed(kPuzzles + 1, kSet);
+    EXPECT_FALSE(puzzle::isRetried(kPuzzles + 1, kSet));
+}
+
 TEST_F(ProgressTest, APuzzleOutsideItsSetIsNeitherMarkedNorCounted) {
     for (int puzzle : {0, -1, kPuzzles + 1, INT_MAX, INT_MIN}) {
         EXPECT_FALSE(puzzle::markDone(puzzle, kSet)) << puzzle;
