@@ -132,6 +132,21 @@ TEST(Classify, TheLongestMateWithRoomSkipsTheLengthsWhoseSetsAreFull) {
     for (const Case& c : cases) EXPECT_EQ(longestMateWithRoom(c.n, c.full), c.longest) << c.n;
 }
 
+TEST(Classify, AJobLooksForMatesAloneWhileAMateSetHasRoomButEveryEighth) {
+    const std::set<int> tacticsFull = {4, 21, 22, 23, 24, 25, 26, 27, 28, 29, 30};
+    const std::set<int> matesFull = {1, 2, 3, 11, 12, 13, 14, 15, 16, 17};
+    EXPECT_TRUE(matesOnlyJob(1, {}));
+    EXPECT_TRUE(matesOnlyJob(kTacticsEvery - 1, {}));
+    EXPECT_FALSE(matesOnlyJob(0, {}));
+    EXPECT_FALSE(matesOnlyJob(kTacticsEvery * 3, {}));
+    EXPECT_TRUE(matesOnlyJob(kTacticsEvery * 3, tacticsFull));  // no tactic wanted
+    EXPECT_FALSE(matesOnlyJob(1, matesFull));
+    EXPECT_TRUE(matesOnlyJob(1, {1, 2, 3, 11, 12, 13, 14, 16, 17}));  // mates in 5 and more
+    std::set<int> all = tacticsFull;
+    all.insert(matesFull.begin(), matesFull.end());
+    EXPECT_FALSE(matesOnlyJob(0, all));
+}
+
 TEST(Classify, OneLegalMoveIsNoPuzzle) {
     chess::Position pos;
     Analysis a = analysis({0, 900}, {0, 0});

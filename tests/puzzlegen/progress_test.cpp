@@ -73,6 +73,7 @@ TEST_F(ProgressTest, AFolderFromBeforeTheRecipeKeysKeepsItsGamesOnTheFirstRecipe
         EXPECT_FALSE(p.settings().newRecipe(2280));
         EXPECT_TRUE(p.settings().newRecipe(2281));
         EXPECT_EQ(p.settings().recipe3From, 2281);
+        EXPECT_EQ(p.settings().recipe4From, 2281);
         EXPECT_EQ(p.settings().recipeGameNodes, Settings{}.recipeGameNodes);
         EXPECT_EQ(p.settings().prescreenNodes, Settings{}.prescreenNodes);
         ASSERT_TRUE(p.commit({}, {2282 + run, 9, 1, 5}));
@@ -86,6 +87,7 @@ TEST_F(ProgressTest, AFolderFromBeforeTheRecipeKeysKeepsItsGamesOnTheFirstRecipe
     ASSERT_TRUE(again.open(Settings{}, error, OpenFor::Run)) << error;
     EXPECT_EQ(again.settings().recipeFrom, 0);
     EXPECT_EQ(again.settings().recipe3From, 0);
+    EXPECT_EQ(again.settings().recipe4From, 0);
     EXPECT_EQ(again.settings().recipeGameNodes, (std::vector<int64_t>{500}));
     EXPECT_EQ(again.settings().prescreenNodes, 3000);
 }

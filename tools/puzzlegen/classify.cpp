@@ -5,6 +5,8 @@
 #include <set>
 
 #include "chess/movegen.h"
+#include "tools/puzzlegen/proof.h"
+#include "tools/puzzlegen/sets.h"
 
 namespace puzzlegen {
 
@@ -189,6 +191,14 @@ int longestMateWithRoom(int n, const std::set<int>& full) {
             (n <= kThemedMateMoves && std::any_of(kPatternSets.begin(), kPatternSets.end(), room)))
             return n;
     return 0;
+}
+
+bool matesOnlyJob(int64_t job, const std::set<int>& full) {
+    if (longestMateWithRoom(kExactMateMoves, full) == 0) return false;
+    if (job % kTacticsEvery != 0) return true;
+    for (const puzzle::SetInfo& s : allSets())
+        if (!full.count(s.set) && tacticSet(s.set)) return false;
+    return true;
 }
 
 bool runnerUpBlunders(const Analysis& quick) {

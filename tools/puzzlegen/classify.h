@@ -2,6 +2,7 @@
 // of the best one.
 #pragma once
 
+#include <cstdint>
 #include <set>
 #include <vector>
 
@@ -52,6 +53,13 @@ std::vector<int> candidateSets(const Analysis& quick, const Themes& t);
 // four moves fits its length's set and the pattern sets, a longer one the long mates); 0 when
 // none has room.
 int longestMateWithRoom(int n, const std::set<int>& full);
+
+// Whether a job of the fourth recipe looks for its game's mates alone: while a set of mates
+// up to five moves has room, all jobs but every kTacticsEvery-th, and all of them once no set
+// of tactics has room. The search before the screen shows a game's mates and the exact search
+// proves them, where a tactic costs two long engine searches.
+constexpr int64_t kTacticsEvery = 8;
+bool matesOnlyJob(int64_t job, const std::set<int>& full);
 
 // Whether the second-best first move of the screening search throws the game away: a
 // position a weaker player reaches, with a tactic for the other side.

@@ -53,6 +53,9 @@ constexpr int64_t kFullSetsLagJobs = 64;
 // while in a game already decided most moves win or lose.
 constexpr int kOpenGameScore = 200;
 
+// How many times a job's positions are examined before an engine that fails ends the run.
+constexpr int kExamineAttempts = 3;
+
 // The examination of one job's positions through one analysing engine.
 class Examiner {
   public:
@@ -65,7 +68,8 @@ class Examiner {
           job(jobNumber),
           committer(sets),
           asOf(before),
-          fullSets(sets.filledBefore(before)) {}
+          fullSets(sets.filledBefore(before)),
+          matesOnly(runSettings.fourthRecipe(jobNumber) && matesOnlyJob(jobNumber, fullSets)) {}
 
     // Screens and proves the positions of the job; incomplete when stopped or the engine
     // failed.
@@ -81,7 +85,7 @@ class Examiner {
             for (const std::string& fen : fens) reached.insert(positionKey(fen));
         // A weaker player's other moves cost a job about twenty times the game's own
         // positions and serve only the themed sets: they wait until the plain sets are full.
-        const bool alternatives = third && plainSetsFull();
+        const bool alternatives = third && !matesOnly && plainSetsFull();
         for (int index = 0; index < int(fens.size()); ++index) {
             if (gStop) return o;
             Position pos;
@@ -163,6 +167,10 @@ class Examiner {
         if (settings.newRecipe(job)) {
             // A position the screen skips keeps this search as its analysis.
             if (!analyse(engine, fen, settings.prescreenNodes, quick)) return fail();
+            if (matesOnly) {
+                ++o.positions;
+                return examineMateOnly(fen, pos, index, branch, quick);
+            }
             if (!worthScreening(quick)) {
                 ++o.positions;
                 return true;
@@ -181,7 +189,14 @@ class Examiner {
             // Every mate a set with room takes the exact search proves alone, but a long one.
             const int longest = longestMateWithRoom(quick.best.mate, fullSets);
             if (longest <= kExactMateMoves)
-                return longest == 0 || examineMate(fen, pos, index, branch, longest);
+                return longest == 0 || (settings.fourthRecipe(job) && mateAlreadyWon(pos)) ||
+                       examineMate(fen, pos, index, branch, longest);
+        }
+        // A plain recapture is no puzzle: the screen's key shows one, and nearly always the
+        // proving search keeps that key.
+        if (settings.fourthRecipe(job) && quick.best.mate <= 0) {
+            const Move key = pos.parseMove(quick.best.pv[0]);
+            if (key != MOVE_NONE && isPlainRecapture(pos, key)) return true;
         }
         ++o.proofs;
         if (!prove(engine, fen, settings.proveNodes, full)) return fail();
@@ -189,6 +204,18 @@ class Examiner {
         if (!parseLine(pos, joinWords(full.best.pv), line)) return true;
         return judge(fen, pos, index, branch, line, fittingSets(pos, full, findThemes(pos, line)),
                      full.best.mate > 0 ? full.best.mate : 0, full.stableDepth);
+    }
+
+    // A mate the short search shows, in a job that looks for mates alone; false when the engine
+    // failed.
+    bool examineMateOnly(const std::string& fen, const Position& pos, int index, bool branch,
+                         const Analysis& pre) {
+        if (pre.best.mate <= 0 || mateAlreadyWon(pos) ||
+            committer.placedBefore(positionKey(fen), asOf))
+            return true;
+        const int longest = longestMateWithRoom(pre.best.mate, fullSets);
+        return longest == 0 || longest > kExactMateMoves ||
+               examineMate(fen, pos, index, branch, longest);
     }
 
     // A short mate needs no proving engine search: the exact search finds the shortest mate up
@@ -259,6 +286,7 @@ class Examiner {
     const Committer& committer;
     const int64_t asOf;
     const std::set<int> fullSets;
+    const bool matesOnly;     // the job looks for its game's mates alone
     bool themedOnly = false;  // examining the alternatives to a game's move
     Outcome o;
 };
@@ -319,9 +347,17 @@ int runGenerator(const RunOptions& options, const Settings& fresh) {
                 while (!known && !gStop && !failed)
                     known = committer.committedBefore(fullAsOf, std::chrono::seconds(1));
                 if (!known) break;
-                Examiner examiner(analyser, options.engines.stockfish, settings, job, committer,
-                                  fullAsOf);
-                o = examiner.run(fens);
+                // An engine that misses its time (a machine under load) is started again and
+                // the job examined afresh: from a cleared hash it comes out the same.
+                for (int attempt = 0; attempt < kExamineAttempts && !o.complete && !gStop;
+                     ++attempt) {
+                    if (attempt > 0)
+                        std::fprintf(stderr, "the analysing engine failed on job %lld; again\n",
+                                     static_cast<long long>(job));
+                    Examiner examiner(analyser, options.engines.stockfish, settings, job, committer,
+                                      fullAsOf);
+                    o = examiner.run(fens);
+                }
             }
             if (!o.complete && !gStop) {
                 std::fprintf(stderr, "the analysing engine failed on job %lld\n",

@@ -60,7 +60,8 @@ std::string settingsText(const Settings& s) {
     out << "\nendgame_every " << s.endgameEvery << "\nrecipe_from " << s.recipeFrom
         << "\nrecipe_game_nodes";
     writeList(out, s.recipeGameNodes);
-    out << "\nprescreen_nodes " << s.prescreenNodes << "\nrecipe3_from " << s.recipe3From << "\n";
+    out << "\nprescreen_nodes " << s.prescreenNodes << "\nrecipe3_from " << s.recipe3From
+        << "\nrecipe4_from " << s.recipe4From << "\n";
     return out.str();
 }
 
@@ -77,6 +78,7 @@ bool parseSettings(const std::map<std::string, std::string>& k, Settings& s) {
         if (k.count("recipe_game_nodes")) s.recipeGameNodes = readList(k.at("recipe_game_nodes"));
         if (k.count("prescreen_nodes")) s.prescreenNodes = std::stoll(k.at("prescreen_nodes"));
         s.recipe3From = k.count("recipe3_from") ? std::stoll(k.at("recipe3_from")) : -1;
+        s.recipe4From = k.count("recipe4_from") ? std::stoll(k.at("recipe4_from")) : -1;
     } catch (const std::exception&) {
         return false;
     }
@@ -142,9 +144,11 @@ bool Progress::open(const Settings& fresh, std::string& error, OpenFor use) {
         return false;
     }
     // The games done keep the recipe they were made by; the next ones take the new one.
-    if (use == OpenFor::Run && (settings_.recipeFrom < 0 || settings_.recipe3From < 0)) {
-        if (settings_.recipeFrom < 0) settings_.recipeFrom = state_.games;
-        if (settings_.recipe3From < 0) settings_.recipe3From = state_.games;
+    if (use == OpenFor::Run &&
+        (settings_.recipeFrom < 0 || settings_.recipe3From < 0 || settings_.recipe4From < 0)) {
+        for (int64_t* from :
+             {&settings_.recipeFrom, &settings_.recipe3From, &settings_.recipe4From})
+            if (*from < 0) *from = state_.games;
         if (!platform::writeFileAtomically(settingsPath, settingsText(settings_), &error))
             return false;
     }

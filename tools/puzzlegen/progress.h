@@ -34,6 +34,10 @@ struct Settings {
     // before the key gets the games it has done, like recipeFrom.
     int64_t recipe3From = 0;
     bool thirdRecipe(int64_t job) const { return job >= recipe3From; }
+    // Jobs from recipe4From on also look for the mates a weaker player's other moves allow
+    // (see the README); a folder written before the key gets the games it has done.
+    int64_t recipe4From = 0;
+    bool fourthRecipe(int64_t job) const { return job >= recipe4From; }
 };
 
 struct Puzzle {

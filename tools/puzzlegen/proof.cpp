@@ -97,9 +97,9 @@ Judgement otherKeysCheck(match::EngineProcess& engine, const std::string& comman
 // What makes a proven line no puzzle a player would sign, by the rules and the exact mate
 // search alone; empty when nothing does.
 std::string tasteFault(const Puzzle& p, const Position& pos, Move key) {
-    const int lead = balance(pos, pos.sideToMove());
-    if (p.mate > 0 && lead >= kAlreadyWonLead)
-        return "already won: " + std::to_string(lead) + " ahead before the key";
+    if (p.mate > 0 && mateAlreadyWon(pos))
+        return "already won: " + std::to_string(balance(pos, pos.sideToMove())) +
+               " ahead before the key";
     if (p.mate <= 0 && isPlainRecapture(pos, key)) return "a plain recapture";
     if (p.set == kForkSet || p.set == kSkewerSet) {
         if (shortestMate(pos, kMateInTacticMoves, kMateProofNodes).found == Verdict::Yes)
@@ -117,6 +117,10 @@ std::string tasteFault(const Puzzle& p, const Position& pos, Move key) {
 }
 
 }  // namespace
+
+bool mateAlreadyWon(const Position& pos) {
+    return balance(pos, pos.sideToMove()) >= kAlreadyWonLead;
+}
 
 Judgement judgePuzzle(match::EngineProcess& engine, const std::string& engineCommand,
                       const Puzzle& p, const ProofRules& rules) {

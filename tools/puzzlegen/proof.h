@@ -15,6 +15,7 @@
 #include <cstdint>
 #include <string>
 
+#include "chess/position.h"
 #include "tools/match/process.h"
 #include "tools/puzzlegen/progress.h"
 
@@ -23,6 +24,9 @@ namespace puzzlegen {
 constexpr int kExactMateMoves = 5;
 // The exact search's budget for one puzzle: a mate in 5 takes about a million nodes.
 constexpr int64_t kMateProofNodes = 20000000;
+
+// The side to move stands a rook or more ahead: a mate of its was won without it.
+bool mateAlreadyWon(const chess::Position& pos);
 
 struct ProofRules {
     // The engine's search, where one is needed; 0 leaves that part undecided, taken as holding.

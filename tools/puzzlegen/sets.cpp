@@ -20,4 +20,11 @@ bool themedSet(int set) {
     return true;
 }
 
+bool tacticSet(int set) {
+    if (set == 4) return true;
+    for (const puzzle::SetInfo& s : puzzle::tacticsSets())
+        if (s.set == set) return true;
+    return false;
+}
+
 }  // namespace puzzlegen

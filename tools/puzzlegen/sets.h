@@ -14,4 +14,7 @@ std::span<const puzzle::SetInfo> allSets();
 // winning line fits (1, 2, 3, 4, 11, 15).
 bool themedSet(int set);
 
+// A set of tactics (4, 21 to 30) rather than of mates.
+bool tacticSet(int set);
+
 }  // namespace puzzlegen
