@@ -3,8 +3,10 @@
 // line, "d" and the strength's "go" line (after its options, once), then polls until the
 // answer is complete as the turn poller judges it. After each answer the engine ponders ("go
 // ponder") as in the app. The user's side plays the engine's expected reply, so the game is a real
-// one; a game the rules end goes on from the next opening. Prints the median and the worst
-// over the turns.
+// one; a game the rules end goes on from the next opening. Prints the first answer, which
+// carries the engine's start, then the median and the worst of the others, of the wait and of
+// the engine process's processor time (which a loaded machine does not stretch as it does the
+// wait).
 //
 // Usage: engine_turn_bench [TURNS [STRENGTH]] (default 50 turns at full strength, depth 15);
 // STRENGTH as the settings store it: a rating 600..2000 or a full-strength depth 3..15.
@@ -16,6 +18,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -53,6 +56,31 @@ bool overByRules(const std::string& fen, const std::vector<std::string>& moves) 
     return chess::outcome(pos) != chess::Outcome::Ongoing;
 }
 
+// The one engine this program has started: its processor time so far, in milliseconds,
+// from /proc (nothing where there is none).
+double engineCpuMs() {
+    std::ifstream children("/proc/self/task/" + std::to_string(getpid()) + "/children");
+    pid_t pid = 0;
+    if (!(children >> pid)) return 0;
+    std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
+    std::string line;
+    std::getline(stat, line);
+    // pid (comm) state ppid ... utime stime: fields 14 and 15, after the command's ')'.
+    std::istringstream rest(line.substr(line.rfind(')') + 2));
+    std::string field;
+    for (int i = 3; i < 14 && rest >> field; ++i) {
+    }
+    long utime = 0, stime = 0;
+    rest >> utime >> stime;
+    return 1000.0 * static_cast<double>(utime + stime) / static_cast<double>(sysconf(_SC_CLK_TCK));
+}
+
+// The value below which a share `p` (0 to 1) of `v` lies; the largest for 1.
+double percentile(std::vector<double> v, double p) {
+    std::sort(v.begin(), v.end());
+    return v[std::min(v.size() - 1, static_cast<size_t>(p * static_cast<double>(v.size())))];
+}
+
 std::string positionLine(const std::string& fen, const std::vector<std::string>& moves) {
     std::string line = "position fen " + fen + " moves";
     for (const std::string& m : moves) line += " " + m;
@@ -63,7 +91,7 @@ std::string positionLine(const std::string& fen, const std::vector<std::string>&
 
 int main(int argc, char** argv) {
     namespace fs = std::filesystem;
-    const int turns = argc > 1 ? std::atoi(argv[1]) : 50;
+    const int turns = std::max(2, argc > 1 ? std::atoi(argv[1]) : 50);
     const int stored = argc > 2 ? std::atoi(argv[2]) : 15;
     const strength::EngineOrders orders = strength::engineOrders(stored);
     platform::setLogSink([](const std::string&) {});
@@ -74,12 +102,13 @@ int main(int argc, char** argv) {
     EngineHelper engine;
     engine.setFilesDir(dir.string());
     engine.init();
-    for (const std::string& option : orders.options) engine.setCmd(option);
+    engine.setOptions(orders.options);
     const std::vector<std::string> starts = openings();
     size_t game = 0;
     std::vector<std::string> moves;
-    std::vector<double> ms;
+    std::vector<double> ms, cpu;
     while (static_cast<int>(ms.size()) < turns) {
+        const double cpuBefore = engineCpuMs();
         if (!moves.empty()) engine.setCmd("stop");
         engine.setCmd(positionLine(starts[game], moves));
         engine.setCmd("d");
@@ -92,7 +121,9 @@ int main(int argc, char** argv) {
             reply += engine.getCmd();
         }
         ms.push_back(std::chrono::duration<double, std::milli>(Clock::now() - begin).count());
-        std::printf("turn %3zu  %-6s %8.0f ms\n", ms.size(), answer.move.c_str(), ms.back());
+        cpu.push_back(engineCpuMs() - cpuBefore);
+        std::printf("turn %3zu  %-6s %8.0f ms, processor %6.0f ms\n", ms.size(),
+                    answer.move.c_str(), ms.back(), cpu.back());
         moves.push_back(answer.move);
         moves.push_back(answer.ponder);
         const bool over = answer.move == "(none)" || answer.ponder.compare(0, 2, "(n") == 0 ||
@@ -108,8 +139,16 @@ int main(int argc, char** argv) {
     }
     engine.shutdown();
     fs::remove_all(dir);
-    std::sort(ms.begin(), ms.end());
-    std::printf("%d engine turns at strength %d (%s): median %.0f ms, worst %.0f ms\n", turns,
-                strength::levelOf(stored).stored, orders.go.c_str(), ms[ms.size() / 2], ms.back());
+    // The first answer carries the engine's start; the others are what a game waits for.
+    const std::vector<double> wait(ms.begin() + 1, ms.end()), work(cpu.begin() + 1, cpu.end());
+    std::printf("%d engine turns at strength %d (%s)\n", turns, strength::levelOf(stored).stored,
+                orders.go.c_str());
+    std::printf("  the first, with the engine's start: %.0f ms, processor %.0f ms\n", ms[0],
+                cpu[0]);
+    std::printf(
+        "  the others: median %.0f ms, worst %.0f ms; processor median %.0f ms, "
+        "90th percentile %.0f ms, worst %.0f ms\n",
+        percentile(wait, 0.5), percentile(wait, 1), percentile(work, 0.5), percentile(work, 0.9),
+        percentile(work, 1));
     return 0;
 }
