@@ -52,9 +52,11 @@ std::vector<SetCase> cases() {
     Themes backRank = mating(1);
     backRank.backRankMate = true;
     Themes backRankOnAnAttackedSquare = backRank;
-    backRankOnAnAttackedSquare.sacrifice = true;
+    backRankOnAnAttackedSquare.sacrifice = backRankOnAnAttackedSquare.keySacrifice = true;
     Themes knightSac = mating(3);
-    knightSac.knightMate = knightSac.sacrifice = true;
+    knightSac.knightMate = knightSac.sacrifice = knightSac.keySacrifice = true;
+    Themes laterSac = mating(3);
+    laterSac.knightMate = laterSac.sacrifice = true;
     Themes longThemed = mating(6);
     longThemed.knightMate = true;
     Themes endgameMate = mating(5);
@@ -82,6 +84,7 @@ std::vector<SetCase> cases() {
         {"a line that does not mate in its length", kStart, {3, 0}, {0, 0}, mating(4), {}},
         {"mate in 4", kStart, {4, 0}, {0, 200}, mating(4), {11}},
         {"knight mate after a sacrifice", kStart, {3, 0}, {0, 0}, knightSac, {14, 13, 3}},
+        {"a sacrifice on a later move of the line", kStart, {3, 0}, {0, 0}, laterSac, {14, 3}},
         {"a long mate keeps no pattern", kStart, {6, 0}, {0, 0}, longThemed, {15}},
         {"a lone-king ending", kStart, {5, 0}, {0, 0}, endgameMate, {17}},
         {"a fork winning the queen", kStart, {0, 700}, {0, 50}, fork, {21, 24, 4}},

@@ -57,8 +57,9 @@ std::vector<int> patternSets(const Themes& t) {
     if (t.pawnMate) out.push_back(16);
     if (t.knightMate) out.push_back(14);
     if (t.backRankMate) out.push_back(12);
-    // A mate in one gives nothing up, however many pieces attack the mating one.
-    if (t.sacrifice && t.mateMoves > 1) out.push_back(13);
+    // A mate in one gives nothing up, however many pieces attack the mating one; a sacrifice
+    // later in the line depends on the defence, the key's does not.
+    if (t.keySacrifice && t.mateMoves > 1) out.push_back(13);
     return out;
 }
 

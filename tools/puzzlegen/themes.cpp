@@ -208,7 +208,7 @@ Themes findThemes(const Position& start, const std::vector<Move>& line) {
             if (exploitedPins & bb(to) && takesPiece && inWindow) t.pin = true;
             if (kindOf(m) == PROMOTION && int(ply) < kPromotionPlies) t.promotion = true;
             if (givesMaterialUp(pos, m)) {
-                if (ply == 0) t.sacrifice = true;
+                if (ply == 0) t.sacrifice = t.keySacrifice = true;
                 laterSacrifice |= inWindow;
                 mateSacrifice = true;
             }

@@ -16,6 +16,7 @@ struct Themes {
     // A solver's move gives up at least a pawn in the exchange: the first, a later one
     // within the tactic's first three moves, or any of a mate's.
     bool sacrifice = false;
+    bool keySacrifice = false;  // the first move itself gives material up
     bool fork = false, pin = false, skewer = false, hangingPiece = false;
     bool discoveredAttack = false, promotion = false, quietMove = false, endgame = false;
     int materialGain = 0;  // centipawns the solver is up at the end of the line, less at the start
