@@ -5,8 +5,8 @@
 #include <cstdio>
 
 #include "app/keys.h"
-#include "app/main_menu.h"
 #include "app/prefs.h"
+#include "app/screens.h"
 #include "editor/edit_fen.h"
 #include "editor/edit_rules.h"
 #include "platform/director.h"
@@ -218,7 +218,7 @@ void EditBoard::backCallBack(MenuItem*) {
     playEffect("button.wav");
     storeEdit(toFen());
     unregisterTouch();
-    Director::shared().replaceScene(Main::scene());
+    Director::shared().replaceScene(screens::mainMenu());
 }
 
 void EditBoard::keyBackClicked() { backCallBack(nullptr); }

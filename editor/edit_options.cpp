@@ -2,10 +2,10 @@
 // passant file and the two play buttons; the message line; the hand-over to the game.
 #include <algorithm>
 
+#include "app/screens.h"
 #include "editor/edit_board.h"
 #include "editor/edit_fen.h"
 #include "editor/edit_rules.h"
-#include "game/game_scene.h"
 #include "platform/director.h"
 #include "platform/label.h"
 #include "platform/log.h"
@@ -278,5 +278,5 @@ void EditBoard::startGame(const std::string& colour) {
         return;
     }
     unregisterTouch();
-    Director::shared().replaceScene(GameScene::scene(setup));
+    Director::shared().replaceScene(screens::game(setup));
 }

@@ -6,13 +6,13 @@
 
 #include "app/chess_board.h"
 #include "app/cs_layer.h"
+#include "app/setting_overlay.h"
 #include "app/strength.h"
 #include "chess/pgn.h"
 #include "game/board_view.h"
 #include "game/position.h"
 #include "game/state/game_state.h"
 #include "game/state/poll_plan.h"
-#include "settings/setting.h"
 
 class EngineHelper;
 
@@ -31,7 +31,7 @@ class ScrollView;
 class GameScene : public CSLayer, public SettingHost {
   public:
     // Node tags of the game layer and its scene.
-    static constexpr int kLayerTag = Setting::kGameLayerTag;
+    static constexpr int kLayerTag = SettingOverlay::kGameLayerTag;
     static constexpr int kMoveListTag = 100;
     static constexpr int kHighlightFromTag = 101;
     static constexpr int kMarkerTag = 102;
@@ -43,14 +43,14 @@ class GameScene : public CSLayer, public SettingHost {
     static constexpr int kStatusTag = 111;
     static constexpr int kWhiteClockTag = 112;
     static constexpr int kCoordinateTag = 113;
-    static constexpr int kSettingTag = Setting::kOverlayTag;
+    static constexpr int kSettingTag = SettingOverlay::kOverlayTag;
     static constexpr int kResultTag = 118;
     static constexpr int kBlackClockTag = 119;
     static constexpr int kPuzzlePanelTag = 120;   // a puzzle's wrong or correct panel
     static constexpr int kDarkSquareTag = 1000;   // + file * 10 + rank
     static constexpr int kLightSquareTag = 2000;  // + file * 10 + rank
     // Where the settings overlay waits while the game shows.
-    static constexpr platform::Vec2 kParkedAt = Setting::kParked;
+    static constexpr platform::Vec2 kParkedAt = SettingOverlay::kParked;
     static int pieceTag(game::Square sq) { return sq.file * 10 + sq.rank; }
 
     // A game against the engine, resumed or new by "startcolor".

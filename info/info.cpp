@@ -1,6 +1,6 @@
 #include "info/info.h"
 
-#include "app/main_menu.h"
+#include "app/screens.h"
 #include "platform/director.h"
 #include "platform/scroll_view.h"
 
@@ -68,7 +68,7 @@ void Info::addScoll() {
 
 void Info::backCallBack(MenuItem*) {
     playEffect("button.wav");
-    Director::shared().replaceScene(Main::scene());
+    Director::shared().replaceScene(screens::mainMenu());
 }
 
 void Info::keyBackClicked() { backCallBack(nullptr); }

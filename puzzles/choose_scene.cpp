@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "app/prefs.h"
-#include "game/game_scene.h"
+#include "app/screens.h"
 #include "platform/director.h"
 #include "platform/log.h"
 #include "platform/resources.h"
@@ -147,7 +147,7 @@ TableViewCellPtr ChooseScene::makeCell() {
 void ChooseScene::tableCellTouched(TableView* table, TableViewCell* cell) {
     prefs::setChooserOffset(puzzleSet, table->contentOffset().y);
     prefs::flush();
-    Director::shared().replaceScene(GameScene::scene(GetAnswer(cell->idx() + 1, puzzleSet)));
+    Director::shared().replaceScene(screens::game(GetAnswer(cell->idx() + 1, puzzleSet)));
 }
 
 void ChooseScene::scrollViewDidScroll(ScrollView* view) {

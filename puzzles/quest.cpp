@@ -1,6 +1,6 @@
 #include "puzzles/quest.h"
 
-#include "app/main_menu.h"
+#include "app/screens.h"
 #include "platform/director.h"
 #include "puzzles/choose_scene.h"
 #include "puzzles/mess_quest.h"
@@ -85,7 +85,7 @@ void Quest::mateCallBack(MenuItem* sender) {
 
 void Quest::backCallBack(MenuItem*) {
     playEffect("button.wav");
-    Director::shared().replaceScene(Main::scene());
+    Director::shared().replaceScene(screens::mainMenu());
 }
 
 void Quest::keyBackClicked() { backCallBack(nullptr); }

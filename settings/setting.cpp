@@ -5,8 +5,8 @@
 #include <cstdio>
 #include <string>
 
-#include "app/main_menu.h"
 #include "app/prefs.h"
+#include "app/screens.h"
 #include "app/strength.h"
 #include "platform/action.h"
 #include "platform/director.h"
@@ -321,7 +321,7 @@ void Setting::keyBackClicked() { leave(); }
 void Setting::leave() {
     if (setup.mode == 0) {
         unregisterTouch();
-        Director::shared().replaceScene(Main::scene());
+        Director::shared().replaceScene(screens::mainMenu());
         return;
     }
     Node* game = gameLayer();

@@ -3,19 +3,9 @@
 #include <memory>
 
 #include "app/chess_board.h"
-#include "app/cs_layer.h"
+#include "app/setting_overlay.h"
 #include "app/strength.h"
 #include "platform/slider.h"
-
-// What the settings overlay hands control back to when it closes: the game layer, the
-// child of the overlay's scene with tag Setting::kGameLayerTag.
-class SettingHost {
-  public:
-    virtual ~SettingHost() = default;
-    // Redraws the board and pieces with the stored image sets and takes the touch and
-    // key input back.
-    virtual void reload() = 0;
-};
 
 // The settings: strength slider, board and piece carousels, sound, music and tips
 // switches, language, in seven cards under a titled top bar; each card's contents stay
@@ -23,7 +13,7 @@ class SettingHost {
 // screen of its own that returns to the main menu; with any other it is the game
 // screen's overlay: built parked off screen, shown by present(), parked again when it
 // closes, keeping what it shows between visits.
-class Setting : public CSLayer {
+class Setting : public SettingOverlay {
   public:
     static platform::ScenePtr scene(const ChessBoard& setup);
     static std::shared_ptr<Setting> create(const ChessBoard& setup);
@@ -44,7 +34,7 @@ class Setting : public CSLayer {
     // The overlay: present() moves it over the game with touch and keys on and hides
     // the game layer under it; closing shows the game layer again before its reload.
     // park() moves the overlay to kParked with touch and keys off.
-    void present();
+    void present() override;
     void park();
     bool isParked() const { return position().y == kParked.y; }
 
@@ -52,9 +42,6 @@ class Setting : public CSLayer {
     static constexpr int kPieceRowTag = 1;
     static constexpr int kChineseTag = 1;  // the "language" value of each item
     static constexpr int kEnglishTag = 0;
-    static constexpr int kGameLayerTag = 1;
-    static constexpr int kOverlayTag = 115;  // the overlay in the game's scene
-    static constexpr platform::Vec2 kParked{3000, 3000};
     static constexpr float kStepSeconds = 0.5f;
 
     int boardStyle = 3;

@@ -3,12 +3,12 @@
 #include <ctime>
 
 #include "app/prefs.h"
+#include "app/screens.h"
 #include "app/strength.h"
 #include "game/game_record.h"
 #include "game/game_scene.h"
 #include "platform/clipboard.h"
 #include "platform/log.h"
-#include "review/review.h"
 
 using namespace platform;
 
@@ -76,7 +76,7 @@ void GameScene::reviewCallBack(MenuItem*) {
     if (!state_ || !state_->allows(game::Control::Record) || !parent()) return;
     const auto game = pgnGame();
     if (!game) return;
-    auto review = Review::create(*game, whiteAtBottom_, [this] {
+    auto review = screens::review(*game, whiteAtBottom_, [this] {
         setVisible(true);
         reload();
     });

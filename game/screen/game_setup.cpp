@@ -1,16 +1,14 @@
 // How a game screen comes into being (a game against the engine, resumed or new; a
 // puzzle; an edited position), the colour-choice panel and the navigation buttons.
 #include "app/keys.h"
-#include "app/main_menu.h"
 #include "app/prefs.h"
-#include "editor/edit_board.h"
+#include "app/screens.h"
 #include "engine/engine_helper.h"
 #include "game/game_scene.h"
 #include "game/notation.h"
 #include "platform/director.h"
 #include "platform/log.h"
 #include "platform/transition.h"
-#include "puzzles/choose_scene.h"
 
 using namespace platform;
 
@@ -243,15 +241,14 @@ void GameScene::backCallBack(MenuItem*) {
     if (engineBusy()) engine->setCmd("stop");
     // A puzzle leads back to the list of its set.
     if (setup_.mode == game::mode::kPuzzle)
-        Director::shared().replaceScene(ChooseScene::scene(curPuzzleSet));
+        Director::shared().replaceScene(screens::chooser(curPuzzleSet));
     else
-        Director::shared().replaceScene(Main::scene());
+        Director::shared().replaceScene(screens::mainMenu());
 }
 
 void GameScene::nextCallBack(MenuItem*) {
     playEffect("button.wav");
-    Director::shared().replaceScene(
-        GameScene::scene(ChooseScene::GetAnswer(setup_.puzzleNo + 1, setup_.puzzleSet)));
+    Director::shared().replaceScene(screens::puzzle(setup_.puzzleNo + 1, setup_.puzzleSet));
 }
 
 void GameScene::restartCallBack(MenuItem*) {
@@ -262,11 +259,10 @@ void GameScene::restartCallBack(MenuItem*) {
         comStart();
     } else if (setup_.mode == game::mode::kPuzzle) {
         Director::shared().replaceScene(TransitionFadeDown::create(
-            kPuzzleRestartFade,
-            GameScene::scene(ChooseScene::GetAnswer(curPuzzleNo, curPuzzleSet))));
+            kPuzzleRestartFade, screens::puzzle(curPuzzleNo, curPuzzleSet)));
     } else if (setup_.mode == game::mode::kEdited) {
         engine->setCmd("stop");
-        Director::shared().replaceScene(EditBoard::scene());
+        Director::shared().replaceScene(screens::editor());
     }
 }
 
@@ -280,7 +276,7 @@ void GameScene::keyMenuClicked() { settingCallBack(nullptr); }
 // Built from a copy of this game's record, the overlay waits parked with its touch and
 // keys off.
 void GameScene::addSettingOverlay() {
-    auto overlay = Setting::create(setup_);
+    auto overlay = screens::settingsOverlay(setup_);
     if (!overlay) return;
     if (Node* scene = parent()) scene->addChild(overlay, 1, kSettingTag);
 }
@@ -289,7 +285,7 @@ void GameScene::settingCallBack(MenuItem*) {
     playEffect("button.wav");
     if (state_ && !state_->allows(game::Control::Settings)) return;
     auto* overlay =
-        parent() ? dynamic_cast<Setting*>(parent()->getChildByTag(kSettingTag)) : nullptr;
+        parent() ? dynamic_cast<SettingOverlay*>(parent()->getChildByTag(kSettingTag)) : nullptr;
     if (!overlay) return;
     stopClocks();
     unregisterTouch();
