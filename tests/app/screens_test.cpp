@@ -5,11 +5,11 @@
 #include "app/main_menu.h"
 #include "game/game_scene.h"
 #include "puzzles/quest.h"
-#include "tests/fixtures/app_fixture.h"
+#include "tests/fixtures/engine_app_fixture.h"
 
 using namespace platform;
 
-TEST_F(AppTest, MainMenuLayoutOnA480x800Window) {
+TEST_F(EngineAppTest, MainMenuLayoutOnA480x800Window) {
     Director::shared().runWithScene(Main::scene());
     auto* menu = screenOf<Main>(Director::shared().runningScene());
     ASSERT_NE(menu, nullptr);
@@ -38,7 +38,7 @@ TEST_F(AppTest, MainMenuLayoutOnA480x800Window) {
     EXPECT_EQ(items->children()[4]->position(), (Vec2{450, 30}));
 }
 
-TEST_F(AppTest, MainMenuIconsDoNothingAndEntriesLeadOn) {
+TEST_F(EngineAppTest, MainMenuIconsDoNothingAndEntriesLeadOn) {
     Preferences::shared().setInteger("language", 0);
     Director::shared().runWithScene(Main::scene());
     Scene* before = Director::shared().runningScene();
@@ -55,7 +55,7 @@ TEST_F(AppTest, MainMenuIconsDoNothingAndEntriesLeadOn) {
     EXPECT_NE(screenOf<Main>(Director::shared().runningScene()), nullptr);
 }
 
-TEST_F(AppTest, BackKeyOnTheMainMenuSendsQuitAndEnds) {
+TEST_F(EngineAppTest, BackKeyOnTheMainMenuSendsQuitAndEnds) {
     EngineHelper::GetInstance()->init();
     Director::shared().runWithScene(Main::scene());
     Director::shared().handleBackKey();
@@ -66,7 +66,7 @@ TEST_F(AppTest, BackKeyOnTheMainMenuSendsQuitAndEnds) {
 
 // However the app ends, here with a screen other than the menu showing, its destruction
 // stores what it holds and tells the engine to quit.
-TEST_F(AppTest, TheAppsEndFromAnyScreenFlushesAndQuitsTheEngine) {
+TEST_F(EngineAppTest, TheAppsEndFromAnyScreenFlushesAndQuitsTheEngine) {
     Preferences::shared().setInteger("language", 0);
     {
         ChessApp app;
@@ -82,7 +82,7 @@ TEST_F(AppTest, TheAppsEndFromAnyScreenFlushesAndQuitsTheEngine) {
     EXPECT_EQ(stored.getInteger("diffcult", 15), 7);
 }
 
-TEST_F(AppTest, LaunchShowsTheSplashThenTheMenuWithMusic) {
+TEST_F(EngineAppTest, LaunchShowsTheSplashThenTheMenuWithMusic) {
     ChessApp app;
     ASSERT_TRUE(app.didFinishLaunching());
     auto& d = Director::shared();
@@ -106,7 +106,7 @@ TEST_F(AppTest, LaunchShowsTheSplashThenTheMenuWithMusic) {
     EXPECT_EQ(engineInput(), "stop\n");
 }
 
-TEST_F(AppTest, StoredMusicOffPausesAtOnceAndOnResumesAfterBackground) {
+TEST_F(EngineAppTest, StoredMusicOffPausesAtOnceAndOnResumesAfterBackground) {
     Preferences::shared().setBool("Music", false);
     ChessApp app;
     app.didFinishLaunching();
@@ -120,7 +120,7 @@ TEST_F(AppTest, StoredMusicOffPausesAtOnceAndOnResumesAfterBackground) {
     EXPECT_TRUE(sound.playing);
 }
 
-TEST_F(AppTest, LoadingPicksTheSheetOfItsClass) {
+TEST_F(EngineAppTest, LoadingPicksTheSheetOfItsClass) {
     start({320, 480});
     ChessApp app;
     app.didFinishLaunching();

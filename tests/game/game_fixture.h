@@ -6,7 +6,7 @@
 #include "game/game_scene.h"
 #include "platform/menu.h"
 #include "platform/resources.h"
-#include "tests/fixtures/app_fixture.h"
+#include "tests/fixtures/engine_app_fixture.h"
 
 using namespace platform;  // the tests of the game screen speak the platform's types
 
@@ -16,10 +16,10 @@ constexpr char kStart[] = "rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq - 
 
 // The game screen on a 480 x 800 window with the real sprite sheet and text tables, in
 // English, with the fake engine.
-class GameScreenTest : public AppTest {
+class GameScreenTest : public EngineAppTest {
   protected:
     void SetUp() override {
-        AppTest::SetUp();
+        EngineAppTest::SetUp();
         Paths p;
         p.resourceDir = CHESS_RESOURCE_DIR;
         setPaths(p);

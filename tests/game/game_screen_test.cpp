@@ -1,6 +1,7 @@
 #include "app/main_menu.h"
 #include "app/prefs.h"
 #include "game_fixture.h"
+#include "settings/setting.h"
 
 TEST_F(GameScreenTest, FirstLaunchResumesTheStartPositionAsWhite) {
     GameScene* g = openGame();

@@ -2,9 +2,9 @@
 
 #include <gtest/gtest.h>
 
-#include "app/main_menu.h"
 #include "platform/scroll_view.h"
 #include "tests/fixtures/app_fixture.h"
+#include "tests/fixtures/screen_stand_ins.h"
 
 using namespace platform;
 
@@ -104,19 +104,13 @@ TEST_F(InfoTest, TextsFollowTheStoredLanguage) {
 TEST_F(InfoTest, HomeAndBackClickAndReturnToTheMainMenu) {
     ASSERT_NE(open(1), nullptr);
     tapAndFrame({0.15f * kW, 0.95f * kH});
-    EXPECT_NE(screenOf<Main>(Director::shared().runningScene()), nullptr);
+    EXPECT_EQ(standInScreen(), "main menu");
     EXPECT_EQ(sound.count("effect button.wav"), 1);
     ASSERT_NE(open(1), nullptr);
     Director::shared().handleBackKey();
     Director::shared().tick(1.f / 60);
-    EXPECT_NE(screenOf<Main>(Director::shared().runningScene()), nullptr);
+    EXPECT_EQ(standInScreen(), "main menu");
     EXPECT_EQ(sound.count("effect button.wav"), 2);
-}
-
-TEST_F(InfoTest, TheMainMenuOpensIt) {
-    Director::shared().runWithScene(Main::scene());
-    tapAndFrame({kW - 20 * kSR, 20 * kSR});
-    EXPECT_NE(screenOf<Info>(Director::shared().runningScene()), nullptr);
 }
 
 }  // namespace

@@ -1,12 +1,12 @@
 #include <gtest/gtest.h>
 
-#include "app/main_menu.h"
 #include "app/prefs.h"
 #include "puzzle_screens.h"
 #include "puzzles/choose_scene.h"
 #include "puzzles/mess_quest.h"
 #include "puzzles/quest.h"
 #include "puzzles/tactics_quest.h"
+#include "tests/fixtures/screen_stand_ins.h"
 #include "widgets/my_table_view.h"
 
 using namespace platform;
@@ -38,13 +38,6 @@ class CategoryScreensTest : public PuzzleScreensTest {
         return chooser ? chooser->puzzleSet : -1;
     }
 };
-
-TEST_F(CategoryScreensTest, TheMainMenusPuzzleEntryOpensThePuzzleMenu) {
-    run(Main::scene());
-    tapAndFrame({0.28f * W + 30, 0.55f * H});
-    EXPECT_NE(screen<Quest>(), nullptr);
-    EXPECT_EQ(sound.count("effect button.wav"), 1);
-}
 
 TEST_F(CategoryScreensTest, PuzzleMenuShowsSixEntriesWithTextsAndProgress) {
     prefs::setPuzzlesDone(2, 17);
@@ -109,10 +102,10 @@ TEST_F(CategoryScreensTest, PuzzleMenuEntriesOpenTheirSetsAndListsSilently) {
 
     run(Quest::scene(0));
     tapAndFrame({0.15f * W, 0.95f * H});  // home
-    EXPECT_NE(screen<Main>(), nullptr);
+    EXPECT_EQ(standInScreen(), "main menu");
     run(Quest::scene(0));
     backKey();
-    EXPECT_NE(screen<Main>(), nullptr);
+    EXPECT_EQ(standInScreen(), "main menu");
     EXPECT_EQ(sound.count("effect button.wav"), 2);
 
     EXPECT_TRUE(Quest::scene(3)->children().empty());

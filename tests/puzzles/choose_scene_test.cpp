@@ -5,12 +5,12 @@
 #include <limits>
 
 #include "app/prefs.h"
-#include "game/game_scene.h"
 #include "platform/preferences.h"
 #include "puzzle_screens.h"
 #include "puzzles/mess_quest.h"
 #include "puzzles/quest.h"
 #include "puzzles/tactics_quest.h"
+#include "tests/fixtures/screen_stand_ins.h"
 #include "widgets/scoll.h"
 
 using namespace platform;
@@ -91,12 +91,13 @@ TEST_F(ChooseSceneTest, TappingARowStoresTheOffsetAndOpensThatPuzzle) {
     table(*c).setContentOffset({0, offsetShowing(28)});
     tapAndFrame(rowInView(3));
     // Puzzle 32 of the set, line 32 of its file, is in play.
-    auto* game = screen<GameScene>();
+    StandIn* game = runningStandIn();
     ASSERT_NE(game, nullptr);
-    EXPECT_EQ(game->setup().mode, 2);
-    EXPECT_EQ(game->setup().puzzleNo, 32);
-    EXPECT_EQ(game->setup().puzzleSet, 2);
-    EXPECT_EQ(game->setup().fen, fenOf(32));
+    EXPECT_EQ(game->screen, "game");
+    EXPECT_EQ(game->setup.mode, 2);
+    EXPECT_EQ(game->setup.puzzleNo, 32);
+    EXPECT_EQ(game->setup.puzzleSet, 2);
+    EXPECT_EQ(game->setup.fen, fenOf(32));
     EXPECT_FLOAT_EQ(prefs::chooserOffset(2), offsetShowing(28));
     // Flushed at once.
     Preferences reread;

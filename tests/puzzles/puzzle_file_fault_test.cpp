@@ -8,6 +8,7 @@
 #include "game/game_scene.h"
 #include "puzzle_screens.h"
 #include "puzzles/choose_scene.h"
+#include "tests/fixtures/engine_app_fixture.h"
 
 using namespace platform;
 
@@ -20,6 +21,7 @@ class PuzzleFileFaultTest : public PuzzleScreensTest {
     static std::string storedLineOf(int n) {
         return *puzzle::scrambleLine(puzzle::plainLine(fenOf(n)));
     }
+    FakeEngineInstall fakeEngine{dir};
 };
 
 }  // namespace

@@ -2,11 +2,11 @@
 
 #include <gtest/gtest.h>
 
-#include "app/main_menu.h"
 #include "app/prefs.h"
 #include "app/strength.h"
 #include "platform/slider.h"
 #include "tests/fixtures/app_fixture.h"
+#include "tests/fixtures/screen_stand_ins.h"
 
 using namespace platform;
 
@@ -385,24 +385,12 @@ TEST_F(SettingTest, LanguageItemsSwitchTheTablesOfLaterScreens) {
 
 TEST_F(SettingTest, HomeAndBackReturnToTheMainMenuSilently) {
     tapAndFrame({0.15f * kW, 0.95f * kH});
-    EXPECT_NE(screenOf<Main>(Director::shared().runningScene()), nullptr);
+    EXPECT_EQ(standInScreen(), "main menu");
     ASSERT_NE(open({kW, kH}), nullptr);
     Director::shared().handleBackKey();
     Director::shared().tick(1.f / 60);
-    EXPECT_NE(screenOf<Main>(Director::shared().runningScene()), nullptr);
+    EXPECT_EQ(standInScreen(), "main menu");
     EXPECT_TRUE(sound.calls.empty());
-}
-
-TEST_F(SettingTest, TheMainMenuOpensTheSettings) {
-    Director::shared().replaceScene(Main::scene());
-    Director::shared().tick(1.f / 60);
-    tapAndFrame({0.3f * kW, 0.35f * kH});
-    auto* opened = screenOf<Setting>(Director::shared().runningScene());
-    ASSERT_NE(opened, nullptr);
-    EXPECT_EQ(opened->setup.mode, 0);
-    Director::shared().handleMenuKey();  // does nothing here
-    Director::shared().tick(1.f / 60);
-    EXPECT_EQ(screenOf<Setting>(Director::shared().runningScene()), opened);
 }
 
 // Stands in for the game layer: records each reload with the sets it would draw, and
