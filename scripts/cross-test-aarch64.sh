@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Cross-builds the libraries, their tests and engine.exe for aarch64 (the phones' processor)
 # in build-aarch64/ and runs them under qemu-user: every test, then engine.exe's bench and
-# static evaluations, which must be those of the x86-64 build in build/.
+# static evaluations, which must be those of the x86-64 build in build/. Warnings are errors
+# here too.
 #   scripts/cross-test-aarch64.sh [-j JOBS]      default JOBS: the number of processors
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -9,7 +10,7 @@ jobs=$(nproc)
 [[ "${1:-}" == "-j" && -n "${2:-}" ]] && jobs=$2
 scripts/install-deps.sh --aarch64
 
-cmake -S . -B build-aarch64 -DCMAKE_BUILD_TYPE=Release \
+cmake -S . -B build-aarch64 -DCMAKE_BUILD_TYPE=Release -DCHESS_WERROR=ON \
     -DCMAKE_TOOLCHAIN_FILE=scripts/aarch64-linux-gnu.cmake >/dev/null
 cmake --build build-aarch64 -j "$jobs"
 # Left to the host's build:
