@@ -215,10 +215,11 @@ class BeginnerGame : public GameScreenTest {
     }
 
     // The engine's answer comes within a few polls; a slow start (a loaded machine, an
-    // emulator) gets more real time for each poll before the poller gives up on it.
+    // emulator, where the engine's start takes seconds) gets more real time for each poll,
+    // some twenty seconds before the poller gives up on it.
     void awaitTurn() {
         for (int i = 0; i < 2000 && game()->engineBusy(); ++i) {
-            usleep(game()->thinkPolls() < 4 ? 2000 : 50000);
+            usleep(game()->thinkPolls() < 4 ? 2000 : 200000);
             step(0.1f);
         }
     }
