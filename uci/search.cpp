@@ -47,8 +47,13 @@ std::string scoreText(int s) {
 }  // namespace
 
 void Searcher::setParams(const SearchParams& p) {
+    if (p == params) return;
     params = p;
-    const double base = p.lmrBase / 100.0, divisor = p.lmrDivisor / 100.0;
+    computeReductions();
+}
+
+void Searcher::computeReductions() {
+    const double base = params.lmrBase / 100.0, divisor = params.lmrDivisor / 100.0;
     for (int d = 0; d < 64; ++d)
         for (int m = 0; m < 64; ++m)
             reductions[d][m] = d && m ? int(base + std::log(d) * std::log(m) / divisor) : 0;

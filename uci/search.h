@@ -49,7 +49,7 @@ class Searcher {
     using Clock = std::chrono::steady_clock;
     Searcher(TranspositionTable& table, SearchSignals& stopSignals)
         : tt(table), signals(stopSignals) {
-        setParams(SearchParams{});
+        computeReductions();
     }
 
     // Searches until a limit, "stop" or, after a ponder hit, the requested depth.
@@ -59,7 +59,6 @@ class Searcher {
     void clearHistory();
     // The margins of the searches to come; the default ones until set.
     void setParams(const SearchParams& p);
-    const SearchParams& searchParams() const { return params; }
 
   private:
     // excluded: a move left out, to test whether the hash move is the only good one.
@@ -78,6 +77,7 @@ class Searcher {
     bool allowedAtRoot(Move m) const;
     int64_t elapsed() const;
 
+    void computeReductions();
     int reduction(int depth, int moveCount) const;
 
     TranspositionTable& tt;

@@ -305,6 +305,7 @@ void Engine::ponderHit() {
 
 void Engine::runSearch(std::optional<Position> root, Limits limits,
                        Searcher::Clock::time_point start) {
+    searcher.setParams(strength.limited ? LEVEL_PARAMS : params);
     SearchResult r = !root ? SearchResult()
                      : strength.limited
                          ? strength.search(searcher, *root, limits, signals, out, start)
@@ -351,10 +352,8 @@ void Engine::cmdSetOption(std::istringstream& in) {
         strength.elo = int(parseNumber(v, Strength::MIN_ELO, Strength::MAX_ELO, strength.elo));
     } else if (const ParamSpec* spec = findParam(name)) {
         std::istringstream v(value);
-        SearchParams params = searcher.searchParams();
         int& field = params.*(spec->field);
         field = int(parseNumber(v, spec->min, spec->max, field));
-        searcher.setParams(params);
     }
 }
 
@@ -388,6 +387,7 @@ void Engine::runBench(int depth) {
     uint64_t totalNodes = 0;
     std::vector<int64_t> times;
     auto silent = [](const std::string&) {};
+    searcher.setParams(params);
     auto benchStart = Searcher::Clock::now();
     for (int i = 0; i < BENCH_COUNT; ++i) {
         Position p;

@@ -44,6 +44,7 @@ class Engine {
     TranspositionTable tt;
     SearchSignals signals;
     Searcher searcher;
+    SearchParams params;  // of full-strength searches; the limited levels keep their own
     Strength strength;
     std::thread worker;
     bool ponderLimitless = false;

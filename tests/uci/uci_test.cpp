@@ -404,7 +404,7 @@ TEST(SearchOptions, TheMarginsAreSetByNameHeldToTheirRangesAndNotListed) {
     h.send("setoption name LmrBase value 150");
     const long long changed = benchNodes(h);
     EXPECT_NE(changed, defaults);
-    h.send("setoption name lmrbase value 80");
+    h.send("setoption name lmrbase value " + std::to_string(eng::SearchParams{}.lmrBase));
     EXPECT_EQ(benchNodes(h), defaults);
     h.send("setoption name LmrBase value 200");
     const long long top = benchNodes(h);
