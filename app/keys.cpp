@@ -51,6 +51,8 @@ const std::vector<std::string>& allKeys() {
         for (const char* s : {"puzzle_correct", "puzzle_wrong", "puzzle_retry", "puzzle_solution",
                               "puzzle_shown", "puzzle_playon"})
             k.push_back(s);
+        // "+" asking before it ends a game.
+        for (const char* s : {"newgame_ask", "newgame_yes", "newgame_no"}) k.push_back(s);
         return k;
     }();
     return keys;

@@ -46,7 +46,13 @@ class GameScene : public CSLayer, public SettingHost {
     static constexpr int kSettingTag = SettingOverlay::kOverlayTag;
     static constexpr int kResultTag = 118;
     static constexpr int kBlackClockTag = 119;
-    static constexpr int kPuzzlePanelTag = 120;   // a puzzle's wrong or correct panel
+    static constexpr int kPuzzlePanelTag = 120;  // a puzzle's wrong or correct panel
+    static constexpr int kQuestionTag = 121;     // "+" asking before it ends a game
+    static constexpr int kCheckTag = 122;        // the king in check
+    static constexpr int kTitleTag = 123;
+    static constexpr int kWhiteCaptionTag = 124;  // "White:" before its clock
+    static constexpr int kBlackCaptionTag = 125;
+    static constexpr int kRecordButtonTag = 126;  // the PGN and review buttons beside the list
     static constexpr int kDarkSquareTag = 1000;   // + file * 10 + rank
     static constexpr int kLightSquareTag = 2000;  // + file * 10 + rank
     // Where the settings overlay waits while the game shows.
@@ -188,6 +194,10 @@ class GameScene : public CSLayer, public SettingHost {
     bool loadPosition(const std::string& fen, bool userWhite);
     void startEngineGame(const std::string& saved, int startColor);
     void startNewGame(int startColor);
+    // "+" over a game with moves played asks first; its answer; the new game itself.
+    void askNewGame();
+    void newGameAnswer(bool yes);
+    void restartNow();
     void resumeStoredMoves(const std::string& saved);
     // The last move's highlights and undo, for a game resumed with its moves.
     void showLastMove();
@@ -204,6 +214,10 @@ class GameScene : public CSLayer, public SettingHost {
     // Pieces of the picture: the top bar and its title, the squares, the two button rows,
     // the move list.
     void addTopBar();
+    std::string titleText();
+    // Every text of the screen again in the language now chosen: the title, the status
+    // line, the clocks' captions, the buttons beside the list and the colour panel.
+    void relabel();
     void addSquares();
     void addButtons(float toolbarY);
     void addMoveList();
@@ -216,9 +230,10 @@ class GameScene : public CSLayer, public SettingHost {
     // Every piece sprite again from the board, for a board that changed by more than a move.
     void redrawPieces();
     void removeMarkers();
-    // Whether the king of a colour is attacked; if so the status label says who gives
-    // check and the highlights mark the king and the attacker.
+    // Whether the king of a colour is attacked; if so the check's own mark shows on it.
     bool reportCheck(bool whiteKing);
+    // A clock's label from the game's clock.
+    void showClock(bool white);
     void hideHighlights();
     // The side-to-move label's text, made smaller when it is wider than its room.
     void setStatus(const std::string& line);
@@ -248,7 +263,6 @@ class GameScene : public CSLayer, public SettingHost {
     void returnPickedPiece();
     // Plays the user's move unless the rules refuse it, and hands the turn over.
     void playUserMove(game::CoordMove move);
-    void refuseMove(game::CoordMove move);
     void handOver(const game::CoordMove& move);
     // After undo or redo: the board, the list and the stored game again.
     void afterHistoryStep();
@@ -290,6 +304,7 @@ class GameScene : public CSLayer, public SettingHost {
     // The view.
     boardview::SquarePoints squarePos_;
     int targetMarks_[9][9] = {};
+    bool legalTargets_[9][9] = {};  // of the piece picked up, by the rules library
     bool showMarks = false;
     bool whiteAtBottom_ = true;
     int pieceStyle_ = 1;

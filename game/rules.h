@@ -13,14 +13,13 @@
 //
 // Why the rules have two homes. The engine, the tools and every check of outside input use
 // the rules library (chess/, proven by perft). The game screen keeps these on the character
-// board it draws from, because what it shows is made of their intermediate steps: targets
-// marked before the own-king test (a pseudo-legal marking pass, a move refused afterwards),
-// the first attacker in file and rank order that the check texts name, and what a move did
-// to the board (MoveEffect) for the sprites and the move record. The two must
-// agree on which moves are legal: the cross-check
-// (tests/game/cross_check_test.cpp, CrossCheck.*) plays both over a fixture, random playouts
-// and the shared perft suites, and is the guard of that decision. A rule both need and that
-// the game shows no step of belongs to chess/.
+// board it draws from, because what it shows is made of their intermediate steps: the
+// targets of a piece by the movement rules (of which the screen marks the legal ones), and
+// what a move did to the board (MoveEffect) for the sprites and the move record. The two
+// must agree on which moves are legal: the cross-check (tests/game/cross_check_test.cpp,
+// CrossCheck.*) plays both over a fixture, random playouts and the shared perft suites,
+// and is the guard of that decision. A rule both need and that the game shows no step of
+// belongs to chess/.
 namespace game {
 
 // Targets of the piece on `from` by the movement rules: rook and bishop rays stop at

@@ -1,5 +1,7 @@
 #include "platform/menu.h"
 
+#include <algorithm>
+
 #include "platform/director.h"
 
 namespace platform {
@@ -7,6 +9,14 @@ namespace platform {
 void MenuItem::setEnabled(bool e) {
     enabled_ = e;
     Director::shared().markDirty();
+}
+
+Rect MenuItem::rect() const {
+    const Rect r = boundingBox();
+    const float growX = std::max(0.f, touchSide_ - r.size.width) / 2;
+    const float growY = std::max(0.f, touchSide_ - r.size.height) / 2;
+    return {{r.origin.x - growX, r.origin.y - growY},
+            {r.size.width + 2 * growX, r.size.height + 2 * growY}};
 }
 
 void MenuItem::activate() {

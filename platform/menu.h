@@ -24,11 +24,16 @@ class MenuItem : public Node {
     virtual void selected() { selected_ = true; }
     virtual void unselected() { selected_ = false; }
     virtual void activate();
-    // The rectangle that takes touches, in the parent's space.
-    Rect rect() const { return boundingBox(); }
+    // The rectangle that takes touches, in the parent's space: the picture's, grown about
+    // its centre to at least the touch side in each direction.
+    Rect rect() const;
+    // The least width and height of the area that takes touches, in the parent's points;
+    // the drawn size stays as it is.
+    void setTouchSide(float side) { touchSide_ = side; }
 
   private:
     MenuCallback callback_;
+    float touchSide_ = 0;
     bool enabled_ = true;
     bool selected_ = false;
 };

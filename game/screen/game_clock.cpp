@@ -18,11 +18,15 @@ constexpr float kTick = 1.0f;
 void GameScene::tickClock(bool white) {
     if (!state_) return;
     if (state_->clock(white) < prefs::kMaxClockSeconds) state_->addSecond(white);
-    const int seconds = state_->clock(white);
-    if (auto* label = dynamic_cast<Label*>(getChildByTag(white ? kWhiteClockTag : kBlackClockTag)))
-        label->setString(game::clockText(seconds));
-    (white ? prefs::setWhiteTime : prefs::setBlackTime)(seconds);
+    showClock(white);
+    (white ? prefs::setWhiteTime : prefs::setBlackTime)(state_->clock(white));
     prefs::flush();
+}
+
+void GameScene::showClock(bool white) {
+    if (!state_) return;
+    if (auto* label = dynamic_cast<Label*>(getChildByTag(white ? kWhiteClockTag : kBlackClockTag)))
+        label->setString(game::clockText(state_->clock(white)));
 }
 
 void GameScene::wsteps(float) { tickClock(true); }

@@ -1,5 +1,5 @@
-// The touch board: picking up a piece, dragging or tapping it to a target, the promotion
-// panel, and the refusal of a move that leaves the user's king attacked.
+// The touch board: picking up a piece, dragging or tapping it to a target, and the
+// promotion panel.
 #include <cstdio>
 
 #include "app/prefs.h"
@@ -36,6 +36,11 @@ bool GameScene::touchBegan(Touch& touch) {
         Node* picture = panel ? panel->getChildByTag(kColourPictureTag) : nullptr;
         if (!picture || !picture->boundingBox().contains(panel->convertToNodeSpace(touch.location)))
             backStart();
+        return false;
+    }
+    if (state_->phase() == game::Phase::ConfirmingNewGame) {
+        Node* question = getChildByTag(kQuestionTag);
+        if (!question || !question->boundingBox().contains(touch.location)) newGameAnswer(false);
         return false;
     }
     hideHighlights();
@@ -137,9 +142,9 @@ void GameScene::playUserMove(game::CoordMove move) {
             showChange();
             return;
         case game::GameState::Outcome::Illegal:
-            refuseMove(move);
-            return;
         case game::GameState::Outcome::NotNow:
+            // Only legal targets are marked, so the rules refuse nothing a touch can reach;
+            // whatever they refuse leaves no trace.
             returnPickedPiece();
             return;
         case game::GameState::Outcome::Applied:
@@ -147,20 +152,6 @@ void GameScene::playUserMove(game::CoordMove move) {
     }
     moveString(effect);
     handOver(move);
-}
-
-// Nothing of the move is kept: the piece goes back, and when the move would leave the
-// user's king attacked, the highlights show the king and its attacker.
-void GameScene::refuseMove(game::CoordMove move) {
-    if (Node* sprite = getChildByTag(pieceTag(move.from)))
-        sprite->setPosition(squarePos_.at(move.from));
-    game::Board after = board();
-    game::CastlingRights rights = state_->castling();
-    std::string enPassant = state_->enPassant();
-    game::applyMove(after, rights, enPassant, game::coordText(move));
-    auto king = game::findKing(after, playerWhite());
-    auto attacker = king ? game::firstAttacker(after, *king, !playerWhite()) : std::nullopt;
-    if (king && attacker) drawLine(squarePos_.at(*king), squarePos_.at(*attacker));
 }
 
 void GameScene::handOver(const game::CoordMove& move) {

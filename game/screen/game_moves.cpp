@@ -4,6 +4,7 @@
 
 #include "app/prefs.h"
 #include "game/game_scene.h"
+#include "game/rules.h"
 #include "platform/menu.h"
 #include "platform/scroll_view.h"
 
@@ -114,6 +115,7 @@ std::string GameScene::turnText() {
     const bool white = state_->whiteToMove();
     // "thinking" only while the engine thinks; on the user's turn, whose move it is.
     if (!state_->userToMove()) return text(white ? "wthink" : "bthink");
+    if (game::kingAttacked(board(), white)) return text(white ? "black" : "white") + text("check");
     return text(white ? "white" : "black") + " " + text("moves");
 }
 

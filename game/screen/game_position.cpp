@@ -47,7 +47,9 @@ bool GameScene::StringJX(const std::string& fen) {
         setup_.colour = whiteMoves ? "white" : "black";
     redrawPieces();
     addStatusAndClocks();
-    setStatus(text(whiteMoves ? "white" : "black") + " " + text("moves"));
+    // A position that starts in check says so, with the king marked.
+    reportCheck(whiteMoves);
+    setStatus(turnText());
     whiteAtBottom_ = whiteMoves;
     return true;
 }
@@ -77,7 +79,7 @@ void GameScene::addStatusAndClocks() {
         auto caption = drawLabels(text(c.colour) + ":", "Verdana", {c.x, y0}, r * 0.3f);
         caption->setAnchorPoint({1, 0.5f});
         if (c.tag == kBlackClockTag) statusRoom = caption->boundingBox().minX() - edge / 4 - left;
-        addChild(caption, 0);
+        addChild(caption, 0, c.tag == kWhiteClockTag ? kWhiteCaptionTag : kBlackCaptionTag);
     }
 }
 

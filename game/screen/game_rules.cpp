@@ -19,6 +19,11 @@ void GameScene::showMove(int file, int rank, char letter) {
     removeMarkers();
     for (auto& row : targetMarks_)
         for (int& mark : row) mark = 0;
+    // Only a target the rules allow is marked: no move into check.
+    for (auto& row : legalTargets_)
+        for (bool& legal : row) legal = false;
+    for (const game::CoordMove& m : state_->legalMoves())
+        if (m.from == Square{file, rank}) legalTargets_[m.to.file][m.to.rank] = true;
     const int code = letter >= 'A' && letter <= 'Z' ? kWhiteCode : kBlackCode;
     switch (letter) {
         case 'R':
@@ -52,6 +57,7 @@ void GameScene::MoveY(int file, int rank, int colourCode) {
 }
 
 void GameScene::drawChoose(Vec2 point, int file, int rank) {
+    if (!legalTargets_[file][rank]) return;
     if (showMarks) addChild(drawImage("tips.png", {point, {0, 0}}, true), 2, kMarkerTag);
     targetMarks_[file][rank] = 1;
 }
@@ -60,13 +66,15 @@ bool GameScene::checkW() { return reportCheck(true); }
 bool GameScene::checkB() { return reportCheck(false); }
 
 bool GameScene::reportCheck(bool whiteKing) {
+    Node* mark = getChildByTag(kCheckTag);
+    if (mark) mark->setVisible(false);
     if (!state_) return false;
     auto king = game::findKing(board(), whiteKing);
-    if (!king) return false;
-    auto attacker = game::firstAttacker(board(), *king, !whiteKing);
-    if (!attacker) return false;
-    reloadTexts();
-    setStatus(text(whiteKing ? "black" : "white") + text("check"));
-    drawLine(squarePos_.at(*king), squarePos_.at(*attacker));
+    if (!king || !game::kingAttacked(board(), whiteKing)) return false;
+    // A mark of its own on the king, beside the last move's; the status line says it.
+    if (mark) {
+        mark->setPosition(squarePos_.at(*king));
+        mark->setVisible(true);
+    }
     return true;
 }

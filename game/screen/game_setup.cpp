@@ -143,8 +143,9 @@ void GameScene::startEngineGame(const std::string& saved, int startColor) {
         state_->setClocks(prefs::whiteTime(), prefs::blackTime());
     }
     updateMoveStr();
-    wsteps(0);
-    bsteps(0);
+    // The clocks show what they hold; they count on from the first tick.
+    showClock(true);
+    showClock(false);
     if (playerWhite()) {
         addLetter();
     } else {
@@ -254,6 +255,39 @@ void GameScene::nextCallBack(MenuItem*) {
 void GameScene::restartCallBack(MenuItem*) {
     playEffect("button.wav");
     if (state_ && !state_->allows(game::Control::NewGame)) return;
+    if (state_ && state_->openNewGameQuestion()) {
+        askNewGame();
+        return;
+    }
+    restartNow();
+}
+
+// The question holds the game as the colour panel does: the buttons under it take no
+// touch, and a touch beside it is a "no".
+void GameScene::askNewGame() {
+    stopClocks();
+    removeMarkers();
+    if (navMenu) navMenu->setEnabled(false);
+    if (stepMenu_) stepMenu_->setEnabled(false);
+    addMessagePanel(kQuestionTag, text("newgame_ask"),
+                    {{text("newgame_yes"), [this](MenuItem*) { newGameAnswer(true); }},
+                     {text("newgame_no"), [this](MenuItem*) { newGameAnswer(false); }}});
+}
+
+void GameScene::newGameAnswer(bool yes) {
+    if (!state_ || state_->phase() != game::Phase::ConfirmingNewGame) return;
+    playEffect("button.wav");
+    removeChildByTag(kQuestionTag);
+    state_->closeNewGameQuestion();
+    if (navMenu) navMenu->setEnabled(true);
+    if (stepMenu_) stepMenu_->setEnabled(true);
+    if (yes)
+        restartNow();
+    else
+        runClockOfSideToMove();
+}
+
+void GameScene::restartNow() {
     if (setup_.mode == game::mode::kEngine) {
         if (Node* result = getChildByTag(kResultTag)) result->setVisible(false);
         comStart();

@@ -15,12 +15,16 @@ using game::Square;
 
 namespace {
 Color3B kBlack{0, 0, 0};
-constexpr float kTitleGap = 6;          // points between the title and a button
-constexpr float kMoveListShare = 0.8f;  // of the width, beside the PGN and review buttons
+constexpr float kTitleGap = 6;                // points between the title and a button
+constexpr Color3B kCheckColour{235, 50, 40};  // the king in check: the highlight in red
+constexpr float kMoveListShare = 0.8f;        // of the width, beside the PGN and review buttons
 // The move list: a sans-serif of this size, this far from the window's edges (points of the
 // smallest class).
 constexpr float kMoveListSize = 13;
 constexpr float kMoveListMargin = 6;
+// The side of a toolbar button's touch area in points of the smallest class: a fingertip
+// at every size (60 px at 480 x 800), wider than the button is drawn.
+constexpr float kTouchSide = 36;
 }  // namespace
 
 void GameScene::addBg() {
@@ -35,6 +39,10 @@ void GameScene::addBg() {
     addChild(drawImage("bkgrnd1.png", {{W / 2, toolbarY}, {W, 35 * s * r}}, false), 0);
     for (int tag : {kHighlightFromTag, kHighlightToTag})
         addChild(drawImage("choosed.png", {{-W, 0}, {0, 0}}, true), 1, tag);
+    auto check = drawImage("choosed.png", {{-W, 0}, {0, 0}}, true);
+    check->setColor(kCheckColour);
+    check->setVisible(false);
+    addChild(check, 1, kCheckTag);
     addButtons(toolbarY);
     if (setup_.mode == game::mode::kEngine) addColourPanel();
     addMoveList();
@@ -44,22 +52,45 @@ void GameScene::addTopBar() {
     const float W = winSize.width, H = winSize.height, s = imageScale, r = resScale;
     const float big = 35 * s * r;  // the home button's side
     addChild(drawImage("topbar.png", {{W / 2, H - 30 * s * r}, {W, 60 * s * r}}, false), 0);
-    std::string title;
-    if (setup_.mode == game::mode::kEngine) {
-        title = text("gametitle1");
-    } else if (setup_.mode == game::mode::kEdited) {
-        title = text("gametitle8");
-    } else {
-        char buf[256];
-        std::snprintf(buf, sizeof buf, "   %s No. %d", text(puzzle::titleKey(curPuzzleSet)).c_str(),
-                      curPuzzleNo);
-        title = buf;
-    }
-    auto titleLabel = drawLabels(title, "Verdana", {W / 2, H - 30 * s * r}, r * 0.4f);
+    auto titleLabel = drawLabels(titleText(), "Verdana", {W / 2, H - 30 * s * r}, r * 0.4f);
     titleLabel->setColor(kBlack);
     // Centred, it keeps clear of the home button at 0.15 W (the nearer of the two).
     fitWidth(*titleLabel, 0.7f * W - big - 2 * kTitleGap * s * r);
-    addChild(titleLabel, 1);
+    addChild(titleLabel, 1, kTitleTag);
+}
+
+std::string GameScene::titleText() {
+    if (setup_.mode == game::mode::kEngine) return text("gametitle1");
+    if (setup_.mode == game::mode::kEdited) return text("gametitle8");
+    char buf[256];
+    std::snprintf(buf, sizeof buf, "   %s No. %d", text(puzzle::titleKey(curPuzzleSet)).c_str(),
+                  curPuzzleNo);
+    return buf;
+}
+
+void GameScene::relabel() {
+    reloadTexts();
+    const float W = winSize.width, s = imageScale, r = resScale;
+    if (auto* title = dynamic_cast<Label*>(getChildByTag(kTitleTag))) {
+        title->setString(titleText());
+        title->setScale(s * r * 0.4f);
+        fitWidth(*title, 0.7f * W - 35 * s * r - 2 * kTitleGap * s * r);
+    }
+    for (auto [tag, key] : {std::pair{kWhiteCaptionTag, "white"}, {kBlackCaptionTag, "black"}})
+        if (auto* caption = dynamic_cast<Label*>(getChildByTag(tag)))
+            caption->setString(text(key) + ":");
+    if (state_ && state_->phase() != game::Phase::ResultShown) setStatus(turnText());
+    if (stepMenu_) {
+        while (stepMenu_->getChildByTag(kRecordButtonTag))
+            stepMenu_->removeChildByTag(kRecordButtonTag);
+        addRecordButtons(*stepMenu_, nullptr, 0);
+    }
+    if (Node* panel = getChildByTag(kColourPanelTag)) {
+        const bool shown = panel->isVisible();
+        removeChild(panel);
+        addColourPanel();
+        if (Node* again = getChildByTag(kColourPanelTag)) again->setVisible(shown);
+    }
 }
 
 void GameScene::addSquares() {
@@ -76,18 +107,24 @@ void GameScene::addSquares() {
 void GameScene::addButtons(float toolbarY) {
     const float W = winSize.width, H = winSize.height, s = imageScale, r = resScale;
     const float big = 35 * s * r, small = 30 * s * r;  // the buttons' sides
+    // Each button takes touches over a fingertip, whatever its drawn size.
+    const float touch = kTouchSide * s * r;
+    auto fingertip = [touch](MenuItemPtr item) {
+        item->setTouchSide(touch);
+        return item;
+    };
     auto menu = Menu::create();
     menu->setPosition({0, 0});
     navMenu = menu.get();
-    menu->addChild(drawMenuItemSprite(
+    menu->addChild(fingertip(drawMenuItemSprite(
         "ic_home.png", "ic_home.png", [this](MenuItem* m) { backCallBack(m); },
-        {{0.15f * W, 0.95f * H}, {big, big}}, true));
-    menu->addChild(drawMenuItemSprite(
+        {{0.15f * W, 0.95f * H}, {big, big}}, true)));
+    menu->addChild(fingertip(drawMenuItemSprite(
         "new_game.png", "new_game.png", [this](MenuItem* m) { restartCallBack(m); },
-        {{0.9f * W, toolbarY}, {small, small}}, true));
-    menu->addChild(drawMenuItemSprite(
+        {{0.9f * W, toolbarY}, {small, small}}, true)));
+    menu->addChild(fingertip(drawMenuItemSprite(
         "setting.png", "setting_press.png", [this](MenuItem* m) { settingCallBack(m); },
-        {{0.9f * W, 0.95f * H}, {big, big}}, true));
+        {{0.9f * W, 0.95f * H}, {big, big}}, true)));
     addChild(menu, 1);
 
     auto steps = Menu::create();
@@ -108,9 +145,9 @@ void GameScene::addButtons(float toolbarY) {
     for (const Button& b : buttons) {
         const float x = setup_.mode == game::mode::kEdited ? b.editedX : b.x;
         if (x < 0) continue;
-        auto item = drawMenuItemSprite(
+        auto item = fingertip(drawMenuItemSprite(
             b.image, b.image, [this, h = b.handler](MenuItem* m) { (this->*h)(m); },
-            {{x * W, toolbarY}, {small, small}}, true);
+            {{x * W, toolbarY}, {small, small}}, true));
         if (b.handler == &GameScene::backStepCallBack) {
             item->setTag(kUndoTag);
             item->setEnabled(false);
@@ -150,7 +187,10 @@ void GameScene::addRecordButtons(Menu& menu, const Node* panel, float y) {
         MenuItemPtr item = makePanelButton(text(b.key), point,
                                            [this, h = b.handler](MenuItem* m) { (this->*h)(m); });
         // Beside the list, as wide as the room the list leaves.
-        if (!panel) item->setScale(0.9f * (1 - kMoveListShare) * W / item->contentSize().width);
+        if (!panel) {
+            item->setScale(0.9f * (1 - kMoveListShare) * W / item->contentSize().width);
+            item->setTag(kRecordButtonTag);
+        }
         menu.addChild(item);
     }
 }
@@ -219,6 +259,7 @@ void GameScene::flip() {
     while (getChildByTag(kCoordinateTag)) removeChildByTag(kCoordinateTag);
     hideHighlights();
     drawCoordinates(whiteAtBottom_);
+    if (state_) reportCheck(state_->whiteToMove());
 }
 
 void GameScene::updatePosition() {
@@ -253,6 +294,7 @@ void GameScene::reload() {
                          0, squareTag);
             }
         }
+    relabel();
     runClockOfSideToMove();
 }
 
@@ -285,5 +327,6 @@ void GameScene::afterHistoryStep() {
     engine->setCmd("stop");
     if (auto* undo = dynamic_cast<MenuItem*>(stepMenu_->getChildByTag(kUndoTag)))
         undo->setEnabled(!state_->records().empty());
+    reportCheck(state_->whiteToMove());
     if (!showResultIfOver()) setStatus(turnText());
 }

@@ -3,7 +3,7 @@
 namespace game {
 
 namespace {
-constexpr int kPhases = 9, kControls = 10;
+constexpr int kPhases = 10, kControls = 10;
 // Rows by Phase, columns by Control: Board Undo Redo Flip Hint SwitchSides NewGame
 // Settings Leave Record.
 constexpr bool kTable[kPhases][kControls] = {
@@ -16,6 +16,8 @@ constexpr bool kTable[kPhases][kControls] = {
     /* PuzzleWrong      */ {false, true, false, true, false, false, true, true, true, false},
     /* ShowingSolution  */ {false, false, false, false, false, false, false, false, true, false},
     /* PuzzleSolved     */ {false, false, false, true, false, false, true, true, true, true},
+    // A touch beside the question's panel keeps the game.
+    /* ConfirmingNewGame*/ {true, false, false, false, false, false, false, false, true, false},
 };
 }  // namespace
 
@@ -25,7 +27,8 @@ bool allows(Phase phase, Control control) {
 
 bool inPlay(Phase phase) {
     return phase != Phase::ChoosingColour && phase != Phase::ResultShown &&
-           phase != Phase::ShowingSolution && phase != Phase::PuzzleSolved;
+           phase != Phase::ShowingSolution && phase != Phase::PuzzleSolved &&
+           phase != Phase::ConfirmingNewGame;
 }
 
 }  // namespace game

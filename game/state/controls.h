@@ -11,9 +11,10 @@ enum class Phase {
     EngineThinking,
     HintSearching,
     ResultShown,
-    PuzzleWrong,      // a puzzle's wrong move stands: take it back, or see the solution
-    ShowingSolution,  // the puzzle's line plays itself out on the board
-    PuzzleSolved,     // the line is done: the next puzzle, or play on against the engine
+    PuzzleWrong,        // a puzzle's wrong move stands: take it back, or see the solution
+    ShowingSolution,    // the puzzle's line plays itself out on the board
+    PuzzleSolved,       // the line is done: the next puzzle, or play on against the engine
+    ConfirmingNewGame,  // "+" asks before it ends a game with moves played
 };
 
 enum class Control {

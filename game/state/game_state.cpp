@@ -276,6 +276,16 @@ void GameState::closeColourChoice() {
     if (phase_ == Phase::ChoosingColour) phase_ = beforePanel_;
 }
 
+bool GameState::openNewGameQuestion() {
+    if (phase_ != Phase::UserToMove || records_.empty()) return false;
+    phase_ = Phase::ConfirmingNewGame;
+    return true;
+}
+
+void GameState::closeNewGameQuestion() {
+    if (phase_ == Phase::ConfirmingNewGame) phase_ = Phase::UserToMove;
+}
+
 bool GameState::setPuzzleLine(const puzzle::Line& line) {
     if (!records_.empty()) return false;
     // Read again by the rules, so that a line built elsewhere is held to what a file's is.

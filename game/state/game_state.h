@@ -107,6 +107,9 @@ class GameState {
     void endHint();
     bool openColourChoice();
     void closeColourChoice();
+    // "+" over the user's turn with moves played: the question, and its answer "no".
+    bool openNewGameQuestion();
+    void closeNewGameQuestion();
     void finish(Result result);
 
     // A puzzle played along its proven line: each move of the user is judged by it, a wrong

@@ -136,6 +136,7 @@ TEST_F(GameFaultTest, ACancelledNewGameKeepsTheStoredGame) {
     const std::string list = stored("showsave");
     ASSERT_NE(before, kStart);
     tap(navButton(1));
+    pressOnPanel(GameScene::kQuestionTag, "New game");
     ASSERT_TRUE(g->colourPanelOpen());
     EXPECT_EQ(stored("save"), before);
     tapSquare("a1");  // outside the panel: closed without a choice

@@ -15,15 +15,15 @@ TEST_F(GameScreenTest, FirstLaunchResumesTheStartPositionAsWhite) {
     EXPECT_EQ(frameAt("e1"), "wk_1.png");
     EXPECT_EQ(frameAt("e8"), "k_1.png");
     EXPECT_EQ(labelText(GameScene::kStatusTag), "White to move");
-    EXPECT_EQ(labelText(GameScene::kWhiteClockTag), "0:01");
-    EXPECT_EQ(labelText(GameScene::kBlackClockTag), "0:01");
-    EXPECT_EQ(Preferences::shared().getInteger("wtime", 0), 1);
+    // No second passes before the first move; then only white's clock runs.
+    EXPECT_EQ(labelText(GameScene::kWhiteClockTag), "0:00");
+    EXPECT_EQ(labelText(GameScene::kBlackClockTag), "0:00");
+    EXPECT_EQ(Preferences::shared().getInteger("wtime", 0), 0);
     EXPECT_EQ(g->toFen(), kStart);
     EXPECT_EQ(sound.count("effect game_start.mp3"), 1);
-    // Only white's clock runs.
     step(1.0f);
-    EXPECT_EQ(labelText(GameScene::kWhiteClockTag), "0:02");
-    EXPECT_EQ(labelText(GameScene::kBlackClockTag), "0:01");
+    EXPECT_EQ(labelText(GameScene::kWhiteClockTag), "0:01");
+    EXPECT_EQ(labelText(GameScene::kBlackClockTag), "0:00");
 }
 
 // Stored clocks read inside 0..kMaxClockSeconds, and a clock there stops rather than
@@ -33,7 +33,7 @@ TEST_F(GameScreenTest, StoredClocksOutOfRangeResumeInsideItAndStopAtTheBound) {
     Preferences::shared().setInteger("btime", -5);
     openGame();
     EXPECT_EQ(labelText(GameScene::kWhiteClockTag), "5999:59");
-    EXPECT_EQ(labelText(GameScene::kBlackClockTag), "0:01");
+    EXPECT_EQ(labelText(GameScene::kBlackClockTag), "0:00");
     step(1.0f);
     EXPECT_EQ(labelText(GameScene::kWhiteClockTag), "5999:59");
     EXPECT_EQ(Preferences::shared().getInteger("wtime", 0), prefs::kMaxClockSeconds);
@@ -120,9 +120,9 @@ TEST_F(GameScreenTest, AMoveThatLeavesTheKingAttackedLeavesNoTrace) {
     EXPECT_FALSE(g->engineBusy());
     EXPECT_EQ(g->plyCount(), 0);
     EXPECT_EQ(stored("save"), fen);
-    // The highlights show the king and its attacker.
-    EXPECT_EQ(g->getChildByTag(GameScene::kHighlightFromTag)->position(), at("e1"));
-    EXPECT_EQ(g->getChildByTag(GameScene::kHighlightToTag)->position(), at("a5"));
+    // The pinned knight has no target marked.
+    for (int file = 1; file <= 8; ++file)
+        for (int rank = 1; rank <= 8; ++rank) EXPECT_EQ(g->targetMark(file, rank), 0);
     // The king itself may still move.
     tapSquare("e1");
     tapSquare("f1");
@@ -200,8 +200,8 @@ TEST_F(GameScreenTest, AStoredGameWithBlackToMoveResumesFlippedWithTheUserAsBlac
     EXPECT_FALSE(g->whiteAtBottom());
     EXPECT_FALSE(g->whiteToMove());
     EXPECT_EQ(g->moveListText(), " 1.e4");
-    EXPECT_EQ(labelText(GameScene::kWhiteClockTag), "0:08");
-    EXPECT_EQ(labelText(GameScene::kBlackClockTag), "1:00");
+    EXPECT_EQ(labelText(GameScene::kWhiteClockTag), "0:07");
+    EXPECT_EQ(labelText(GameScene::kBlackClockTag), "0:59");
     // Rank 8 at the bottom: a1's point is now where h8's is for white.
     EXPECT_LT(at("h8").y, at("h1").y);
     EXPECT_GT(at("h8").x, 0);
@@ -317,6 +317,7 @@ TEST_F(GameScreenTest, NewGamePanelClosesOnATouchOutsideAndStartsTheChosenColour
             newGame = menu->children()[1].get();
     ASSERT_NE(newGame, nullptr);
     tap(newGame->position());
+    pressOnPanel(GameScene::kQuestionTag, "New game");  // a move is played: it asks first
     EXPECT_TRUE(g->colourPanelOpen());
     EXPECT_TRUE(g->getChildByTag(GameScene::kColourPanelTag)->isVisible());
     // The game stands until a colour is chosen.
@@ -332,6 +333,7 @@ TEST_F(GameScreenTest, NewGamePanelClosesOnATouchOutsideAndStartsTheChosenColour
     EXPECT_NE(labelText(GameScene::kWhiteClockTag), clock);
 
     tap(newGame->position());
+    pressOnPanel(GameScene::kQuestionTag, "New game");
     Node* picture =
         g->getChildByTag(GameScene::kColourPanelTag)->getChildByTag(GameScene::kColourPictureTag);
     Node* buttons = picture->children().back().get();

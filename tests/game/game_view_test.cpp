@@ -1,5 +1,7 @@
 // What a player meets on the game screen: the move list as players write it, in whole
-// pairs and following the game; a resumed game that undoes and shows its last move.
+// pairs and following the game; a resumed game that undoes and shows its last move; "+"
+// asking first; toolbar buttons a fingertip hits; a check with its own mark and words;
+// a language switch that relabels the screen.
 #include <algorithm>
 
 #include "game_fixture.h"
@@ -114,6 +116,108 @@ TEST_F(GameViewTest, StoredMovesThatLeadElsewhereAreSetAsideWithALogLine) {
     EXPECT_NE(std::find(logged.begin(), logged.end(),
                         "stored moves not used: move 3 is no legal move there"),
               logged.end());
+}
+
+// The "+" of the toolbar: the navigation menu's second item.
+MenuItem* newGameButton(GameScene* g) {
+    for (auto& c : g->children())
+        if (auto* menu = dynamic_cast<Menu*>(c.get()); menu && menu != g->stepMenu())
+            return dynamic_cast<MenuItem*>(menu->children()[1].get());
+    return nullptr;
+}
+
+TEST_F(GameViewTest, NewGameAsksFirstAndNoKeepsTheGame) {
+    Preferences::shared().setString("save", kAfterFour);
+    Preferences::shared().setString("savemoves", "e2e4 e7e5 g1f3 b8c6");
+    GameScene* g = openGame();
+    tap(newGameButton(g)->position());
+    ASSERT_NE(g->getChildByTag(GameScene::kQuestionTag), nullptr);
+    EXPECT_EQ(panelCaptions(GameScene::kQuestionTag),
+              (std::vector<std::string>{"New game", "Cancel"}));
+    EXPECT_FALSE(g->colourPanelOpen());
+    EXPECT_EQ(g->state().phase(), game::Phase::ConfirmingNewGame);
+    // The clock waits, and the toolbar under the question takes no touch.
+    const std::string clock = labelText(GameScene::kWhiteClockTag);
+    step(2.0f);
+    EXPECT_EQ(labelText(GameScene::kWhiteClockTag), clock);
+    // A tap on the toolbar under it is a touch beside the question: the game stays.
+    tap(g->stepMenu()->getChildByTag(GameScene::kUndoTag)->position());
+    EXPECT_EQ(g->plyCount(), 4);
+    EXPECT_EQ(g->getChildByTag(GameScene::kQuestionTag), nullptr);
+    tap(newGameButton(g)->position());
+    pressOnPanel(GameScene::kQuestionTag, "Cancel");
+    EXPECT_EQ(g->getChildByTag(GameScene::kQuestionTag), nullptr);
+    EXPECT_EQ(g->state().phase(), game::Phase::UserToMove);
+    EXPECT_EQ(g->plyCount(), 4);
+    EXPECT_EQ(stored("save"), kAfterFour);
+    step(1.0f);
+    EXPECT_NE(labelText(GameScene::kWhiteClockTag), clock);
+    // "New game" goes on to the colours.
+    tap(newGameButton(g)->position());
+    pressOnPanel(GameScene::kQuestionTag, "New game");
+    EXPECT_EQ(g->getChildByTag(GameScene::kQuestionTag), nullptr);
+    EXPECT_TRUE(g->colourPanelOpen());
+    EXPECT_EQ(g->plyCount(), 4);  // the old game stands until a colour is chosen
+}
+
+TEST_F(GameViewTest, ANewGameBeforeAnyMoveDoesNotAsk) {
+    GameScene* g = openGame();
+    tap(newGameButton(g)->position());
+    EXPECT_EQ(g->getChildByTag(GameScene::kQuestionTag), nullptr);
+    EXPECT_TRUE(g->colourPanelOpen());
+}
+
+// At 480 x 800 a toolbar button is drawn under 48 points wide: a tap 24 points beside its
+// centre, on a fingertip's area, reaches it, and so does one below it.
+TEST_F(GameViewTest, AToolbarButtonTakesATapBesideItsPicture) {
+    Preferences::shared().setString("save", kAfterFour);
+    Preferences::shared().setString("savemoves", "e2e4 e7e5 g1f3 b8c6");
+    GameScene* g = openGame();
+    Node* undo = g->stepMenu()->getChildByTag(GameScene::kUndoTag);
+    EXPECT_LT(undo->boundingBox().size.width, 48);
+    tap(undo->position() + Vec2{24, 0});
+    EXPECT_EQ(g->plyCount(), 2);
+    tap(undo->position() + Vec2{0, -24});
+    EXPECT_EQ(g->plyCount(), 0);
+}
+
+// A check has its own mark, not the last move's, and its words in the status line, also
+// when an edited game starts in it; only the king's legal squares are marked.
+TEST_F(GameViewTest, AnEditedGameThatStartsInCheckSaysSoWithAMarkOfItsOwn) {
+    GameScene* g = openEdited("4k3/8/8/8/8/8/4r3/4K3 w - - 0 1", true);
+    EXPECT_EQ(labelText(GameScene::kStatusTag), "Black gives check!");
+    Node* mark = g->getChildByTag(GameScene::kCheckTag);
+    ASSERT_NE(mark, nullptr);
+    EXPECT_TRUE(mark->isVisible());
+    EXPECT_EQ(mark->position(), at("e1"));
+    EXPECT_NE(mark->color(), g->getChildByTag(GameScene::kHighlightFromTag)->color());
+    EXPECT_LT(g->getChildByTag(GameScene::kHighlightToTag)->position().x, 0);  // unused
+    tapSquare("e1");
+    EXPECT_EQ(g->targetMark(5, 2), 1);  // takes the rook
+    EXPECT_EQ(g->targetMark(4, 1), 1);
+    EXPECT_EQ(g->targetMark(6, 1), 1);
+    EXPECT_EQ(g->targetMark(4, 2), 0);  // on the rook's rank
+    EXPECT_EQ(g->targetMark(6, 2), 0);
+    tapSquare("e2");
+    EXPECT_EQ(letter("e2"), 'K');
+    EXPECT_FALSE(mark->isVisible());
+}
+
+TEST_F(GameViewTest, ALanguageChosenMidGameRelabelsTheScreen) {
+    GameScene* g = openGame();
+    EXPECT_EQ(labelText(GameScene::kTitleTag), "You vs Computer");
+    Preferences::shared().setInteger("language", 1);
+    g->reload();
+    EXPECT_EQ(labelText(GameScene::kTitleTag), "人机对弈");
+    EXPECT_EQ(labelText(GameScene::kStatusTag), "白方 走棋");
+    EXPECT_EQ(labelText(GameScene::kWhiteCaptionTag), "白方:");
+    EXPECT_EQ(labelText(GameScene::kBlackCaptionTag), "黑方:");
+    std::vector<std::string> captions;
+    for (auto& item : g->stepMenu()->children())
+        if (item->tag() == GameScene::kRecordButtonTag)
+            for (auto& part : item->children())
+                if (auto* l = dynamic_cast<Label*>(part.get())) captions.push_back(l->string());
+    EXPECT_EQ(captions, (std::vector<std::string>{"PGN", "复盘"}));
 }
 
 }  // namespace
