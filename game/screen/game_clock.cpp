@@ -13,6 +13,9 @@ namespace {
 constexpr char kWhiteClock[] = "wsteps";
 constexpr char kBlackClock[] = "bsteps";
 constexpr float kTick = 1.0f;
+// The result panel's rows, in shares of its height: the record row under the panel's own,
+// and the lift of both.
+constexpr float kRecordRow = 0.12f, kTwoRowLift = 0.08f;
 }  // namespace
 
 void GameScene::tickClock(bool white) {
@@ -115,7 +118,10 @@ void GameScene::gameResult(int code) {
                    {text("back"), back}};
     removeChildByTag(kPuzzlePanelTag);
     Menu* row = addMessagePanel(kResultTag, message, std::move(buttons));
-    addRecordButtons(*row, row->parent(), 0.12f * row->parent()->contentSize().height);
+    // Two rows of buttons: both lifted, so that the lower keeps clear of the frame.
+    const float panelHeight = row->parent()->contentSize().height;
+    row->setPosition({0, kTwoRowLift * panelHeight});
+    addRecordButtons(*row, row->parent(), kRecordRow * panelHeight);
 
     if (stepMenu_) stepMenu_->setEnabled(false);
     if (Node* promotion = getChildByTag(kPromotionTag)) promotion->setVisible(false);

@@ -56,8 +56,8 @@ TEST_F(EndToEnd, AGameQuitAndStartedAgainResumesWithTheRealEngine) {
     platform::Preferences second = stored();
     EXPECT_EQ(second.getString("showsave", "?").rfind(list + " 2.d4 ", 0), 0u)
         << second.getString("showsave", "?");
-    // Each clock shows one second more at once and goes on from there.
-    EXPECT_GE(second.getInteger("btime", 0), black + 1);
+    // Each clock goes on from what it held, and white's has run while the user moved.
+    EXPECT_GE(second.getInteger("btime", 0), black);
     EXPECT_GE(second.getInteger("wtime", 0), white + 1);
 }
 

@@ -220,4 +220,22 @@ TEST_F(GameViewTest, ALanguageChosenMidGameRelabelsTheScreen) {
     EXPECT_EQ(captions, (std::vector<std::string>{"PGN", "复盘"}));
 }
 
+// The result panel's two rows of buttons keep clear of its frame.
+TEST_F(GameViewTest, TheResultPanelsButtonsKeepClearOfItsFrame) {
+    Preferences::shared().setString(
+        "save", "rnb1kbnr/pppp1ppp/8/4p3/6Pq/5P2/PPPPP2P/RNBQKBNR w KQkq - 1 3");
+    Preferences::shared().setString("savemoves", "f2f3 e7e5 g2g4 d8h4");
+    GameScene* g = openGame();
+    Node* panel = g->getChildByTag(GameScene::kResultTag);
+    ASSERT_NE(panel, nullptr);
+    const float height = panel->contentSize().height;
+    ASSERT_EQ(panelButtons(GameScene::kResultTag).size(), 4u);
+    for (auto& [caption, item] : panelButtons(GameScene::kResultTag)) {
+        const Rect box = item->boundingBox();
+        const float bottom = item->parent()->position().y + box.minY();
+        EXPECT_GT(bottom, 0.1f * height) << caption;
+        EXPECT_LT(bottom + box.size.height, 0.6f * height) << caption;
+    }
+}
+
 }  // namespace
