@@ -9,6 +9,10 @@
 using namespace platform;
 using game::Square;
 
+namespace {
+constexpr Color3B kHeaderText{70, 50, 40};  // the status and clocks on the header's beige
+}  // namespace
+
 const game::Board& GameScene::board() const {
     static const game::Board kEmpty{};
     return state_ ? state_->board() : kEmpty;
@@ -55,8 +59,11 @@ bool GameScene::StringJX(const std::string& fen) {
 }
 
 void GameScene::addStatusAndClocks() {
-    const float W = winSize.width, s = imageScale, r = resScale;
-    const float y0 = squarePos_.at(8, 8).y + 28 * s * r;
+    const float W = winSize.width, H = winSize.height, s = imageScale, r = resScale;
+    // Between the board and the header there is no room for a line at every size: it sits
+    // in the header's lower band, under the home and settings buttons, in a dark colour.
+    const float headerBottom = H - 60 * s * r, buttonsBottom = 0.95f * H - 17.5f * s * r;
+    const float y0 = (headerBottom + buttonsBottom) / 2;
     // The status line starts at the board's left edge and grows to the right, up to the
     // black clock's caption (or the window's edge when there are no clocks).
     const float edge = std::fabs(squarePos_.at(2, 8).x - squarePos_.at(1, 8).x);
@@ -64,7 +71,8 @@ void GameScene::addStatusAndClocks() {
     statusRoom = W - 2 * left;
     auto status = drawLabels("", "Verdana", {left, y0}, r * kStatusFactor);
     status->setAnchorPoint({0, 0.5f});
-    addChild(status, 0, kStatusTag);
+    status->setColor(kHeaderText);
+    addChild(status, 1, kStatusTag);
     if (setup_.mode != game::mode::kEngine) return;
     struct Clock {
         const char* colour;
@@ -75,11 +83,13 @@ void GameScene::addStatusAndClocks() {
                            Clock{"black", squarePos_.at(5, 8).x, kBlackClockTag}}) {
         auto clock = drawLabels("0:00", "Verdana", {c.x, y0}, r * 0.3f);
         clock->setAnchorPoint({0, 0.5f});
-        addChild(clock, 0, c.tag);
+        clock->setColor(kHeaderText);
+        addChild(clock, 1, c.tag);
         auto caption = drawLabels(text(c.colour) + ":", "Verdana", {c.x, y0}, r * 0.3f);
         caption->setAnchorPoint({1, 0.5f});
+        caption->setColor(kHeaderText);
         if (c.tag == kBlackClockTag) statusRoom = caption->boundingBox().minX() - edge / 4 - left;
-        addChild(caption, 0, c.tag == kWhiteClockTag ? kWhiteCaptionTag : kBlackCaptionTag);
+        addChild(caption, 1, c.tag == kWhiteClockTag ? kWhiteCaptionTag : kBlackCaptionTag);
     }
 }
 
