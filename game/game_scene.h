@@ -1,5 +1,7 @@
 #pragma once
 
+#include <functional>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -164,10 +166,19 @@ class GameScene : public CSLayer, public SettingHost {
         std::string caption;
         platform::MenuCallback callback;
     };
+    // What a message panel says, asked again in the language of the moment.
+    struct PanelContent {
+        std::string message;
+        std::vector<PanelButton> buttons;
+    };
+    using PanelRecipe = std::function<PanelContent()>;
     // The picture "tsk.png" over the board with a message and one to three buttons in a
-    // row, at z-order 2 under `tag`; the row's menu, a child of the picture.
-    platform::Menu* addMessagePanel(int tag, const std::string& message,
-                                    std::vector<PanelButton> buttons);
+    // row, at z-order 2 under `tag`; the row's menu, a child of the picture. The recipe is
+    // kept, so that a language chosen while the panel shows relabels it.
+    platform::Menu* addMessagePanel(int tag, PanelRecipe recipe);
+    // The result panel: its message and buttons, then a second row with the game's record.
+    void addResultPanel(PanelRecipe recipe);
+    std::map<int, PanelRecipe> panelRecipes_;
 
     // A puzzle along its line (game_puzzle.cpp). The record's line judges the user's moves
     // when the rules accept it for the record's position; else the puzzle is a game that

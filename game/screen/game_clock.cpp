@@ -51,10 +51,11 @@ void GameScene::stopClocks() {
     unschedule(kBlackClock);
 }
 
-Menu* GameScene::addMessagePanel(int tag, const std::string& message,
-                                 std::vector<PanelButton> buttons) {
+Menu* GameScene::addMessagePanel(int tag, PanelRecipe recipe) {
     const float W = winSize.width, H = winSize.height, s = imageScale, r = resScale;
     reloadTexts();
+    auto [message, buttons] = recipe();
+    panelRecipes_[tag] = std::move(recipe);
     auto panel = drawImage("tsk.png", {{0.5f * W, 0.6f * H}, {0, 0}}, true);
     Node* picture = panel.get();
     addChild(panel, 2, tag);
@@ -88,6 +89,14 @@ Menu* GameScene::addMessagePanel(int tag, const std::string& message,
     return buttonRow;
 }
 
+void GameScene::addResultPanel(PanelRecipe recipe) {
+    Menu* row = addMessagePanel(kResultTag, std::move(recipe));
+    // Two rows of buttons: both lifted, so that the lower keeps clear of the frame.
+    const float panelHeight = row->parent()->contentSize().height;
+    row->setPosition({0, kTwoRowLift * panelHeight});
+    addRecordButtons(*row, row->parent(), kRecordRow * panelHeight);
+}
+
 void GameScene::gameResult(int code) {
     // A puzzle is solved by the move that ends its line; a result after play on is the
     // game's own, and a solution played out solves nothing.
@@ -97,31 +106,28 @@ void GameScene::gameResult(int code) {
     log("result %d", code);
     playEffect("win.wav");
     reloadTexts();
-    std::string message;
-    if (solved)
-        message = text("puzzle_correct");
-    else if (shown)
-        message = text("puzzle_shown");
-    else if (code == game::kDraw)
-        message = text("draw");
-    else
-        message = text(playerWhite() ? "white" : "black") + " " +
-                  text(code == game::kUserWins ? "win" : "lose");
-
-    auto restart = [this](MenuItem* m) { restartCallBack(m); };
-    auto back = [this](MenuItem* m) { backCallBack(m); };
-    std::vector<PanelButton> buttons = {{text("back"), back}, {text("restart"), restart}};
-    // A puzzle that is not its set's last one offers the next.
-    if (setup_.mode == game::mode::kPuzzle && hasNextPuzzle())
-        buttons = {{text("next"), [this](MenuItem* m) { nextCallBack(m); }},
-                   {text("restart"), restart},
-                   {text("back"), back}};
     removeChildByTag(kPuzzlePanelTag);
-    Menu* row = addMessagePanel(kResultTag, message, std::move(buttons));
-    // Two rows of buttons: both lifted, so that the lower keeps clear of the frame.
-    const float panelHeight = row->parent()->contentSize().height;
-    row->setPosition({0, kTwoRowLift * panelHeight});
-    addRecordButtons(*row, row->parent(), kRecordRow * panelHeight);
+    addResultPanel([this, code, solved, shown] {
+        std::string message;
+        if (solved)
+            message = text("puzzle_correct");
+        else if (shown)
+            message = text("puzzle_shown");
+        else if (code == game::kDraw)
+            message = text("draw");
+        else
+            message = text(playerWhite() ? "white" : "black") + " " +
+                      text(code == game::kUserWins ? "win" : "lose");
+        auto restart = [this](MenuItem* m) { restartCallBack(m); };
+        auto back = [this](MenuItem* m) { backCallBack(m); };
+        // A puzzle that is not its set's last one offers the next.
+        if (setup_.mode == game::mode::kPuzzle && hasNextPuzzle())
+            return PanelContent{message,
+                                {{text("next"), [this](MenuItem* m) { nextCallBack(m); }},
+                                 {text("restart"), restart},
+                                 {text("back"), back}}};
+        return PanelContent{message, {{text("back"), back}, {text("restart"), restart}}};
+    });
 
     if (stepMenu_) stepMenu_->setEnabled(false);
     if (Node* promotion = getChildByTag(kPromotionTag)) promotion->setVisible(false);

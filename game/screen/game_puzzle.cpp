@@ -46,18 +46,23 @@ bool GameScene::showPuzzlePanel() {
     if (phase == game::Phase::PuzzleWrong) {
         log("puzzle %d of set %d: wrong move", curPuzzleNo, curPuzzleSet);
         puzzle::markMissed(setup_.puzzleNo, setup_.puzzleSet);
-        addMessagePanel(kPuzzlePanelTag, text("puzzle_wrong"),
-                        {{text("puzzle_retry"), [this](MenuItem* m) { retryCallBack(m); }},
-                         {text("puzzle_solution"), [this](MenuItem* m) { solutionCallBack(m); }}});
+        addMessagePanel(kPuzzlePanelTag, [this] {
+            return PanelContent{
+                text("puzzle_wrong"),
+                {{text("puzzle_retry"), [this](MenuItem* m) { retryCallBack(m); }},
+                 {text("puzzle_solution"), [this](MenuItem* m) { solutionCallBack(m); }}}};
+        });
     } else if (phase == game::Phase::PuzzleSolved) {
         log("puzzle %d of set %d: solved", curPuzzleNo, curPuzzleSet);
         recordSolved();
-        std::vector<PanelButton> buttons;
-        if (hasNextPuzzle())
-            buttons.push_back({text("next"), [this](MenuItem* m) { nextCallBack(m); }});
-        buttons.push_back({text("puzzle_playon"), [this](MenuItem* m) { playOnCallBack(m); }});
-        buttons.push_back({text("back"), [this](MenuItem* m) { backCallBack(m); }});
-        addMessagePanel(kPuzzlePanelTag, text("puzzle_correct"), std::move(buttons));
+        addMessagePanel(kPuzzlePanelTag, [this] {
+            std::vector<PanelButton> buttons;
+            if (hasNextPuzzle())
+                buttons.push_back({text("next"), [this](MenuItem* m) { nextCallBack(m); }});
+            buttons.push_back({text("puzzle_playon"), [this](MenuItem* m) { playOnCallBack(m); }});
+            buttons.push_back({text("back"), [this](MenuItem* m) { backCallBack(m); }});
+            return PanelContent{text("puzzle_correct"), std::move(buttons)};
+        });
     } else {
         return false;
     }

@@ -269,9 +269,11 @@ void GameScene::askNewGame() {
     removeMarkers();
     if (navMenu) navMenu->setEnabled(false);
     if (stepMenu_) stepMenu_->setEnabled(false);
-    addMessagePanel(kQuestionTag, text("newgame_ask"),
-                    {{text("newgame_yes"), [this](MenuItem*) { newGameAnswer(true); }},
-                     {text("newgame_no"), [this](MenuItem*) { newGameAnswer(false); }}});
+    addMessagePanel(kQuestionTag, [this] {
+        return PanelContent{text("newgame_ask"),
+                            {{text("newgame_yes"), [this](MenuItem*) { newGameAnswer(true); }},
+                             {text("newgame_no"), [this](MenuItem*) { newGameAnswer(false); }}}};
+    });
 }
 
 void GameScene::newGameAnswer(bool yes) {

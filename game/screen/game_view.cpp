@@ -91,6 +91,19 @@ void GameScene::relabel() {
         addColourPanel();
         if (Node* again = getChildByTag(kColourPanelTag)) again->setVisible(shown);
     }
+    // The message panels showing, built again from their recipes in the new language.
+    const auto recipes = panelRecipes_;
+    for (const auto& [tag, recipe] : recipes) {
+        Node* panel = getChildByTag(tag);
+        if (!panel) continue;
+        const bool shown = panel->isVisible();
+        removeChild(panel);
+        if (tag == kResultTag)
+            addResultPanel(recipe);
+        else
+            addMessagePanel(tag, recipe);
+        if (Node* again = getChildByTag(tag)) again->setVisible(shown);
+    }
 }
 
 void GameScene::addSquares() {

@@ -220,6 +220,44 @@ TEST_F(GameViewTest, ALanguageChosenMidGameRelabelsTheScreen) {
     EXPECT_EQ(captions, (std::vector<std::string>{"PGN", "复盘"}));
 }
 
+// A panel showing when the language changes is said again in the new one, and still acts.
+TEST_F(GameViewTest, ALanguageChosenUnderAPanelRelabelsThePanel) {
+    auto message = [&](int tag) {
+        std::string out;
+        if (Node* panel = game()->getChildByTag(tag))
+            for (auto& c : panel->children())
+                if (auto* l = dynamic_cast<Label*>(c.get())) out = l->string();
+        return out;
+    };
+    Preferences::shared().setString("save", kAfterFour);
+    Preferences::shared().setString("savemoves", "e2e4 e7e5 g1f3 b8c6");
+    GameScene* g = openGame();
+    tap(newGameButton(g)->position());
+    Preferences::shared().setInteger("language", 1);
+    g->reload();
+    EXPECT_EQ(message(GameScene::kQuestionTag), "开始新对局？");
+    EXPECT_EQ(panelCaptions(GameScene::kQuestionTag), (std::vector<std::string>{"确定", "返回"}));
+    pressOnPanel(GameScene::kQuestionTag, "返回");
+    EXPECT_EQ(g->getChildByTag(GameScene::kQuestionTag), nullptr);
+    EXPECT_EQ(g->state().phase(), game::Phase::UserToMove);
+    EXPECT_EQ(g->plyCount(), 4);
+
+    Preferences::shared().setString(
+        "save", "rnb1kbnr/pppp1ppp/8/4p3/6Pq/5P2/PPPPP2P/RNBQKBNR w KQkq - 1 3");
+    Preferences::shared().setString("savemoves", "f2f3 e7e5 g2g4 d8h4");
+    Preferences::shared().setInteger("language", 0);
+    g = openGame();
+    EXPECT_EQ(message(GameScene::kResultTag), "White loses");
+    Preferences::shared().setInteger("language", 1);
+    g->reload();
+    EXPECT_EQ(count(GameScene::kResultTag), 1);
+    EXPECT_EQ(message(GameScene::kResultTag), "白方 落败");
+    EXPECT_EQ(panelCaptions(GameScene::kResultTag),
+              (std::vector<std::string>{"返回", "重新开始", "PGN", "复盘"}));
+    pressOnPanel(GameScene::kResultTag, "重新开始");
+    EXPECT_TRUE(g->colourPanelOpen());
+}
+
 // The result panel's two rows of buttons keep clear of its frame.
 TEST_F(GameViewTest, TheResultPanelsButtonsKeepClearOfItsFrame) {
     Preferences::shared().setString(
