@@ -4,7 +4,7 @@
 
 namespace eng {
 
-const ParamSpec PARAM_SPECS[] = {
+const Tunable TUNABLES[] = {
     {"RazorDepth", &SearchParams::razorDepth, 0, 4, 1},
     {"RazorMargin", &SearchParams::razorMargin, 50, 500, 20},
     {"RfpDepth", &SearchParams::rfpDepth, 3, 12, 1},
@@ -31,10 +31,10 @@ const ParamSpec PARAM_SPECS[] = {
     {"AspirationDelta", &SearchParams::aspirationDelta, 5, 80, 3},
     {"AspirationStep", &SearchParams::aspirationStep, 0, 30, 2},
 };
-const int PARAM_COUNT = int(sizeof(PARAM_SPECS) / sizeof(PARAM_SPECS[0]));
+const int PARAM_COUNT = int(sizeof(TUNABLES) / sizeof(TUNABLES[0]));
 
-const ParamSpec* findParam(const std::string& name) {
-    for (const ParamSpec& p : PARAM_SPECS)
+const Tunable* findParam(const std::string& name) {
+    for (const Tunable& p : TUNABLES)
         if (strcasecmp(p.name, name.c_str()) == 0) return &p;
     return nullptr;
 }

@@ -73,17 +73,17 @@ constexpr SearchParams LEVEL_PARAMS{.razorDepth = 2,
                                     .aspirationDelta = 18,
                                     .aspirationStep = 5};
 
-struct ParamSpec {
+struct Tunable {
     const char* name;  // the option's name
     int SearchParams::*field;
     int min, max;
     int step;  // about the change that shows in a few thousand games
 };
 
-extern const ParamSpec PARAM_SPECS[];
+extern const Tunable TUNABLES[];
 extern const int PARAM_COUNT;
 
 // The entry of a name, in any case; nullptr for none.
-const ParamSpec* findParam(const std::string& name);
+const Tunable* findParam(const std::string& name);
 
 }  // namespace eng

@@ -350,10 +350,10 @@ void Engine::cmdSetOption(std::istringstream& in) {
     } else if (name == "uci_elo") {
         std::istringstream v(value);
         strength.elo = int(parseNumber(v, Strength::MIN_ELO, Strength::MAX_ELO, strength.elo));
-    } else if (const ParamSpec* spec = findParam(name)) {
+    } else if (const Tunable* tunable = findParam(name)) {
         std::istringstream v(value);
-        int& field = params.*(spec->field);
-        field = int(parseNumber(v, spec->min, spec->max, field));
+        int& field = params.*(tunable->field);
+        field = int(parseNumber(v, tunable->min, tunable->max, field));
     }
 }
 

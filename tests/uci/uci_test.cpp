@@ -398,7 +398,7 @@ TEST(SearchOptions, TheMarginsAreSetByNameHeldToTheirRangesAndNotListed) {
     ASSERT_TRUE(h.waitFor("uciok", 1000));
     for (const auto& l : h.output())
         for (int i = 0; i < eng::PARAM_COUNT; ++i)
-            EXPECT_EQ(l.find(eng::PARAM_SPECS[i].name), std::string::npos) << l;
+            EXPECT_EQ(l.find(eng::TUNABLES[i].name), std::string::npos) << l;
 
     const long long defaults = benchNodes(h);
     h.send("setoption name LmrBase value 150");

@@ -245,7 +245,7 @@ int cmdSpsa(const Args& a) {
     start.settings.game = game;
     const eng::SearchParams defaults;
     for (int i = 0; i < eng::PARAM_COUNT; ++i) {
-        const eng::ParamSpec& p = eng::PARAM_SPECS[i];
+        const eng::Tunable& p = eng::TUNABLES[i];
         start.params.push_back({p.name, double(defaults.*(p.field)), p.min, p.max, double(p.step)});
     }
     const EngineConfig config{"", a.get("engine"), a.all("option")};
