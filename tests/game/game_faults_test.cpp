@@ -45,6 +45,18 @@ class GameFaultTest : public GameScreenTest {
         tapSquare(to);
         awaitEngine();
     }
+    // Plays e2-e4 to an engine whose answer comes after the search is sent, and gives the
+    // screen a few frames to read it.
+    void playE4ToTheEngine() {
+        tapSquare("e2");
+        tapSquare("e4");
+        sentOnce("go depth 15\n");
+        usleep(50000);
+        for (int i = 0; i < 3; ++i) {
+            usleep(20000);
+            step(0.7f);
+        }
+    }
     ChessBoard edited(const std::string& fen, const char* colour) {
         ChessBoard record;
         record.mode = 3;
@@ -211,14 +223,7 @@ TEST_F(GameFaultTest, AnIllegalEngineMoveIsAFaultNotAMove) {
         logged.clear();
         Preferences::shared().setString("save", kStart);
         GameScene* g = openGame(answerAfter(4, kPrintout + "bestmove " + bad + " ponder g1f3\\n"));
-        tapSquare("e2");
-        tapSquare("e4");
-        sentOnce("go depth 15\n");
-        usleep(50000);
-        for (int i = 0; i < 3; ++i) {
-            usleep(20000);
-            step(0.7f);
-        }
+        playE4ToTheEngine();
         EXPECT_EQ(letter("d8"), 'q');
         EXPECT_EQ(letter("d1"), 'Q');
         EXPECT_EQ(letter("d2"), 'P');
@@ -237,14 +242,7 @@ TEST_F(GameFaultTest, AnIllegalEngineMoveIsAFaultNotAMove) {
 // Fault 8: "(none)" while the engine's side can move is a fault, not the user's win.
 TEST_F(GameFaultTest, NoMoveFromAnEngineThatCanMoveIsAFault) {
     GameScene* g = openGame(answerAfter(4, kPrintout + "bestmove (none) ponder (none)\\n"));
-    tapSquare("e2");
-    tapSquare("e4");
-    sentOnce("go depth 15\n");
-    usleep(50000);
-    for (int i = 0; i < 3; ++i) {
-        usleep(20000);
-        step(0.7f);
-    }
+    playE4ToTheEngine();
     EXPECT_FALSE(resultShown());
     EXPECT_TRUE(loggedWith("engine fault: bestmove (none)"));
     EXPECT_TRUE(g->engineBusy());
