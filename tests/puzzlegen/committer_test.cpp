@@ -164,6 +164,11 @@ TEST_F(CommitterTest, APuzzleAMoveOrTwoFromOneOnItsLineIsNotPlaced) {
     Committer resumed(progress);
     ASSERT_TRUE(resumed.submit(3, outcome({mate("7k/5ppp/8/8/8/8/R7/6K1 w - - 2 2", "a2a8", 3)})));
     EXPECT_EQ(progress.puzzles().size(), 1u);
+    // Two plies on by a pawn's move, which no two plies lead back from.
+    ASSERT_TRUE(
+        resumed.submit(4, outcome({mate("6k1/5ppp/8/8/8/8/7P/R5K1 w - - 0 1", "a1a8", 4)})));
+    ASSERT_TRUE(resumed.submit(5, outcome({mate("7k/5ppp/8/8/8/7P/8/R5K1 w - - 0 2", "a1a8", 5)})));
+    EXPECT_EQ(progress.puzzles().size(), 2u);
 }
 
 TEST_F(CommitterTest, TheSetsFilledBeforeAJobStayTheSameOnceItIsCommitted) {

@@ -19,6 +19,9 @@ puzzle::Line line(const std::string& text) {
 const std::string kMate = "6k1/5ppp/8/8/8/8/8/R5K1 w - - 0 1 a1a8";
 const std::string kTwoPlies = "7k/5ppp/8/8/8/8/R7/6K1 w - - 2 2 a2a8";
 const std::string kFourPlies = "6k1/5ppp/8/8/8/R7/8/5K2 w - - 4 3 a3a8";
+// Two plies on by a pawn's move and the king's, which no two plies lead back from.
+const std::string kPawnOn = "6k1/5ppp/8/8/8/8/7P/R5K1 w - - 0 1 a1a8";
+const std::string kPawnOnTwoPlies = "7k/5ppp/8/8/8/7P/8/R5K1 w - - 0 2 a1a8";
 const std::string kRoundAbout = "6k1/5ppp/8/8/8/8/R7/6K1 w - - 0 1 a2a3 g8h8 a3a1 h8g8 a1a8";
 
 TEST(NearCopies, TwoPliesOnOrOnTheLineIsNearAndFourPliesOffItIsNot) {
@@ -38,6 +41,10 @@ TEST(NearCopies, TheIndexSeesANewPuzzleNearOneAddedEitherWay) {
     roundAbout.add(line(kRoundAbout));
     EXPECT_TRUE(roundAbout.nearAny(line(kMate)));  // on the added one's line
     EXPECT_FALSE(roundAbout.nearAny(line(kFourPlies)));
+    NearCopyIndex pawn;
+    pawn.add(line(kPawnOn));
+    EXPECT_TRUE(pawn.nearAny(line(kPawnOnTwoPlies)));
+    EXPECT_FALSE(pawn.nearAny(line(kMate)));
 }
 
 }  // namespace

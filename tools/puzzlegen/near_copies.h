@@ -17,17 +17,21 @@ namespace puzzlegen {
 // both ways. A puzzle whose position the rules refuse has no pairs.
 std::vector<std::pair<size_t, size_t>> nearCopies(const std::vector<puzzle::Line>& puzzles);
 
-// The puzzles taken so far, for a quick test of a new one: whether it stands on the line or
-// one ply from the position of a puzzle taken, or one of them stands on its line or one or
-// two plies from its position. (A new puzzle two plies from a taken one's position, off its
-// line, is left to nearCopies: the index would hold a thousand positions a puzzle.)
+// The puzzles taken so far, for a quick test of a new one: whether nearCopies would pair it
+// with one of them either way. Two plies change the occupancy of few squares, so only the
+// puzzles taken that close to the new one's position are followed two plies on.
 class NearCopyIndex {
   public:
     void add(const puzzle::Line& line);
     bool nearAny(const puzzle::Line& line) const;
 
   private:
-    std::unordered_set<chess::Key> starts, around;
+    struct Added {
+        chess::Bitboard occupied;
+        puzzle::Line line;
+    };
+    std::unordered_set<chess::Key> starts, onLines;  // positions, and those on their lines
+    std::vector<Added> added;
 };
 
 }  // namespace puzzlegen
