@@ -53,8 +53,8 @@ Vec2 ScrollView::contentOffset() const { return container_->position(); }
 
 void ScrollView::setContentOffset(Vec2 offset, bool animated) {
     unschedule("glide");
+    container_->stopAllActions();
     if (animated) {
-        container_->stopAllActions();
         container_->runAction(sequence(moveTo(0.15f, offset), callFunc([this] { didScroll(); })));
         return;
     }
@@ -90,6 +90,7 @@ bool ScrollView::touchBegan(Touch& t) {
     ++touches_;
     if (touches_ == 1) {
         unschedule("glide");
+        container_->stopAllActions();
         dragging_ = true;
         touchMoved_ = false;
         velocity_ = {};
@@ -120,6 +121,8 @@ void ScrollView::touchEnded(Touch&) {
     if (touchMoved_ && (std::fabs(velocity_.x) > kStopSpeed || std::fabs(velocity_.y) > kStopSpeed))
         schedule(
             "glide", [this](float dt) { glide(dt); }, 0);
+    else if (touchMoved_)
+        settle();
 }
 
 void ScrollView::touchCancelled(Touch& t) { touchEnded(t); }
@@ -137,8 +140,20 @@ void ScrollView::glide(float dt) {
     velocity_ = velocity_ * std::pow(kDeceleration, dt * 60);
     didScroll();
     bool stuck = next == before;
-    if (stuck || (std::fabs(velocity_.x) < kStopSpeed && std::fabs(velocity_.y) < kStopSpeed))
+    if (stuck || (std::fabs(velocity_.x) < kStopSpeed && std::fabs(velocity_.y) < kStopSpeed)) {
         unschedule("glide");
+        settle();
+    }
+}
+
+void ScrollView::settle() {
+    if (lineStep_ <= 0) return;
+    const Vec2 now = contentOffset();
+    // How far the content's top stands above the view's top, in whole steps.
+    const float above = now.y + contentSize().height * container_->scaleY() - viewSize_.height;
+    const float whole = std::round(above / lineStep_) * lineStep_;
+    const Vec2 rest = clamp({now.x, now.y + whole - above});
+    if (rest != now) setContentOffset(rest, true);
 }
 
 void ScrollView::didScroll() {

@@ -40,10 +40,15 @@ class ScrollView : public Node {
     void setDelegate(ScrollViewDelegate* d) { delegate_ = d; }
     ScrollViewDelegate* delegate() const { return delegate_; }
     void setTouchEnabled(bool on);
+    // With a step (a text's line height, say), a drag or a flick comes to rest with the
+    // content's top edge a whole number of steps above the view's top, so that the first
+    // line in view is whole; 0, the default, rests wherever it stops.
+    void setLineStep(float step) { lineStep_ = step; }
+    float lineStep() const { return lineStep_; }
 
     Vec2 contentOffset() const;
-    // Sets the offset as given; dragging keeps it within minContainerOffset() ..
-    // maxContainerOffset() (content shorter than the view sits at the top).
+    // Sets the offset as given (ending a glide or a slide still running); dragging keeps it within
+    // minContainerOffset() .. maxContainerOffset() (content shorter than the view sits at the top).
     void setContentOffset(Vec2 offset, bool animated = false);
     Vec2 minContainerOffset() const;
     Vec2 maxContainerOffset() const { return {0, 0}; }
@@ -66,6 +71,8 @@ class ScrollView : public Node {
 
   private:
     void glide(float dt);
+    // Slides to the nearest offset that the line step allows.
+    void settle();
     NodePtr container_;
     Size viewSize_;
     ScrollDirection direction_ = ScrollDirection::Both;
@@ -75,6 +82,7 @@ class ScrollView : public Node {
     size_t touches_ = 0;
     Vec2 velocity_;
     bool touchOn_ = true;
+    float lineStep_ = 0;
 };
 
 }  // namespace platform

@@ -1,5 +1,7 @@
 // The picture of the game screen: background, board, buttons and move list, the board's
 // coordinates and half turn, new images after the settings, and taking moves back.
+#include <algorithm>
+#include <cmath>
 #include <cstdio>
 
 #include "app/prefs.h"
@@ -175,11 +177,18 @@ void GameScene::addMoveList() {
     const float margin = kMoveListMargin * s * r;
     // The PGN and review buttons take the list's right edge.
     const float width = kMoveListShare * W - 2 * margin;
-    auto label = Label::create("", "Verdana", kMoveListSize * s * r, {width, 0}, TextAlign::Left);
+    const float size = kMoveListSize * s * r;
+    auto label = Label::create("", "Verdana", size, {width, 0}, TextAlign::Left);
     moveListLabel = label.get();
-    auto view = ScrollView::create({width, moveListHeight - 2 * margin}, label);
+    // The view holds whole lines and scrolls by them, so that no line shows cut: as many
+    // as fit with at least half the margin above and below, the rest shared between the two.
+    const float line = Label::create("1.", "Verdana", size)->contentSize().height;
+    const float room = moveListHeight - margin;
+    const float height = line > 0 ? std::max(std::floor(room / line), 1.f) * line : room;
+    auto view = ScrollView::create({width, height}, label);
     view->setDirection(ScrollDirection::Vertical);
-    view->setPosition({margin, margin});
+    view->setLineStep(line);
+    view->setPosition({margin, (moveListHeight - height) / 2});
     moveListView = view.get();
     addChild(view, 2, kMoveListTag);
     showMoveList();

@@ -1,8 +1,9 @@
 // What a player meets on the game screen: the move list as players write it, in whole
-// pairs and following the game; a resumed game that undoes and shows its last move; "+"
-// asking first; toolbar buttons a fingertip hits; a check with its own mark and words;
-// a language switch that relabels the screen.
+// pairs and whole lines, following the game; a resumed game that undoes and shows its last
+// move; "+" asking first; toolbar buttons a fingertip hits; a check with its own mark and
+// words; a language switch that relabels the screen.
 #include <algorithm>
+#include <cmath>
 
 #include "game_fixture.h"
 #include "platform/log.h"
@@ -65,6 +66,51 @@ TEST_F(GameViewTest, TheMoveListFollowsTheLastMove) {
     openGame();
     EXPECT_EQ(moveListView()->contentOffset().y + moveListLabel()->contentSize().height,
               moveListView()->viewSize().height);
+}
+
+// At every size the list shows whole lines only: its view is a whole number of lines high,
+// the list at its end begins a line at the view's top, and a drag comes to rest on a line.
+TEST_F(GameViewTest, TheMoveListShowsWholeLinesAtEverySize) {
+    std::string list;
+    for (int n = 1; n <= 80; ++n) list.append(" ").append(std::to_string(n)).append(".Nf3 Nf6");
+    for (const Size win : {Size{320, 480}, Size{480, 800}, Size{768, 1024}}) {
+        SCOPED_TRACE(std::to_string(static_cast<int>(win.width)) + " x " +
+                     std::to_string(static_cast<int>(win.height)));
+        start(win);
+        useShippedResources();
+        Preferences::shared().setInteger("language", 0);
+        Preferences::shared().setString("showsave", list);
+        openGame();
+        ScrollView* view = moveListView();
+        const float line =
+            Director::shared().textEngine()->measure(moveListLabel()->style(), "1.").height;
+        ASSERT_GT(line, 0);
+        auto whole = [line](float height) {
+            return std::fabs(height / line - std::round(height / line)) < 1e-3f;
+        };
+        const float height = view->viewSize().height;
+        // The list's room: from the window's bottom to two squares below a1's centre.
+        const float a1 = at("a1").y, edge = at("a2").y - a1;
+        EXPECT_GE(view->position().y, 0);
+        EXPECT_LE(view->position().y + height, a1 - 2 * edge);
+        EXPECT_TRUE(whole(height)) << height << " points for lines of " << line;
+        EXPECT_GE(std::round(height / line), 4);
+        // How far the list's top stands above the view's.
+        auto above = [&] {
+            return view->contentOffset().y + moveListLabel()->contentSize().height - height;
+        };
+        EXPECT_EQ(view->contentOffset().y, 0);
+        EXPECT_TRUE(whole(above())) << above();
+
+        auto& touches = Director::shared().touchDispatcher();
+        const Vec2 from{view->position().x + 20, view->position().y + height / 2};
+        touches.touchBegan(1, from);
+        for (int i = 1; i <= 10; ++i) touches.touchMoved(1, {from.x, from.y - 0.15f * line * i});
+        touches.touchEnded(1, {from.x, from.y - 1.5f * line});
+        step(2);
+        EXPECT_LT(view->contentOffset().y, 0);
+        EXPECT_TRUE(whole(above())) << above();
+    }
 }
 
 // After 1.e4 e5 2.Nf3 Nc6.

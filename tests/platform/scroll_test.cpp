@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <limits>
 
 #include "platform/message_box.h"
@@ -79,6 +80,36 @@ TEST_F(DirectorTest, FlickGlidesOnAndStops) {
     float rest = view->contentOffset().y;
     step(1.0f);
     EXPECT_EQ(view->contentOffset().y, rest);
+}
+
+// With a line step, a drag and a flick both come to rest with the content's top a whole
+// number of lines above the view's; at an end the bounds still hold.
+TEST_F(DirectorTest, ALineStepBringsADragOrAFlickToRestOnALine) {
+    auto view = ScrollView::create({480, 200});
+    view->setDirection(ScrollDirection::Vertical);
+    view->setContentSize({480, 1000});
+    view->setLineStep(25);
+    view->setContentOffset({0, 200 - 1000});
+    scene->addChild(view);
+    auto onALine = [&] {
+        const float above = view->contentOffset().y + 1000 - 200;
+        return std::fmod(above, 25.f) == 0;
+    };
+    auto& td = Director::shared().touchDispatcher();
+    td.touchBegan(1, {100, 100});
+    for (int y = 101; y <= 140; ++y) td.touchMoved(1, {100, static_cast<float>(y)});
+    td.touchMoved(1, {100, 140});  // held still: no flick
+    td.touchEnded(1, {100, 140});
+    step(0.5f);
+    EXPECT_EQ(view->contentOffset().y, -800 + 50);  // 40 points: the nearer line, at 50
+    drag({100, 20}, {100, 120});                    // a flick
+    step(5);
+    EXPECT_TRUE(onALine()) << view->contentOffset().y;
+    EXPECT_GT(view->contentOffset().y, -750);
+    drag({100, 20}, {100, 190});
+    drag({100, 20}, {100, 190});
+    step(5);
+    EXPECT_EQ(view->contentOffset().y, 0);  // the bottom edge stops at the view's bottom
 }
 
 TEST_F(DirectorTest, TableViewReusesCellsAndSelectsTappedRows) {
