@@ -6,6 +6,7 @@
 #include "engine/engine_helper.h"
 #include "game/game_scene.h"
 #include "game/notation.h"
+#include "game/state/older_list.h"
 #include "platform/director.h"
 #include "platform/log.h"
 #include "platform/transition.h"
@@ -157,18 +158,21 @@ void GameScene::startEngineGame(const std::string& saved, int startColor) {
 }
 
 // With its moves stored beside it, the game is played again from the start, so that undo
-// and the last move's highlight work as in a game never left; without them (or when they
-// do not lead to the stored position) it goes on from the position, its stored list shown.
+// and the last move's highlight work as in a game never left. An older build stored only
+// its move list, which names them. Without either (or when they do not lead to the stored
+// position) it goes on from the position, its stored list shown.
 void GameScene::resumeStoredMoves(const std::string& saved) {
-    const std::string moves = prefs::savedMoves();
-    if (moves.empty()) return;
+    std::optional<game::GameState> replayed;
     std::string why;
-    std::optional<game::GameState> replayed =
-        game::GameState::resume(kStartFen, moves, saved, &why);
-    if (!replayed) {
-        log("stored moves not used: %s", why.c_str());
-        return;
+    if (const std::string moves = prefs::savedMoves(); !moves.empty()) {
+        replayed = game::GameState::resume(kStartFen, moves, saved, &why);
+        if (!replayed) log("stored moves not used: %s", why.c_str());
     }
+    if (!replayed && !moveListPrefix.empty()) {
+        replayed = game::resumeFromList(moveListPrefix, saved, &why);
+        if (!replayed) log("stored move list not read as moves: %s", why.c_str());
+    }
+    if (!replayed) return;
     state_ = std::move(replayed);
     moveListPrefix.clear();
 }

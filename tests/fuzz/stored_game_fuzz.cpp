@@ -1,14 +1,16 @@
 // Any bytes as a stored game: the game takes it only as a legal position free of control
 // characters, and then its board agrees with the rules library's, its text reads back as
 // the same game, and every legal move of the side to move applies and keeps them agreed.
-// Split at the first line break, the bytes are a stored position and its stored moves: a
-// game resumed from them keeps the same agreement, with the user to move.
+// Split at the first line break, the bytes are a stored position and its stored moves, or
+// the move list an older build stored in their place: a game resumed from either keeps the
+// same agreement, with the user to move.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
 #include <string_view>
 
 #include "game/state/game_state.h"
+#include "game/state/older_list.h"
 
 namespace {
 
@@ -21,9 +23,10 @@ void check(bool ok) {
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const std::string_view text(reinterpret_cast<const char*>(data), size);
     if (const size_t cut = text.find('\n'); cut != std::string_view::npos) {
-        const std::optional<game::GameState> resumed =
-            game::GameState::resume(chess::START_FEN, text.substr(cut + 1), text.substr(0, cut));
-        if (resumed) {
+        for (const std::optional<game::GameState>& resumed :
+             {game::GameState::resume(chess::START_FEN, text.substr(cut + 1), text.substr(0, cut)),
+              game::resumeFromList(text.substr(cut + 1), text.substr(0, cut))}) {
+            if (!resumed) continue;
             check(resumed->brokenInvariant().empty());
             check(resumed->userToMove() || resumed->phase() == game::Phase::ResultShown);
         }

@@ -1,9 +1,11 @@
 // What a player meets on the game screen: the move list as players write it, in whole
 // pairs and whole lines, following the game; a resumed game that undoes and shows its last
-// move; "+" asking first; toolbar buttons a fingertip hits; a check with its own mark and
-// words; a language switch that relabels the screen.
+// move, also one an older build stored without its moves; "+" asking first; toolbar
+// buttons a fingertip hits; a check with its own mark and words; a language switch that
+// relabels the screen.
 #include <algorithm>
 #include <cmath>
+#include <filesystem>
 
 #include "game_fixture.h"
 #include "platform/log.h"
@@ -147,7 +149,7 @@ TEST_F(GameViewTest, AResumedGameAsBlackShowsItsLastMoveOnTheTurnedBoard) {
 }
 
 // Stored moves are trusted only as the way to the stored position: anything else is set
-// aside with a log line, and the game goes on from the position with its stored list.
+// aside with a log line, and the game's moves are those its stored list names.
 TEST_F(GameViewTest, StoredMovesThatLeadElsewhereAreSetAsideWithALogLine) {
     std::vector<std::string> logged;
     setLogSink([&](const std::string& line) { logged.push_back(line); });
@@ -157,11 +159,52 @@ TEST_F(GameViewTest, StoredMovesThatLeadElsewhereAreSetAsideWithALogLine) {
     GameScene* g = openGame();
     setLogSink({});
     EXPECT_EQ(g->toFen(), kAfterFour);
-    EXPECT_EQ(g->plyCount(), 0);
+    EXPECT_EQ(g->plyCount(), 4);
     EXPECT_EQ(g->moveListText(), " 1.e4 e5 2.Nf3 Nc6");
     EXPECT_NE(std::find(logged.begin(), logged.end(),
                         "stored moves not used: move 3 is no legal move there"),
               logged.end());
+}
+
+// A game stored by an older build: its position, clocks and move list, the list in the
+// short form with its numbers begun again after a resume, and no moves. The list is read
+// as the moves, so the game undoes and shows its last move, and the list is written as
+// this build writes it; a list that does not lead to the position is shown as it stands.
+TEST_F(GameViewTest, AGameStoredByAnOlderBuildResumesWithTheMovesItsListNames) {
+    std::filesystem::copy_file(GAME_FIXTURES "/older_save.xml", dir.file("preferences.xml"),
+                               std::filesystem::copy_options::overwrite_existing);
+    Preferences::shared().open(dir.file("preferences.xml"));
+    ASSERT_EQ(stored("savemoves"), "?");
+    GameScene* g = openGame();
+    EXPECT_EQ(g->plyCount(), 12);
+    EXPECT_EQ(g->moveListText(), " 1.e4 e5 2.Nf3 Nc6 3.Bc4 Nf6 4.d3 Bc5 5.O-O d6 6.Nbd2 O-O");
+    EXPECT_EQ(moveListLabel()->string().find("6.Nbd2 O-O"), std::string::npos);  // no break
+    EXPECT_EQ(labelText(GameScene::kWhiteClockTag), "1:35");
+    EXPECT_EQ(g->getChildByTag(GameScene::kHighlightFromTag)->position(), at("e8"));
+    EXPECT_EQ(g->getChildByTag(GameScene::kHighlightToTag)->position(), at("g8"));
+    tap(g->stepMenu()->getChildByTag(GameScene::kUndoTag)->position());
+    EXPECT_EQ(letter("b1"), 'N');
+    EXPECT_EQ(letter("e8"), 'k');
+    EXPECT_EQ(g->moveListText(), " 1.e4 e5 2.Nf3 Nc6 3.Bc4 Nf6 4.d3 Bc5 5.O-O d6");
+    EXPECT_EQ(stored("savemoves"), "e2e4 e7e5 g1f3 b8c6 f1c4 g8f6 d2d3 f8c5 e1g1 d7d6");
+
+    std::vector<std::string> logged;
+    setLogSink([&](const std::string& line) { logged.push_back(line); });
+    std::filesystem::copy_file(GAME_FIXTURES "/older_save.xml", dir.file("preferences.xml"),
+                               std::filesystem::copy_options::overwrite_existing);
+    Preferences::shared().open(dir.file("preferences.xml"));
+    const std::string elsewhere = " 1.e4 e5 2.Nf3 Nc6 3.Bc4 Nf6 4.d3 Bc5 5.0-0 d6 6.Nd2 Nd4";
+    Preferences::shared().setString("showsave", elsewhere);
+    g = openGame();
+    setLogSink({});
+    EXPECT_EQ(g->plyCount(), 0);
+    EXPECT_EQ(g->toFen(), stored("save"));
+    EXPECT_EQ(g->moveListText(), elsewhere);
+    EXPECT_NE(
+        std::find(logged.begin(), logged.end(),
+                  "stored move list not read as moves: the moves lead elsewhere than the stored "
+                  "position"),
+        logged.end());
 }
 
 // The "+" of the toolbar: the navigation menu's second item.
