@@ -14,16 +14,19 @@ struct Anchor {
     int elo;
     StrengthLevel level;
 };
+// Up to 1700 a move's budget is at least its candidates' budgets added up (eight's below it),
+// so it never binds; from 2000 it keeps the answer within the time of the full search at the app's
+// deepest depth.
 constexpr Anchor ANCHORS[] = {
-    {600, {1, 2, 2000, 8, 125}},
-    {800, {1, 2, 2000, 7, 90}},
-    {1000, {1, 3, 5000, 6, 60}},
-    {1200, {1, 4, 10000, 5, 40}},
-    {1400, {3, 5, 20000, 5, 40}},
-    {1700, {5, 7, 60000, 5, 28}},
-    {2000, {10, 12, 300000, 4, 15}},
-    {2300, {MAX_PLY, MAX_PLY, 8000000, 1, 4}},
-    {2400, {MAX_PLY, MAX_PLY, 8000000, 1, 1}},
+    {600, {1, 2, 2000, 16000, 8, 125}},
+    {800, {1, 2, 2000, 16000, 7, 90}},
+    {1000, {1, 3, 5000, 40000, 6, 60}},
+    {1200, {1, 4, 10000, 80000, 5, 40}},
+    {1400, {3, 5, 20000, 160000, 5, 40}},
+    {1700, {5, 7, 60000, 300000, 5, 28}},
+    {2000, {10, 12, 300000, 400000, 4, 15}},
+    {2300, {MAX_PLY, MAX_PLY, 8000000, 8000000, 1, 4}},
+    {2400, {MAX_PLY, MAX_PLY, 8000000, 8000000, 1, 1}},
 };
 
 // Candidates further below the best than this many temperatures are not worth scoring: their
@@ -44,6 +47,7 @@ StrengthLevel Strength::level(int elo) {
     l.depth = linear(lo->level.depth, hi->level.depth);
     l.tacticsDepth = linear(lo->level.tacticsDepth, hi->level.tacticsDepth);
     l.nodes = uint64_t(geometric(double(lo->level.nodes), double(hi->level.nodes)));
+    l.moveNodes = uint64_t(geometric(double(lo->level.moveNodes), double(hi->level.moveNodes)));
     l.candidates = linear(lo->level.candidates, hi->level.candidates);
     l.temperature = geometric(lo->level.temperature, hi->level.temperature);
     return l;
@@ -76,7 +80,8 @@ SearchResult Strength::search(Searcher& searcher, const Position& root, const Li
     Limits limits = given;
     const int depth = tacticsOnBoard(root) ? l.tacticsDepth : l.depth;
     limits.depth = given.depth ? std::min(given.depth, depth) : depth;
-    limits.nodes = given.nodes ? std::min<uint64_t>(given.nodes, l.nodes) : l.nodes;
+    const uint64_t candidateNodes =
+        given.nodes ? std::min<uint64_t>(given.nodes, l.nodes) : l.nodes;
     if (limits.searchMoves.empty()) {
         MoveList legal;
         generateLegal<GEN_ALL>(root, legal);
@@ -95,15 +100,17 @@ SearchResult Strength::search(Searcher& searcher, const Position& root, const Li
             const int64_t used = std::chrono::duration_cast<std::chrono::milliseconds>(
                                      Searcher::Clock::now() - start)
                                      .count();
-            if (signals.stop || found.front().depth == 0) break;
+            if (signals.stop || found.front().depth == 0 || nodes >= l.moveNodes) break;
             if (given.movetime && (limits.movetime = given.movetime - used) <= 0) break;
             if (given.time[us]) limits.time[us] = std::max<int64_t>(given.time[us] - used, 1);
             limits.depth = found.front().depth;
             from = Searcher::Clock::now();
         }
+        limits.nodes = std::min(candidateNodes, l.moveNodes - nodes);
         SearchResult r = searcher.run(root, limits, found.empty() ? info : silent, from);
         nodes += r.nodes;
-        // A search cut short by the clock before its first iteration has no score to offer.
+        // A search cut short by the clock or the move's budget before its first iteration has no
+        // score to offer.
         if (r.best == MOVE_NONE || (!found.empty() && r.depth == 0)) break;
         found.push_back(r);
         scores.push_back(r.score);

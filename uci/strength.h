@@ -16,6 +16,7 @@ struct StrengthLevel {
     int depth;           // of each candidate's search in a quiet position
     int tacticsDepth;    // of each candidate's search with a capture or check on the board
     uint64_t nodes;      // at most, for each candidate's search
+    uint64_t moveNodes;  // at most, for all the candidates' searches of a move together
     int candidates;      // the best root moves scored
     double temperature;  // of the softmax over their scores, in centipawns
 };

@@ -7,6 +7,7 @@
 #include <sstream>
 
 #include "engine_harness.h"
+#include "uci/params.h"
 
 namespace {
 
@@ -19,7 +20,10 @@ struct LimitedSearch {
     eng::Searcher searcher{tt, signals};
     Strength strength;
 
-    LimitedSearch() { searcher.clearHistory(); }
+    LimitedSearch() {
+        searcher.clearHistory();
+        searcher.setParams(eng::LEVEL_PARAMS);
+    }
     // depth caps the search as "go depth" does; the default keeps the top ratings, which
     // otherwise search on to their node budget, quick.
     eng::SearchResult play(const std::string& fen, int elo, uint64_t seed, int depth = 6) {
@@ -96,6 +100,8 @@ TEST(Strength, LevelsGrowWithTheRating) {
         EXPECT_GE(l.tacticsDepth, prev.tacticsDepth) << elo;
         EXPECT_GE(l.tacticsDepth, l.depth) << elo;
         EXPECT_GE(l.nodes, prev.nodes) << elo;
+        EXPECT_GE(l.moveNodes, prev.moveNodes) << elo;
+        EXPECT_GE(l.moveNodes, l.nodes) << elo;
         EXPECT_LE(l.temperature, prev.temperature) << elo;
         EXPECT_GE(l.depth, 1) << elo;
         EXPECT_GE(l.candidates, 1) << elo;
@@ -105,6 +111,26 @@ TEST(Strength, LevelsGrowWithTheRating) {
     // Ratings outside the range play as its ends.
     EXPECT_EQ(Strength::level(100).nodes, Strength::level(Strength::MIN_ELO).nodes);
     EXPECT_EQ(Strength::level(3000).nodes, Strength::level(Strength::MAX_ELO).nodes);
+}
+
+// Up to 1700 the levels play as they were rated, each candidate on its own budget alone.
+TEST(Strength, AMoveBudgetBindsOnlyFrom2000) {
+    for (int elo = Strength::MIN_ELO; elo <= 1700; elo += 25) {
+        const eng::StrengthLevel l = Strength::level(elo);
+        EXPECT_GE(l.moveNodes, l.nodes * uint64_t(l.candidates)) << elo;
+    }
+    const eng::StrengthLevel l = Strength::level(2000);
+    EXPECT_LT(l.moveNodes, l.nodes * uint64_t(l.candidates));
+}
+
+// A position where 2000's four candidates, each on its own budget, took 468 000 nodes.
+TEST(Strength, TheCandidatesShareTheMovesBudget) {
+    LimitedSearch s;
+    const eng::StrengthLevel l = Strength::level(2000);
+    const eng::SearchResult r =
+        s.play("4r1k1/pbq2rpp/1p2p3/4P2P/P1p4Q/1nP1B3/R1B2PP1/1R4K1 w - - 0 1", 2000, 1, 15);
+    // A search looks at its budget every 1024 nodes.
+    EXPECT_LE(r.nodes, l.moveNodes + 1024 * uint64_t(l.candidates));
 }
 
 TEST(Strength, TacticsOnBoardAreChecksAndCapturesThatHoldMaterial) {
