@@ -77,6 +77,14 @@ const ThemeCase kCases[] = {
     {"rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq - 0 1",
      "e2e4 d7d5 d1g4",
      {"sacrifice", "quietMove"}},
+    // Sacrifices and discoveries count anywhere along the line: the knight unmasks the rook on
+    // the queen at the solver's fourth move, and goes where a knight takes it for nothing.
+    {"4k3/4q3/8/8/4N3/8/8/4R1K1 w - - 0 1",
+     "g1g2 e8d8 g2h2 d8c8 h2g2 c8d8 e4g3",
+     {"discoveredAttack", "quietMove", "endgame"}},
+    {"rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq - 0 1",
+     "b1c3 b8c6 g1f3 g8f6 a2a3 a7a6 f3e5",
+     {"sacrifice", "quietMove"}},
     // A full board is no ending; a quiet opening move is just quiet.
     {"rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq - 0 1", "g1f3", {"quietMove"}},
 };

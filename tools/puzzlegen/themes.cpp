@@ -20,8 +20,8 @@ constexpr int kHangingGain = 300;
 constexpr int kEndgamePieces = 5;
 // The solver's moves looked at for a promotion.
 constexpr int kPromotionPlies = 7;
-// The plies in which a tactic's later moves may still make its theme (the solver's second
-// and third moves).
+// The plies in which a tactic's later moves may still make a fork, pin or skewer (the
+// solver's second and third moves).
 constexpr size_t kThemePlies = 4;
 // A plain recapture: the solver stands at least kRecaptureBehind down and its first move
 // takes back to within kLevel of level.
@@ -192,12 +192,15 @@ Themes findThemes(const Position& start, const std::vector<Move>& line) {
     // A line that opens by taking a piece is about that piece: the forks, pins, skewers,
     // discoveries and sacrifices its later moves set up are not the puzzle's own.
     const bool laterThemesCount = !t.hangingPiece;
-    bool laterSacrifice = false;  // a sacrifice after the first move, within the window
+    bool laterSacrifice = false;  // a sacrifice after the first move, where later themes count
     bool mateSacrifice = false;   // one anywhere among the solver's moves
     for (size_t ply = 0; ply < line.size(); ++ply) {
         Move m = line[ply];
         bool ours = pos.sideToMove() == us;
         PieceType mover = typeOf(pos.movedPiece(m));
+        // Sacrifices and discoveries count anywhere along the line, the other themes within
+        // the window of the first moves.
+        const bool counts = ply == 0 || laterThemesCount;
         const bool inWindow = ply == 0 || (ply <= kThemePlies && laterThemesCount);
         if (ours) {
             int to = toSq(m);
@@ -209,7 +212,7 @@ Themes findThemes(const Position& start, const std::vector<Move>& line) {
             if (kindOf(m) == PROMOTION && int(ply) < kPromotionPlies) t.promotion = true;
             if (givesMaterialUp(pos, m)) {
                 if (ply == 0) t.sacrifice = t.keySacrifice = true;
-                laterSacrifice |= inWindow;
+                laterSacrifice |= counts;
                 mateSacrifice = true;
             }
         } else {
@@ -218,6 +221,7 @@ Themes findThemes(const Position& start, const std::vector<Move>& line) {
         }
         pos.makeMove(m);
         if (ply == 0) t.quietMove &= !pos.inCheck();
+        if (ours && counts) t.discoveredAttack |= unmasks(pos, us, fromSq(m), toSq(m));
         if (ours && inWindow) {
             int to = toSq(m);
             // A fork hits two pieces at once (the king among them): two loose pawns, or a
@@ -225,7 +229,6 @@ Themes findThemes(const Position& start, const std::vector<Move>& line) {
             attackTargets = forkTargets(pos, to);
             Bitboard skewers = skewered(pos, to);
             exploitedPins |= pinnedPieces(pos, ~us);
-            t.discoveredAttack |= unmasks(pos, us, fromSq(m), to);
             // The skewer wins what stood behind once the front piece has moved away.
             if (skewers && ply + 2 < line.size()) {
                 Position next = pos;
@@ -239,7 +242,8 @@ Themes findThemes(const Position& start, const std::vector<Move>& line) {
     MoveList replies;
     generateLegal<GEN_ALL>(pos, replies);
     t.mate = replies.size == 0 && pos.inCheck() && pos.sideToMove() != us;
-    // A mate's sacrifice may come at any of the solver's moves, a tactic's within the window.
+    // A mate's sacrifice may come at any of the solver's moves, a tactic's too unless it opens
+    // by taking a piece.
     t.sacrifice |= t.mate ? mateSacrifice : laterSacrifice;
     if (t.mate) {
         t.mateMoves = int(line.size() + 1) / 2;

@@ -13,8 +13,7 @@ struct Themes {
     bool mate = false;  // the line ends in checkmate
     int mateMoves = 0;  // the solver's moves in a mating line
     bool backRankMate = false, knightMate = false, pawnMate = false, basicEndgame = false;
-    // A solver's move gives up at least a pawn in the exchange: the first, a later one
-    // within the tactic's first three moves, or any of a mate's.
+    // A solver's move gives up at least a pawn in the exchange, anywhere along the line.
     bool sacrifice = false;
     bool keySacrifice = false;  // the first move itself gives material up
     bool fork = false, pin = false, skewer = false, hangingPiece = false;
