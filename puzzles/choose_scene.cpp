@@ -20,7 +20,11 @@ using namespace platform;
 
 namespace {
 constexpr float kRowHeight = 40;  // in s r
-// The done mark of a puzzle solved only after a wrong try is tinted amber.
+// The done mark: the blue dot of a clean solve; for a puzzle solved only after a wrong try,
+// the empty ring tinted amber, whose white fill takes the amber pure where a tint over the
+// blue dot darkens it to olive.
+constexpr char kDoneFrame[] = "circle2.png";
+constexpr char kRetriedFrame[] = "circle1.png";
 constexpr Color3B kRetriedMark{255, 170, 40};
 constexpr Color3B kUntinted{255, 255, 255};
 }  // namespace
@@ -120,9 +124,11 @@ TableViewCellPtr ChooseScene::tableCellAtIndex(TableView* table, int idx) {
     if (!cell) cell = makeCell();
     int n = idx + 1;
     static_cast<Label*>(cell->getChildByTag(kRowTextTag))->setString("No." + std::to_string(n));
-    Node* done = cell->getChildByTag(kDoneMarkTag);
+    auto* done = static_cast<Sprite*>(cell->getChildByTag(kDoneMarkTag));
     done->setVisible(puzzle::isDone(n, puzzleSet));
-    done->setColor(puzzle::isRetried(n, puzzleSet) ? kRetriedMark : kUntinted);
+    const bool retried = puzzle::isRetried(n, puzzleSet);
+    done->setFrameName(retried ? kRetriedFrame : kDoneFrame);
+    done->setColor(retried ? kRetriedMark : kUntinted);
     return cell;
 }
 
@@ -137,7 +143,7 @@ TableViewCellPtr ChooseScene::makeCell() {
     label->setAnchorPoint({0, 0.5f});
     label->setColor({0, 0, 0});
     cell->addChild(label, 0, kRowTextTag);
-    auto done = drawImage("circle2.png", {}, true);
+    auto done = drawImage(kDoneFrame, {}, true);
     done->setPosition({W - 60 * sr, 17.5f * sr});
     done->setAnchorPoint({0, 0.5f});
     cell->addChild(done, 0, kDoneMarkTag);

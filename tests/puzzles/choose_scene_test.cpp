@@ -77,13 +77,20 @@ TEST_F(ChooseSceneTest, RowsShowTheirNumbersAndDoneMarksAlsoAfterScrolling) {
     t.setContentOffset({0, offsetShowing(38)});
     ASSERT_NE(t.cellAtIndex(44), nullptr);
     expectRowsFollowTheirPuzzles(*c);
-    // The two kinds of solved puzzle carry marks of their own colour, also in a reused row.
+    // The two kinds of solved puzzle carry marks of their own, also in a reused row: the
+    // blue dot, and the empty ring tinted, which takes the tint pure in its white fill.
+    auto frameOf = [](Node* mark) { return dynamic_cast<Sprite*>(mark)->frame().rect; };
+    auto sheetFrame = [](const char* name) { return SpriteFrameCache::shared().frame(name)->rect; };
     Node* retried = t.cellAtIndex(44)->getChildByTag(ChooseScene::kDoneMarkTag);
     EXPECT_TRUE(retried->isVisible());
+    EXPECT_EQ(frameOf(retried), sheetFrame("circle1.png"));
     const Color3B retriedColour = retried->color();
+    EXPECT_NE(retriedColour, (Color3B{255, 255, 255}));
     t.setContentOffset({0, offsetShowing(0)});
     ASSERT_NE(t.cellAtIndex(2), nullptr);
-    EXPECT_NE(t.cellAtIndex(2)->getChildByTag(ChooseScene::kDoneMarkTag)->color(), retriedColour);
+    Node* clean = t.cellAtIndex(2)->getChildByTag(ChooseScene::kDoneMarkTag);
+    EXPECT_EQ(frameOf(clean), sheetFrame("circle2.png"));
+    EXPECT_EQ(clean->color(), (Color3B{255, 255, 255}));
 }
 
 TEST_F(ChooseSceneTest, TappingARowStoresTheOffsetAndOpensThatPuzzle) {

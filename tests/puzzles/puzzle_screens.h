@@ -10,8 +10,8 @@
 #include "tests/fixtures/app_fixture.h"
 
 // The app on a 480 x 800 window (r = 2, s = 0.75) with the puzzle screens' images, a
-// sheet holding the home button and the done mark, a text table in which every key reads
-// "T:" and the key, and puzzle files written by the scrambler.
+// sheet holding the home button and the two done marks, a text table in which every key
+// reads "T:" and the key, and puzzle files written by the scrambler.
 class PuzzleScreensTest : public AppTest {
   protected:
     static constexpr float W = 480, H = 800, sr = 1.5f;
@@ -21,6 +21,7 @@ class PuzzleScreensTest : public AppTest {
         const char* sheet = R"(<plist version="1.0"><dict><key>frames</key><dict>
             <key>ic_home.png</key><dict><key>frame</key><string>{{0,0},{60,60}}</string></dict>
             <key>circle2.png</key><dict><key>frame</key><string>{{0,60},{30,30}}</string></dict>
+            <key>circle1.png</key><dict><key>frame</key><string>{{30,60},{30,30}}</string></dict>
             </dict><key>metadata</key><dict><key>textureFileName</key><string>s.png</string>
             </dict></dict></plist>)";
         dir.write("hd/chess1-hd.plist", sheet);
