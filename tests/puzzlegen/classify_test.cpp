@@ -69,6 +69,10 @@ std::vector<SetCase> cases() {
     smallFork.fork = true;
     Themes sacrifice = winning(150);
     sacrifice.sacrifice = true;
+    Themes skewer = winning(500);
+    skewer.skewer = true;
+    Themes skewerFromBehind = skewer;
+    skewerFromBehind.leadBefore = -200;
     return {
         {"a back-rank mate in one", kBackRank, {1, 0}, {0, 0}, backRank, {12, 1}},
         {"a mate in one is no sacrifice",
@@ -91,6 +95,8 @@ std::vector<SetCase> cases() {
         {"a fork that nets too little", kStart, {0, 400}, {0, 50}, smallFork, {}},
         {"a quiet winning move", kStart, {0, 400}, {0, 0}, quiet, {30}},
         {"a sacrifice that wins", kStart, {0, 500}, {0, 0}, sacrifice, {29}},
+        {"a skewer winning a rook", kStart, {0, 600}, {0, 0}, skewer, {23, 4}},
+        {"a skewer by the side two pawns down", kStart, {0, 600}, {0, 0}, skewerFromBehind, {4}},
         {"another move wins too", kStart, {0, 700}, {0, 500}, fork, {}},
         {"the gap is too small", kStart, {0, 400}, {0, 200}, fork, {}},
         {"the only move that holds", kStart, {0, 0}, {0, -400}, winning(0), {28}},

@@ -38,6 +38,8 @@ const ThemeCase kCases[] = {
     {"4k3/4n3/8/8/8/8/5P2/4RK2 w - - 0 1", "e1e7 e8e7", {"sacrifice", "pin", "endgame"}},
     // The check along the fifth rank wins the queen behind the king.
     {"8/8/8/3k3q/8/8/8/R3K3 w - - 0 1", "a1a5 d5e4 a5h5", {"skewer", "endgame"}},
+    // A pawn behind the king is no skewer's prize.
+    {"8/8/8/3k3p/8/8/8/R3K3 w - - 0 1", "a1a5 d5e4 a5h5", {"endgame"}},
     // The knight steps off the file and the rook behind it checks.
     {"4k3/8/8/8/4N3/8/8/4R1K1 w - - 0 1", "e4d6 e8d8 d6f7", {"discoveredAttack", "endgame"}},
     {"8/5P1k/8/8/8/8/8/6K1 w - - 0 1", "f7f8q", {"promotion", "endgame"}},

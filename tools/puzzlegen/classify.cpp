@@ -80,7 +80,8 @@ std::vector<int> winningThemeSets(const Themes& t) {
     if (t.promotion) out.push_back(27);
     if (wins && t.pin) out.push_back(22);
     if (wins && t.discoveredAttack) out.push_back(25);
-    if (wins && t.skewer) out.push_back(23);
+    // A skewer by the side behind wins back what it had lost.
+    if (wins && t.skewer && t.leadBefore > -kBehind) out.push_back(23);
     if (t.sacrifice && t.materialGain > 0) out.push_back(29);
     if (wins && t.fork) out.push_back(21);
     if (wins && t.hangingPiece) out.push_back(24);

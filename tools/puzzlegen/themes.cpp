@@ -23,9 +23,8 @@ constexpr int kPromotionPlies = 7;
 // The plies in which a tactic's later moves may still make a fork, pin or skewer (the
 // solver's second and third moves).
 constexpr size_t kThemePlies = 4;
-// A plain recapture: the solver stands at least kRecaptureBehind down and its first move
-// takes back to within kLevel of level.
-constexpr int kRecaptureBehind = 200;
+// A plain recapture: the solver stands behind and its first move takes back to within kLevel
+// of level.
 constexpr int kLevel = 150;
 
 bool isSlider(PieceType t) { return t == BISHOP || t == ROOK || t == QUEEN; }
@@ -120,8 +119,8 @@ Bitboard forkTargets(const Position& pos, int to) {
     return moreThanOne(targets) ? targets : 0;
 }
 
-// After the solver's slider moved to `to`: squares of pieces behind a more valuable piece it
-// attacks (or behind the king it checks).
+// After the solver's slider moved to `to`: squares of pieces (never a pawn) behind a more
+// valuable piece it attacks (or behind the king it checks).
 Bitboard skewered(const Position& pos, int to) {
     Piece p = pos.pieceOn(to);
     if (!isSlider(typeOf(p))) return 0;
@@ -134,7 +133,8 @@ Bitboard skewered(const Position& pos, int to) {
             attacksBB(typeOf(p), to, occ ^ bb(v)) & ~direct & LineBB[to][v] & pos.pieces(them);
         if (!behind) continue;
         PieceType vt = typeOf(pos.pieceOn(v)), bt = typeOf(pos.pieceOn(lsb(behind)));
-        if (vt == KING || PIECE_VALUE[vt] > PIECE_VALUE[bt]) out |= behind;
+        // What a skewer wins is a piece: a pawn behind is no prize.
+        if (bt != PAWN && (vt == KING || PIECE_VALUE[vt] > PIECE_VALUE[bt])) out |= behind;
     }
     return out;
 }
@@ -251,13 +251,14 @@ Themes findThemes(const Position& start, const std::vector<Move>& line) {
         t.pawnMate = lastMover == PAWN;
         t.backRankMate = isBackRankMate(pos);
     }
-    t.materialGain = balance(pos, us) - balance(start, us);
+    t.leadBefore = balance(start, us);
+    t.materialGain = balance(pos, us) - t.leadBefore;
     return t;
 }
 
 bool isPlainRecapture(const Position& start, Move first) {
     const Color us = start.sideToMove();
-    if (!start.isCapture(first) || balance(start, us) > -kRecaptureBehind) return false;
+    if (!start.isCapture(first) || balance(start, us) > -kBehind) return false;
     Position pos = start;
     pos.makeMove(first);
     return std::abs(balance(pos, us)) <= kLevel;

@@ -19,10 +19,14 @@ struct Themes {
     bool fork = false, pin = false, skewer = false, hangingPiece = false;
     bool discoveredAttack = false, promotion = false, quietMove = false, endgame = false;
     int materialGain = 0;  // centipawns the solver is up at the end of the line, less at the start
+    int leadBefore = 0;    // centipawns the solver is up before its first move
 };
 
-// The solver, at least two pawns down, takes back to about level with its first move: the
-// second half of an exchange, no puzzle.
+// The solver stands behind when it is this much (two pawns) or more down in material.
+constexpr int kBehind = 200;
+
+// The solver, behind, takes back to about level with its first move: the second half of an
+// exchange, no puzzle.
 bool isPlainRecapture(const chess::Position& start, chess::Move first);
 
 // The material of colour c in centipawns, kings aside, and c's less the other side's.
@@ -58,8 +62,8 @@ bool givesMaterialUp(const chess::Position& pos, chess::Move m);
 // never a pawn) the piece that moved hits at once; 0 when it hits fewer.
 chess::Bitboard forkTargets(const chess::Position& pos, int to);
 
-// After a move of the solver's slider to `to`: the squares of pieces behind a more valuable
-// piece it attacks (or behind the king it checks).
+// After a move of the solver's slider to `to`: the squares of pieces (never a pawn) behind a
+// more valuable piece it attacks (or behind the king it checks).
 chess::Bitboard skewered(const chess::Position& pos, int to);
 
 // After the solver's move from `from` to `to`: another of its sliders attacks a target, a
