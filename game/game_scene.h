@@ -212,8 +212,13 @@ class GameScene : public CSLayer, public SettingHost {
     void resumeStoredMoves(const std::string& saved);
     // The last move's highlights and undo, for a game resumed with its moves.
     void showLastMove();
-    // The last-move highlights on two points, without the move's sound.
+    // The last-move highlights on two points, without the move's sound; in red while a
+    // puzzle's wrong move stands.
     void markSquares(platform::Vec2 first, platform::Vec2 second);
+    // The red of the highlight on a king in check and on a puzzle's wrong move: it reads on
+    // the light and the dark squares of every board, where the highlight's own gold goes
+    // olive on the dark ones.
+    static constexpr platform::Color3B kMarkRed{235, 50, 40};
     void addSettingOverlay();
     // The PGN and review buttons, into `menu`: in a row at `y` of the result panel `panel`,
     // or, with no panel, beside the move list (in the step row's menu, which the panels

@@ -132,6 +132,8 @@ void GameScene::markSquares(Vec2 first, Vec2 second) {
     to->setVisible(true);
     from->setPosition(first);
     to->setPosition(second);
+    const bool wrong = state_ && state_->phase() == game::Phase::PuzzleWrong;
+    for (Node* h : {from, to}) h->setColor(wrong ? kMarkRed : Color3B{255, 255, 255});
 }
 
 void GameScene::hideHighlights() {

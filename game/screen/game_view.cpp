@@ -17,9 +17,8 @@ using game::Square;
 
 namespace {
 Color3B kBlack{0, 0, 0};
-constexpr float kTitleGap = 6;                // points between the title and a button
-constexpr Color3B kCheckColour{235, 50, 40};  // the king in check: the highlight in red
-constexpr float kMoveListShare = 0.8f;        // of the width, beside the PGN and review buttons
+constexpr float kTitleGap = 6;          // points between the title and a button
+constexpr float kMoveListShare = 0.8f;  // of the width, beside the PGN and review buttons
 // The move list: a sans-serif of this size, this far from the window's edges (points of the
 // smallest class).
 constexpr float kMoveListSize = 13;
@@ -42,7 +41,7 @@ void GameScene::addBg() {
     for (int tag : {kHighlightFromTag, kHighlightToTag})
         addChild(drawImage("choosed.png", {{-W, 0}, {0, 0}}, true), 1, tag);
     auto check = drawImage("choosed.png", {{-W, 0}, {0, 0}}, true);
-    check->setColor(kCheckColour);
+    check->setColor(kMarkRed);
     check->setVisible(false);
     addChild(check, 1, kCheckTag);
     addButtons(toolbarY);

@@ -109,6 +109,13 @@ TEST_F(PuzzleLineTest, AWrongMoveIsSaidTakenBackAndTheRightOneSolvesThePuzzle) {
     move("b8c7");
     EXPECT_EQ(letter("c7"), 'B');  // the wrong move stands on the board
     EXPECT_EQ(g->state().phase(), game::Phase::PuzzleWrong);
+    // Its squares are marked in a colour of their own, the check's red.
+    auto highlightColour = [g](int tag) { return g->getChildByTag(tag)->color(); };
+    const Color3B untinted{255, 255, 255};
+    const Color3B red = g->getChildByTag(GameScene::kCheckTag)->color();
+    EXPECT_EQ(highlightColour(GameScene::kHighlightFromTag), red);
+    EXPECT_EQ(highlightColour(GameScene::kHighlightToTag), red);
+    EXPECT_NE(red, untinted);
     EXPECT_EQ(labelText(GameScene::kStatusTag), "Not the solution");
     EXPECT_EQ(message(GameScene::kPuzzlePanelTag), "Not the solution");
     EXPECT_EQ(captions(GameScene::kPuzzlePanelTag),
@@ -125,6 +132,8 @@ TEST_F(PuzzleLineTest, AWrongMoveIsSaidTakenBackAndTheRightOneSolvesThePuzzle) {
 
     move("f8g7");
     EXPECT_EQ(message(GameScene::kResultTag), "Correct!");
+    EXPECT_EQ(highlightColour(GameScene::kHighlightFromTag), untinted);
+    EXPECT_EQ(highlightColour(GameScene::kHighlightToTag), untinted);
     EXPECT_TRUE(ticked(1, 1));
     EXPECT_EQ(done(1), 1);
     EXPECT_TRUE(retried(1, 1));  // solved, but after a wrong try
