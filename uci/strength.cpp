@@ -14,16 +14,17 @@ struct Anchor {
     int elo;
     StrengthLevel level;
 };
-// Up to 1700 a move's budget is at least its candidates' budgets added up (eight's below it),
-// so it never binds; from 2000 it keeps the answer within the time of the full search at the app's
-// deepest depth.
+// Up to 1800 a move's budget is at least its candidates' budgets added up, so it never binds;
+// from 2000 it keeps the answer within the time of the full search at the app's deepest depth.
 constexpr Anchor ANCHORS[] = {
     {600, {1, 2, 2000, 16000, 8, 125}},
     {800, {1, 2, 2000, 16000, 7, 90}},
     {1000, {1, 3, 5000, 40000, 6, 60}},
     {1200, {1, 4, 10000, 80000, 5, 40}},
     {1400, {3, 5, 20000, 160000, 5, 40}},
+    {1600, {5, 7, 60000, 300000, 5, 40}},
     {1700, {5, 7, 60000, 300000, 5, 28}},
+    {1800, {6, 8, 80000, 400000, 5, 24}},
     {2000, {10, 12, 300000, 400000, 4, 15}},
     {2300, {MAX_PLY, MAX_PLY, 8000000, 8000000, 1, 4}},
     {2400, {MAX_PLY, MAX_PLY, 8000000, 8000000, 1, 1}},

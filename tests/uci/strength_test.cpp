@@ -113,9 +113,9 @@ TEST(Strength, LevelsGrowWithTheRating) {
     EXPECT_EQ(Strength::level(3000).nodes, Strength::level(Strength::MAX_ELO).nodes);
 }
 
-// Up to 1700 the levels play as they were rated, each candidate on its own budget alone.
+// Up to 1800 the levels play as they were rated, each candidate on its own budget alone.
 TEST(Strength, AMoveBudgetBindsOnlyFrom2000) {
-    for (int elo = Strength::MIN_ELO; elo <= 1700; elo += 25) {
+    for (int elo = Strength::MIN_ELO; elo <= 1800; elo += 25) {
         const eng::StrengthLevel l = Strength::level(elo);
         EXPECT_GE(l.moveNodes, l.nodes * uint64_t(l.candidates)) << elo;
     }
