@@ -123,12 +123,12 @@ TEST(Strength, AMoveBudgetBindsOnlyFrom2000) {
     EXPECT_LT(l.moveNodes, l.nodes * uint64_t(l.candidates));
 }
 
-// A position where 2000's four candidates, each on its own budget, took 468 000 nodes.
+// A position where 2000's four candidates, each on its own budget, took 446 000 nodes.
 TEST(Strength, TheCandidatesShareTheMovesBudget) {
     LimitedSearch s;
     const eng::StrengthLevel l = Strength::level(2000);
-    const eng::SearchResult r =
-        s.play("4r1k1/pbq2rpp/1p2p3/4P2P/P1p4Q/1nP1B3/R1B2PP1/1R4K1 w - - 0 1", 2000, 1, 15);
+    const eng::SearchResult r = s.play(
+        "r4rk1/1b1q1ppp/pb1p1nn1/1pp1p3/1PP1P3/P2PNN1P/B2B1PP1/2RQR1K1 w - - 0 1", 2000, 1, 15);
     // A search looks at its budget every 1024 nodes.
     EXPECT_LE(r.nodes, l.moveNodes + 1024 * uint64_t(l.candidates));
 }
