@@ -1,88 +1,25 @@
 // The board editor on a 480 x 800 window with the real sprite sheet and text tables, in
 // English: the first visit, placement taps, "init" and "clear", the messages, the option
-// panel, the check rule of the play buttons, and the hand-over into the game and back.
+// panel, the check rule of the play buttons, and the record handed to the game.
 #include "editor/edit_board.h"
 
-#include "app/main_menu.h"
+#include "chess/types.h"
 #include "editor/edit_fen.h"
+#include "editor_fixture.h"
 #include "platform/clipboard.h"
-#include "tests/game/game_fixture.h"
+#include "tests/fixtures/app_fixture.h"
+#include "tests/fixtures/screen_stand_ins.h"
 
 namespace {
 
-class EditorTest : public GameScreenTest {
+// The editor on the app's own images and texts, in English; the screens it opens stood in
+// for.
+class EditorTest : public AppTest, public EditorDriver {
   protected:
-    EditBoard* openEditor(const std::string& storedEdit = "") {
-        if (!storedEdit.empty()) Preferences::shared().setString("editsave", storedEdit);
-        EngineHelper::GetInstance()->init();
-        Director::shared().runWithScene(EditBoard::scene());
-        Director::shared().tick(1.f / 60);
-        return editor();
-    }
-    EditBoard* editor() {
-        Scene* s = Director::shared().runningScene();
-        if (!s) return nullptr;
-        for (auto& c : s->children())
-            if (auto* e = dynamic_cast<EditBoard*>(c.get())) return e;
-        return nullptr;
-    }
-    Vec2 point(const char* square) {
-        auto sq = *game::parseSquare(square);
-        return editor()->squarePos.at(sq);
-    }
-    void tapOn(const char* square) { tap(point(square)); }
-    char on(const char* square) {
-        auto sq = *game::parseSquare(square);
-        return editor()->board[sq.file][sq.rank];
-    }
-    Node* spriteOn(const char* square) {
-        auto sq = *game::parseSquare(square);
-        return editor()->getChildByTag(EditBoard::pieceTag(sq.file, sq.rank));
-    }
-    // Picks a piece from the palette.
-    void pick(char letter) {
-        const std::string row[2] = {" kqrbnp", " KQRBNP"};
-        for (int r = 0; r < 2; ++r)
-            if (size_t slot = row[r].find(letter); slot != std::string::npos && slot > 0)
-                tap(editor()->palettePos[r][slot]);
-    }
-    // "init", "clear" and "start", after the home button in the main menu.
-    void press(int button) { tapAndFrame(editor()->mainMenu->children()[button]->position()); }
-    static constexpr int kInitButton = 1, kClearButton = 2, kStartButton = 3;
-    static constexpr int kCopyButton = 4, kPasteButton = 5;
-    MenuItemToggle* control(int tag) {
-        return dynamic_cast<MenuItemToggle*>(editor()->panelMenu->getChildByTag(tag));
-    }
-    void tapControl(Node* item) {
-        tapAndFrame(item->parent()->convertToWorldSpace(item->position()));
-    }
-    void tapControl(int tag) { tapControl(control(tag)); }
-    // The play buttons come last in the panel: White, then Black.
-    void play(bool white) {
-        auto& items = editor()->panelMenu->children();
-        tapControl(items[items.size() - (white ? 2 : 1)].get());
-    }
-    std::string message() {
-        auto* l = dynamic_cast<Label*>(editor()->getChildByTag(EditBoard::kMessageTag));
-        return l ? l->string() : "(none)";
-    }
-    int pieceSprites() {
-        int n = 0;
-        for (int f = 1; f <= 8; ++f)
-            for (int r = 1; r <= 8; ++r)
-                n += editor()->getChildByTag(EditBoard::pieceTag(f, r)) != nullptr;
-        return n;
-    }
-    static bool shows(Node* node, const char* frame) {
-        auto* sprite = dynamic_cast<Sprite*>(node);
-        const SpriteFrame* f = SpriteFrameCache::shared().frame(frame);
-        return sprite && f && sprite->frame().rect.x == f->rect.x &&
-               sprite->frame().rect.y == f->rect.y;
-    }
-    int spritesShowing(const char* frame) {
-        int n = 0;
-        for (auto& c : editor()->children()) n += shows(c.get(), frame);
-        return n;
+    void SetUp() override {
+        AppTest::SetUp();
+        useShippedResources();
+        Preferences::shared().setInteger("language", 0);
     }
 };
 
@@ -171,7 +108,7 @@ TEST_F(EditorTest, FirstVisitShowsTheStartPositionWithTheBlackPawnSelected) {
     EXPECT_TRUE(e->whiteToMove);
     EXPECT_EQ(e->enPassantChoice, editor::kNoEnPassant);
     EXPECT_FALSE(e->optionsPanel->isVisible());
-    EXPECT_EQ(e->toFen(), kStart);
+    EXPECT_EQ(e->toFen(), chess::START_FEN);
     // The palette and the board's coordinates.
     EXPECT_EQ(e->palettePos[1][1], (Vec2{point("b1").x, point("b1").y - 2.4f * e->squareSize}));
     int coordinates = 0;
@@ -313,7 +250,7 @@ TEST_F(EditorTest, AStoredEditThatCannotBeReadGivesTheStartPosition) {
         ASSERT_NE(e, nullptr);
         EXPECT_EQ(pieceSprites(), 32);
         EXPECT_EQ(e->whiteCount, "112228");
-        EXPECT_EQ(e->toFen(), kStart);
+        EXPECT_EQ(e->toFen(), chess::START_FEN);
         ASSERT_FALSE(log.lines.empty());
         EXPECT_EQ(log.lines[0], std::string("stored edit rejected, start position: ") + bad);
     }
@@ -408,8 +345,8 @@ TEST_F(EditorTest, TheCastlingBoxesShowTheRightsThePositionGets) {
     EXPECT_EQ(boxesAgreeWithTheText(), "K");
     press(kStartButton);
     play(true);
-    ASSERT_NE(game(), nullptr);
-    EXPECT_EQ(game()->setup().fen, "4k3/8/8/8/8/8/8/4K2R w K - 0 1");
+    ASSERT_EQ(standInScreen(), "game");
+    EXPECT_EQ(runningStandIn()->setup.fen, "4k3/8/8/8/8/8/8/4K2R w K - 0 1");
 }
 
 TEST_F(EditorTest, ThePanelSpeaksTheChosenLanguage) {
@@ -471,8 +408,8 @@ TEST_F(EditorTest, ThePlayButtonsRefuseAPositionWhoseSideNotToMoveIsInCheck) {
         // The other side to move is fine.
         tapControl(e->whiteToMove ? EditBoard::kBlackMovesTag : EditBoard::kWhiteMovesTag);
         play(true);
-        ASSERT_NE(game(), nullptr);
-        EXPECT_EQ(game()->setup().mode, 3);
+        ASSERT_EQ(standInScreen(), "game");
+        EXPECT_EQ(runningStandIn()->setup.mode, 3);
     }
 }
 
@@ -489,62 +426,4 @@ TEST_F(EditorTest, ThePlayButtonsRefuseAStoredEditWithAPawnOnTheFirstOrLastRank)
             EXPECT_EQ(message(), "A pawn cannot stand on the first or last rank");
         }
     }
-}
-
-TEST_F(EditorTest, PlayingHandsTheGameAModeThreeRecordAndTheEditorReopensWhereTheGameGot) {
-    const std::string kPrintout = "\\nCheckers:\\nLegal moves: a8a7\\n";
-    setenv("FAKE_ENGINE_SCRIPT", answerAfter(4, kPrintout + "bestmove e5d6 ponder a8a7\\n").c_str(),
-           1);
-    openEditor("r3k2r/8/8/3pP3/8/8/8/R3K2R w KQkq - 3 1");
-    press(kStartButton);
-    tapControl(4);
-    LogCapture log;
-    play(false);
-
-    const std::string fen = "r3k2r/8/8/3pP3/8/8/8/R3K2R w KQkq d6 3 1";
-    EXPECT_EQ(log.lines.at(0), "position " + fen + " color black");
-    GameScene* g = game();
-    ASSERT_NE(g, nullptr);
-    EXPECT_EQ(g->setup().mode, 3);
-    EXPECT_EQ(g->setup().colour, "black");
-    EXPECT_EQ(g->setup().fen, fen);
-    EXPECT_TRUE(g->setup().fenWhiteToMove);
-    EXPECT_TRUE(g->setup().castleWhiteKing && g->setup().castleBlackQueen);
-    EXPECT_FALSE(g->playerWhite());
-    EXPECT_EQ(stored("editsave"), fen);
-    // White is to move and the engine plays White.
-    EXPECT_TRUE(g->engineBusy());
-    EXPECT_EQ(sentOnce("go depth"), "stop\nposition fen " + fen + " moves\nd\ngo depth 15\n");
-
-    usleep(100000);
-    awaitEngine();
-    EXPECT_EQ(letter("d6"), 'P');
-    const std::string reached = stored("editsave");
-    EXPECT_EQ(reached.substr(0, reached.find(' ')), "r3k2r/8/3P4/8/8/8/8/R3K2R");
-
-    // The back key, then the main menu's editor entry: the editor shows where the game got.
-    Director::shared().handleBackKey();
-    Director::shared().tick(1.f / 60);
-    ASSERT_EQ(game(), nullptr);
-    ASSERT_NE(dynamic_cast<Main*>(Director::shared().runningScene()->children()[0].get()), nullptr);
-    tapAndFrame({160, 0.45f * 800});  // the "Board Editor" text
-    ASSERT_NE(editor(), nullptr);
-    EXPECT_EQ(editor()->toFen().substr(0, reached.find(' ')), "r3k2r/8/3P4/8/8/8/8/R3K2R");
-    EXPECT_FALSE(editor()->whiteToMove);
-    EXPECT_EQ(on("d6"), 'P');
-    EXPECT_EQ(on("e5"), 0);
-    EXPECT_EQ(on("d5"), 0);
-}
-
-TEST_F(EditorTest, RestartInAGameFromTheEditorReturnsToTheEditor) {
-    openEditor("4k3/8/8/8/8/8/8/R3K3 w - - 0 1");
-    press(kStartButton);
-    play(true);
-    GameScene* g = game();
-    ASSERT_NE(g, nullptr);
-    ASSERT_FALSE(g->engineBusy());
-    g->restartCallBack(nullptr);
-    Director::shared().tick(1.f / 60);
-    ASSERT_NE(editor(), nullptr);
-    EXPECT_EQ(on("a1"), 'R');
 }

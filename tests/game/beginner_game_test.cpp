@@ -15,8 +15,8 @@
 #include "chess/movegen.h"
 #include "chess/outcome.h"
 #include "chess/san.h"
-#include "game_fixture.h"
 #include "platform/log.h"
+#include "tests/fixtures/game_fixture.h"
 
 namespace {
 

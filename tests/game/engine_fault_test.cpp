@@ -10,10 +10,10 @@
 #include <fstream>
 #include <sstream>
 
-#include "app/main_menu.h"
-#include "game_fixture.h"
 #include "platform/log.h"
 #include "platform/message_box.h"
+#include "tests/fixtures/game_fixture.h"
+#include "tests/fixtures/screen_stand_ins.h"
 
 namespace {
 
@@ -274,7 +274,7 @@ TEST_F(EngineFaultTest, WithoutARunnableEngineHomeAndTheBackKeyStillLeave) {
                 tap(home);
             Director::shared().tick(1.f / 60);
             EXPECT_EQ(game(), nullptr) << (byKey ? "back key" : "home");
-            EXPECT_NE(screen<Main>(), nullptr);
+            EXPECT_EQ(standInScreen(), "main menu");
         }
     }
     std::filesystem::remove(engineFile);
@@ -290,6 +290,6 @@ TEST_F(EngineFaultTest, WithoutARunnableEngineHomeAndTheBackKeyStillLeave) {
     Director::shared().handleBackKey();
     Director::shared().tick(1.f / 60);
     EXPECT_EQ(game(), nullptr);
-    EXPECT_NE(screen<Main>(), nullptr);
+    EXPECT_EQ(standInScreen(), "main menu");
     unsetenv("FAKE_ENGINE_SCRIPT");
 }

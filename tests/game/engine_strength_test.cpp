@@ -6,8 +6,8 @@
 #include <functional>
 
 #include "app/prefs.h"
-#include "game_fixture.h"
 #include "platform/log.h"
+#include "tests/fixtures/game_fixture.h"
 
 namespace {
 

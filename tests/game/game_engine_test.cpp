@@ -1,8 +1,8 @@
 // The game's conversation with the engine, through the fake engine: what is sent for a
 // turn, a ponder hit and a hint, what a silent engine gets, and the ends of a game.
-#include "game_fixture.h"
 #include "platform/log.h"
 #include "platform/message_box.h"
+#include "tests/fixtures/game_fixture.h"
 
 namespace {
 const std::string kPrintout = "\\nCheckers:\\nLegal moves: a7a6\\n";

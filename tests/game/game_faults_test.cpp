@@ -4,10 +4,10 @@
 // stored game say taken on trust.
 #include <algorithm>
 
-#include "app/main_menu.h"
 #include "game/notation.h"
-#include "game_fixture.h"
 #include "platform/log.h"
+#include "tests/fixtures/game_fixture.h"
+#include "tests/fixtures/screen_stand_ins.h"
 
 namespace {
 
@@ -156,7 +156,7 @@ TEST_F(GameFaultTest, ACancelledNewGameKeepsTheStoredGame) {
     EXPECT_EQ(stored("save"), before);
     EXPECT_EQ(stored("showsave"), list);
     tapAndFrame(navButton(0));
-    ASSERT_NE(screen<Main>(), nullptr);
+    ASSERT_EQ(standInScreen(), "main menu");
     openGame();
     EXPECT_EQ(letter("e5"), 'p');
     EXPECT_EQ(game()->moveListText(), " 1.e4 e5");
@@ -266,7 +266,7 @@ TEST_F(GameFaultTest, LeavingAlwaysWorks) {
         } else {
             tapAndFrame(navButton(0));
         }
-        ASSERT_NE(screen<Main>(), nullptr);
+        ASSERT_EQ(standInScreen(), "main menu");
         EXPECT_EQ(stored("save"), kStart);
         g = openGame();
         EXPECT_EQ(letter("e2"), 'P');

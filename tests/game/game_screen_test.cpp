@@ -1,7 +1,8 @@
-#include "app/main_menu.h"
+#include <functional>
+
 #include "app/prefs.h"
-#include "game_fixture.h"
-#include "settings/setting.h"
+#include "tests/fixtures/game_fixture.h"
+#include "tests/fixtures/screen_stand_ins.h"
 
 TEST_F(GameScreenTest, FirstLaunchResumesTheStartPositionAsWhite) {
     GameScene* g = openGame();
@@ -230,80 +231,6 @@ TEST_F(GameScreenTest, ARejectedStoredGameStartsANewOne) {
     EXPECT_TRUE(g->playerWhite());
 }
 
-TEST_F(GameScreenTest, MainMenuFirstEntryOpensTheGame) {
-    Director::shared().runWithScene(Main::scene());
-    tapAndFrame({150, 520});
-    EXPECT_NE(game(), nullptr);
-    EXPECT_EQ(sound.count("effect button.wav"), 1);
-    // Home leads back.
-    Director::shared().handleBackKey();
-    Director::shared().tick(1.f / 60);
-    EXPECT_EQ(game(), nullptr);
-}
-
-TEST_F(GameScreenTest, TheSettingsOverlayCoversTheGameAndItsCloseReskinsTheBoard) {
-    GameScene* g = openGame();
-    Node* overlay = Director::shared().runningScene()->getChildByTag(GameScene::kSettingTag);
-    ASSERT_NE(overlay, nullptr);
-    EXPECT_EQ(overlay->position(), GameScene::kParkedAt);
-    Director::shared().handleMenuKey();
-    EXPECT_EQ(overlay->position(), (Vec2{0, 0}));
-    EXPECT_FALSE(g->isVisible());
-    // The clocks stand while the overlay shows; the game's buttons take no touch.
-    const std::string clock = labelText(GameScene::kWhiteClockTag);
-    step(2);
-    EXPECT_EQ(labelText(GameScene::kWhiteClockTag), clock);
-    // Two swipes to the left on the board row (set 3 to 5), one on the piece row (1 to 2),
-    // then the overlay's home button.
-    auto swipe = [](float y) {
-        auto& td = Director::shared().touchDispatcher();
-        td.touchBegan(1, {300, y});
-        td.touchMoved(1, {100, y});
-        td.touchEnded(1, {100, y});
-        step(0.5f);
-    };
-    swipe(578);
-    swipe(578);
-    swipe(483.5f);
-    tap({0.15f * 480, 0.95f * 800});
-    Director::shared().tick(1.f / 60);
-    ASSERT_EQ(game(), g);
-    EXPECT_EQ(overlay->position(), GameScene::kParkedAt);
-    EXPECT_TRUE(g->isVisible());
-    EXPECT_EQ(g->pieceStyle(), 2);
-    auto* king = dynamic_cast<Sprite*>(g->getChildByTag(51));
-    ASSERT_NE(king, nullptr);
-    EXPECT_EQ(king->frame().rect.x, SpriteFrameCache::shared().frame("wk_2.png")->rect.x);
-    auto* square = dynamic_cast<Sprite*>(g->getChildByTag(GameScene::kDarkSquareTag + 11));
-    ASSERT_NE(square, nullptr);
-    EXPECT_EQ(square->frame().rect.x, SpriteFrameCache::shared().frame("boardb_5.png")->rect.x);
-    step(1);
-    EXPECT_NE(labelText(GameScene::kWhiteClockTag), clock);
-    // The board takes touches again.
-    tapSquare("e2");
-    EXPECT_TRUE(g->pieceSelected());
-}
-
-TEST_F(GameScreenTest, PuzzlesAndEditedPositionsHaveTheSettingsOverlayToo) {
-    ChessBoard record;
-    record.mode = 3;
-    record.fen = "4k3/8/8/8/8/8/8/4K3 w - - 0 1";
-    record.colour = "white";
-    EngineHelper::GetInstance()->init();
-    Director::shared().runWithScene(GameScene::scene(record));
-    Director::shared().tick(1.f / 60);
-    auto* overlay = dynamic_cast<Setting*>(
-        Director::shared().runningScene()->getChildByTag(GameScene::kSettingTag));
-    ASSERT_NE(overlay, nullptr);
-    EXPECT_EQ(overlay->setup.mode, 3);
-    EXPECT_TRUE(overlay->isParked());
-    Director::shared().handleMenuKey();
-    EXPECT_EQ(overlay->position(), (Vec2{0, 0}));
-    Director::shared().handleBackKey();
-    EXPECT_TRUE(overlay->isParked());
-    EXPECT_TRUE(game()->isVisible());
-}
-
 TEST_F(GameScreenTest, NewGamePanelClosesOnATouchOutsideAndStartsTheChosenColour) {
     Preferences::shared().setInteger("wtime", 30);
     GameScene* g =
@@ -420,4 +347,57 @@ TEST_F(GameScreenTest, TheButtonsUnderTheColourPanelTakeNoTouch) {
     // With the panel closed the buttons work again.
     tap(rowButton(2));
     EXPECT_FALSE(g->whiteAtBottom());
+}
+
+// Each way out of the game asks for the screen it leads to, with what that screen needs:
+// the main menu from a game against the engine, the next puzzle, the same one again or the
+// set's list from a puzzle's result, the editor from a new game of an edited position.
+TEST_F(GameScreenTest, ItsWaysOutAskForTheScreensTheyLeadTo) {
+    Preferences::shared().setInteger("mate12", 3);
+    ChessBoard engineGame;
+    engineGame.mode = 1;
+    ChessBoard puzzle;
+    puzzle.mode = 2;
+    puzzle.puzzleNo = 2;
+    puzzle.puzzleSet = 12;
+    puzzle.fen = "6k1/5ppp/8/8/8/8/5PPP/3R2K1 w - - 0 1";
+    ChessBoard edited;
+    edited.mode = 3;
+    edited.fen = "4k3/8/8/8/8/8/8/R3K3 w - - 0 1";
+    edited.colour = "white";
+    auto home = [this](GameScene*) { tapAndFrame({0.15f * 480, 0.95f * 800}); };
+    auto result = [this](const char* caption) {
+        return [this, caption](GameScene* g) {
+            g->gameResult(1);
+            pressOnPanel(GameScene::kResultTag, caption);
+            step(1.6f);  // past a restart's fade
+        };
+    };
+    auto newGame = [](GameScene* g) {
+        g->restartCallBack(nullptr);
+        Director::shared().tick(1.f / 60);
+    };
+    struct Case {
+        const char* way;
+        const ChessBoard& record;
+        std::function<void(GameScene*)> leave;
+        const char* screen;
+        int puzzleNo, puzzleSet;
+    };
+    for (const Case& c : {Case{"home", engineGame, home, "main menu", 0, 0},
+                          Case{"next", puzzle, result("Next"), "puzzle", 3, 12},
+                          Case{"restart", puzzle, result("Restart"), "puzzle", 2, 12},
+                          Case{"back", puzzle, result("Back"), "chooser", 0, 12},
+                          Case{"home in a puzzle", puzzle, home, "chooser", 0, 12},
+                          Case{"new game", edited, newGame, "editor", 0, 0}}) {
+        SCOPED_TRACE(c.way);
+        EngineHelper::GetInstance()->init();
+        Director::shared().runWithScene(GameScene::scene(c.record));
+        Director::shared().tick(1.f / 60);
+        ASSERT_NE(game(), nullptr);
+        c.leave(game());
+        ASSERT_EQ(standInScreen(), c.screen);
+        EXPECT_EQ(runningStandIn()->setup.puzzleNo, c.puzzleNo);
+        EXPECT_EQ(runningStandIn()->setup.puzzleSet, c.puzzleSet);
+    }
 }

@@ -7,9 +7,9 @@
 #include <cmath>
 #include <filesystem>
 
-#include "game_fixture.h"
 #include "platform/log.h"
 #include "platform/scroll_view.h"
+#include "tests/fixtures/game_fixture.h"
 
 namespace {
 

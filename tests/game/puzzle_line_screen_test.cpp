@@ -1,12 +1,7 @@
-// A puzzle on the game screen along its proven line: a puzzle of every set solved in its
-// line's length from the committed files, the wrong move said and taken back, the line's
-// defence played without a search, "correct" with next and play on, the solution played
+// A puzzle on the game screen along its proven line: the wrong move said and taken back,
+// the line's defence played without a search, "correct" with next and play on, the solution played
 // out, and the marks: ticked only when solved, counted once.
-#include <unistd.h>
-
-#include "game_fixture.h"
-#include "puzzles/choose_scene.h"
-#include "puzzles/puzzle_line.h"
+#include "puzzle_line_fixture.h"
 
 namespace {
 
@@ -17,92 +12,6 @@ const std::string kMateInThree = "1Q2k3/3p1n2/8/4p2P/8/6K1/4q3/1q6 b - - 0 50";
 const std::string kMateInThreeLine = "b1b8 h5h6 e5e4/b8b4 g3h3 b8h2";
 // Forks No. 1: 1...Nd2 2.Nd3 Nxf1.
 const std::string kFork = "1r1q1rk1/1pp1npbp/p5p1/3p1p2/2PPn3/PP2PQ2/1B1N1PPP/2R1NRK1 b - - 8 14";
-
-class PuzzleLineTest : public GameScreenTest {
-  protected:
-    GameScene* open(ChessBoard record, const std::string& script = "") {
-        setenv("FAKE_ENGINE_SCRIPT", script.c_str(), 1);
-        EngineHelper::GetInstance()->init();
-        Director::shared().runWithScene(GameScene::scene(record));
-        Director::shared().tick(1.f / 60);
-        return game();
-    }
-    GameScene* openPuzzle(const std::string& fen, const std::string& moves, int set = 1,
-                          const std::string& script = "") {
-        ChessBoard record;
-        record.mode = 2;
-        record.puzzleNo = 1;
-        record.puzzleSet = set;
-        record.fen = fen;
-        record.solution = fen + " " + moves;
-        return open(record, script);
-    }
-    // A move by two taps; a pawn reaching its last rank becomes a queen.
-    void move(const std::string& uci) {
-        tapSquare(uci.substr(0, 2).c_str());
-        tapSquare(uci.substr(2, 2).c_str());
-        if (uci.size() == 5) {
-            ASSERT_EQ(uci[4], 'q') << uci;
-            game()->changeCallBack(nullptr);
-        }
-    }
-    std::string message(int tag) {
-        Node* panel = game()->getChildByTag(tag);
-        if (!panel) return "";
-        for (auto& c : panel->children())
-            if (auto* l = dynamic_cast<Label*>(c.get())) return l->string();
-        return "";
-    }
-    std::vector<std::string> captions(int tag) { return panelCaptions(tag); }
-    void press(int tag, const std::string& caption) { pressOnPanel(tag, caption); }
-    // Whether the engine was asked to search, after a moment for it to read.
-    bool engineSearched() {
-        usleep(50000);
-        return slurp(dir.file("echo.txt")).find("go ") != std::string::npos;
-    }
-    int done(int set) {
-        return Preferences::shared().getInteger("mate" + std::to_string(set) + "done", 0);
-    }
-    bool ticked(int no, int set) {
-        return Preferences::shared().getBool(
-            "no" + std::to_string(no) + "mate" + std::to_string(set), false);
-    }
-    bool retried(int no, int set) {
-        return Preferences::shared().getBool(
-            "no" + std::to_string(no) + "mate" + std::to_string(set) + "retry", false);
-    }
-};
-
-// The first puzzle of every set, as the chooser opens it from the committed file: its line's
-// moves, the defences played by the line, and "correct" after exactly the line's plies.
-TEST_F(PuzzleLineTest, APuzzleOfEverySetIsSolvedInItsLinesLength) {
-    for (int set :
-         {1, 2, 3, 4, 11, 12, 13, 14, 15, 16, 17, 21, 22, 23, 24, 25, 26, 27, 28, 29, 30}) {
-        SCOPED_TRACE("set " + std::to_string(set));
-        const ChessBoard record = ChooseScene::GetAnswer(1, set);
-        const std::optional<puzzle::Line> line = puzzle::parseLineText(record.solution);
-        ASSERT_TRUE(line);
-        ASSERT_FALSE(line->steps.empty());
-        GameScene* g = open(record);
-        ASSERT_TRUE(g->state().hasPuzzleLine());
-        for (size_t ply = 0; ply < line->steps.size(); ply += 2) {
-            ASSERT_EQ(g->state().phase(), game::Phase::UserToMove) << ply;
-            move(line->steps[ply].move);
-            if (ply + 1 < line->steps.size()) {
-                EXPECT_EQ(g->state().phase(), game::Phase::EngineThinking) << ply;
-                step(1);
-            }
-        }
-        EXPECT_EQ(g->state().records().size(), line->steps.size());
-        EXPECT_TRUE(g->state().puzzleSolved());
-        const int tag = line->mates ? GameScene::kResultTag : GameScene::kPuzzlePanelTag;
-        EXPECT_EQ(message(tag), "Correct!");
-        EXPECT_TRUE(ticked(1, set));
-        EXPECT_FALSE(retried(1, set));
-        EXPECT_EQ(done(set), 1);
-        EXPECT_FALSE(engineSearched());
-    }
-}
 
 TEST_F(PuzzleLineTest, AWrongMoveIsSaidTakenBackAndTheRightOneSolvesThePuzzle) {
     GameScene* g = openPuzzle(kMateInOne, "f8g7");

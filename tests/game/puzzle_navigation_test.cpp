@@ -2,10 +2,10 @@
 // and "back", and the home button and back key leading to the set's list.
 #include <filesystem>
 
-#include "game_fixture.h"
 #include "platform/director.h"
 #include "puzzles/choose_scene.h"
 #include "puzzles/puzzle_file.h"
+#include "tests/fixtures/game_fixture.h"
 #include "tests/fixtures/resource_tree.h"
 
 namespace {

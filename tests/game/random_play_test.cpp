@@ -14,8 +14,8 @@
 #include <sstream>
 
 #include "chess/position.h"
-#include "game_fixture.h"
 #include "platform/log.h"
+#include "tests/fixtures/game_fixture.h"
 
 namespace {
 
