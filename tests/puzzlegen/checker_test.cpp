@@ -1,5 +1,6 @@
 // The checks of finished sets by the rules alone: a fixture that passes, faults of every kind
-// that the checker must name, and the app's own files once they exist.
+// that the checker must name, near-copies and plain recaptures, and the app's own files once
+// they exist.
 #include "tools/puzzlegen/checker.h"
 
 #include <gtest/gtest.h>
@@ -167,9 +168,14 @@ TEST(Checker, TasteCountsNearCopiesRecapturesAndTheMedianLead) {
     EXPECT_EQ(wins.nearCopies, 0);
     EXPECT_EQ(wins.recaptures, 1);
     EXPECT_EQ(wins.medianLead, 100);
-    EXPECT_TRUE(mentions(taste.examples, "set 24, puzzle 1: a plain recapture"));
-    EXPECT_TRUE(mentions(taste.examples, "set 1, puzzle 2 is near set 1, puzzle 1") ||
-                mentions(taste.examples, "set 1, puzzle 1 is near set 1, puzzle 2"));
+    // Each is a fault naming its puzzles; the knight won from level and the lone back-rank
+    // mate are none.
+    EXPECT_EQ(taste.faults,
+              (std::vector<std::string>{
+                  "set 24, puzzle 1: its first move is a plain recapture",
+                  "set 1, puzzle 2 is near set 1, puzzle 1 (on its line, or a ply or two from "
+                  "its position)"}));
+    EXPECT_TRUE(tasteOf({{1, {sets[0].lines[0]}}, {24, {sets[1].lines[1]}}}).faults.empty());
 }
 
 // The app's own files, once the generator has written them.
@@ -195,13 +201,35 @@ TEST(Checker, TheAppsPuzzleFilesAreWhatTheProgressWrites) {
     Progress progress(kResources + "/../tools/puzzlegen/progress");
     std::string error;
     ASSERT_TRUE(progress.open(Settings{}, error, OpenFor::Reading)) << error;
-    TempDir dir;
-    ASSERT_TRUE(writeSetFiles(progress.puzzles(), dir.path(), false, error)) << error;
+    std::map<int, std::string> texts;
+    ASSERT_TRUE(setFileTexts(progress.puzzles(), texts, error)) << error;
     for (const puzzle::SetInfo& r : allSets()) {
         std::string name = "/mate" + std::to_string(r.set) + ".txt";
-        EXPECT_TRUE(slurp(dir.path() + name) == slurp(kResources + "/common" + name))
+        EXPECT_TRUE(texts[r.set] == slurp(kResources + "/common" + name))
             << name << " is not what the progress writes";
     }
+}
+
+// Nor do they hold near-copies or plain recaptures, which the writer refuses. The sets
+// committed before those rules hold both until the refill in progress-next replaces them: so
+// long as that folder stands, their count is reported and the test skipped.
+TEST(Checker, TheAppsPuzzleFilesHoldNoNearCopiesOrPlainRecaptures) {
+    if (!std::filesystem::exists(kResources + "/common/mate1.txt"))
+        GTEST_SKIP() << "no puzzle files under resources/common yet";
+    std::vector<SetLines> sets;
+    for (const puzzle::SetInfo& r : allSets()) {
+        SetLines s;
+        if (readSetFile(kResources + "/common", r.set, s)) sets.push_back(s);
+    }
+    const Taste taste = tasteOf(sets);
+    if (!taste.faults.empty() &&
+        std::filesystem::exists(kResources + "/../tools/puzzlegen/progress-next"))
+        GTEST_SKIP() << "the committed sets are from before the refill in progress-next: "
+                     << taste.pairs << " near-copy pairs, "
+                     << taste.faults.size() - size_t(taste.pairs) << " plain recaptures";
+    EXPECT_TRUE(taste.faults.empty())
+        << taste.faults.size()
+        << " near-copies and plain recaptures, the first: " << taste.faults[0];
 }
 
 }  // namespace

@@ -50,4 +50,30 @@ TEST(Writer, ShortSetsAreRefusedUnlessPartialFilesAreAskedFor) {
     EXPECT_FALSE(fs::exists(dir / "mate1.txt"));  // no puzzles yet, no file
 }
 
+TEST(Writer, SetsWithANearCopyOrAPlainRecaptureAreNotWritten) {
+    // A back-rank mate and the same two plies on by a pawn's move; a knight taken back after
+    // it took; and a knight won from level, which is fine.
+    const Puzzle mate{1, 0, "6k1/5ppp/8/8/8/8/7P/R5K1 w - - 0 1", "a1a8", 1, 1};
+    const Puzzle twoPliesOn{2, 1, "7k/5ppp/8/8/8/7P/8/R5K1 w - - 0 2", "a1a8", 1, 1};
+    const Puzzle recapture{24, 2, "4k3/8/8/3n4/4P3/8/8/4K3 w - - 0 1", "e4d5", 0, 1};
+    const Puzzle won{24, 3, "4k3/8/8/3n4/4P3/8/8/1N2K3 w - - 0 1", "e4d5", 0, 1};
+    struct Case {
+        std::vector<Puzzle> puzzles;
+        std::string fault;  // empty when the files are written
+    } cases[] = {
+        {{mate, won}, ""},
+        {{mate, twoPliesOn, won}, "set 2, puzzle 1 is near set 1, puzzle 1"},
+        {{mate, recapture, won}, "set 24, puzzle 2: its first move is a plain recapture"},
+    };
+    for (const Case& c : cases) {
+        TempDir temp;
+        std::string error;
+        EXPECT_EQ(writeSetFiles(c.puzzles, temp.path(), true, error), c.fault.empty()) << error;
+        EXPECT_EQ(fs::exists(temp.file("mate1.txt")), c.fault.empty());
+        if (!c.fault.empty()) {
+            EXPECT_NE(error.find(c.fault), std::string::npos) << error;
+        }
+    }
+}
+
 }  // namespace

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <fstream>
 #include <set>
+#include <sstream>
 
 #include "chess/movegen.h"
 #include "puzzles/puzzle_file.h"
@@ -104,7 +105,6 @@ std::vector<std::string> checkSets(const std::vector<SetLines>& sets,
 }
 
 Taste tasteOf(const std::vector<SetLines>& sets) {
-    constexpr size_t kExamples = 10;
     Taste taste;
     std::vector<puzzle::Line> lines;
     std::vector<std::pair<int, int>> where;  // set, puzzle number
@@ -123,7 +123,7 @@ Taste tasteOf(const std::vector<SetLines>& sets) {
             if (!line->mates && !line->steps.empty() &&
                 isPlainRecapture(pos, pos.parseMove(line->steps[0].move))) {
                 ++t.recaptures;
-                if (t.recaptures <= 2) taste.examples.push_back(place + ": a plain recapture");
+                taste.faults.push_back(place + ": its first move is a plain recapture");
             }
             lines.push_back(std::move(*line));
             where.emplace_back(s.set, int(i + 1));
@@ -140,25 +140,33 @@ Taste tasteOf(const std::vector<SetLines>& sets) {
         if (!counted.emplace(std::min(a, b), std::max(a, b)).second) continue;
         ++taste.pairs;
         if (where[a].first == where[b].first) ++taste.bySet[where[a].first].pairsWithin;
-        if (taste.pairs <= int(kExamples))
-            taste.examples.push_back("set " + std::to_string(where[b].first) + ", puzzle " +
-                                     std::to_string(where[b].second) + " is near set " +
-                                     std::to_string(where[a].first) + ", puzzle " +
-                                     std::to_string(where[a].second));
+        taste.faults.push_back("set " + std::to_string(where[b].first) + ", puzzle " +
+                               std::to_string(where[b].second) + " is near set " +
+                               std::to_string(where[a].first) + ", puzzle " +
+                               std::to_string(where[a].second) +
+                               " (on its line, or a ply or two from its position)");
     }
     for (size_t i = 0; i < lines.size(); ++i) taste.bySet[where[i].first].nearCopies += near[i];
     return taste;
 }
 
-bool readSetFile(const std::string& dir, int set, SetLines& out) {
-    std::ifstream in(dir + "/" + puzzle::fileName(set), std::ios::binary);
-    if (!in) return false;
+SetLines setLinesOf(int set, const std::string& stored) {
+    SetLines out;
     out.set = set;
-    out.lines.clear();
+    std::istringstream in(stored);
     for (std::string line; std::getline(in, line);) {
         std::string plain = puzzle::scramble(line);
         out.lines.push_back(puzzle::hasValidFrame(plain) ? puzzle::bodyOf(plain) : "");
     }
+    return out;
+}
+
+bool readSetFile(const std::string& dir, int set, SetLines& out) {
+    std::ifstream in(dir + "/" + puzzle::fileName(set), std::ios::binary);
+    if (!in) return false;
+    std::ostringstream whole;
+    whole << in.rdbuf();
+    out = setLinesOf(set, whole.str());
     return true;
 }
 

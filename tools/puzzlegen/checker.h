@@ -1,6 +1,6 @@
 // Checks of finished puzzle sets by the rules alone, with no engine: counts, legal
 // positions and lines, no position twice, the mate sets' lines mating in their length, set 1
-// a single mate in one, both sides to move.
+// a single mate in one, both sides to move; then no near-copies and no plain recaptures.
 #pragma once
 
 #include <map>
@@ -27,7 +27,8 @@ std::string whyNotPuzzlePosition(const std::string& fen);
 
 // What a player would hold against finished sets, by the rules alone: pairs of puzzles near
 // each other (near_copies.h), across the sets and within one; tactics whose key is a plain
-// recapture; and each set's median material lead of the solver before its key.
+// recapture; and each set's median material lead of the solver before its key. The generator
+// accepts neither near-copies nor plain recaptures, and its writer refuses sets that hold any.
 struct SetTaste {
     int puzzles = 0, nearCopies = 0;  // puzzles with a near-copy anywhere
     int pairsWithin = 0;              // pairs of near-copies inside the set
@@ -36,12 +37,15 @@ struct SetTaste {
 struct Taste {
     std::map<int, SetTaste> bySet;
     int pairs = 0;
-    std::vector<std::string> examples;  // a few of each, "set 2, puzzle 17: ..."
+    // Each pair and each recapture, one line each: "set 2, puzzle 17 is near set 3, puzzle 4
+    // (...)", "set 24, puzzle 5: its first move is a plain recapture"; empty when there is none.
+    std::vector<std::string> faults;
 };
 Taste tasteOf(const std::vector<SetLines>& sets);
 
-// The puzzles of the stored (scrambled) "mate%d.txt" in dir; false when the file cannot be
-// read.
+// The puzzles of a set's stored (scrambled) file text.
+SetLines setLinesOf(int set, const std::string& stored);
+// The puzzles of the stored "mate%d.txt" in dir; false when the file cannot be read.
 bool readSetFile(const std::string& dir, int set, SetLines& out);
 
 }  // namespace puzzlegen

@@ -28,7 +28,7 @@ const char* const USAGE =
     "  puzzlegen themes          reads \"FEN;move move ...\" lines, prints their themes\n"
     "  puzzlegen write --progress DIR --out DIR [--partial 1]\n"
     "  puzzlegen check --dir DIR  counts, legality, lines, duplicates, set 1 mates, sides to\n"
-    "                  move; then near-copies, plain recaptures and material leads by set\n"
+    "                  move, near-copies and plain recaptures; material leads by set\n"
     "  puzzlegen verify --progress DIR [--stockfish CMD] [--sample N] [--nodes N]\n"
     "                   [--threads N] [--seed N]\n"
     "  puzzlegen prune --progress DIR [--stockfish CMD] [--threads N] [--rules-only 1]\n"
@@ -125,7 +125,7 @@ int cmdCheck(const std::map<std::string, std::string>& a) {
     }
     std::vector<std::string> faults = checkSets(sets, counts);
     for (const std::string& f : faults) std::printf("%s\n", f.c_str());
-    std::printf("%zu faults in %zu files\n", faults.size(), sets.size());
+    // Near-copies and plain recaptures are faults too, listed after the table by set.
     const Taste taste = tasteOf(sets);
     std::printf("\nset  puzzles  near-copies  pairs-within  recaptures  median-lead\n");
     int recaptures = 0;
@@ -134,9 +134,11 @@ int cmdCheck(const std::map<std::string, std::string>& a) {
                     t.pairsWithin, t.recaptures, t.medianLead);
         recaptures += t.recaptures;
     }
-    for (const std::string& e : taste.examples) std::printf("%s\n", e.c_str());
-    std::printf("%d near-copy pairs, %d plain recaptures\n", taste.pairs, recaptures);
-    return faults.empty() ? 0 : 1;
+    for (const std::string& f : taste.faults) std::printf("%s\n", f.c_str());
+    std::printf("%zu faults in %zu files: %d near-copy pairs, %d plain recaptures, %zu others\n",
+                faults.size() + taste.faults.size(), sets.size(), taste.pairs, recaptures,
+                faults.size());
+    return faults.empty() && taste.faults.empty() ? 0 : 1;
 }
 
 int cmdVerify(const std::map<std::string, std::string>& a) {

@@ -8,6 +8,7 @@
 #include <tuple>
 
 #include "puzzles/puzzle_sets.h"
+#include "tools/puzzlegen/checker.h"
 #include "tools/puzzlegen/sets.h"
 #include "tools/puzzlegen/solution_line.h"
 #include "tools/puzzles/puzzle_tool.h"
@@ -37,23 +38,14 @@ void orderByDifficulty(std::vector<Puzzle>& puzzles) {
                      [&](const Puzzle& a, const Puzzle& b) { return key(a) < key(b); });
 }
 
-bool writeSetFiles(const std::vector<Puzzle>& puzzles, const std::string& dir, bool partial,
-                   std::string& error) {
+bool setFileTexts(const std::vector<Puzzle>& puzzles, std::map<int, std::string>& texts,
+                  std::string& error) {
     std::map<int, std::vector<Puzzle>> bySet;
     for (const Puzzle& p : puzzles) bySet[p.set].push_back(p);
-    for (const puzzle::SetInfo& r : allSets()) {
-        int have = int(bySet[r.set].size());
-        if (have < r.count)
-            error += "set " + std::to_string(r.set) + " holds " + std::to_string(have) + " of " +
-                     std::to_string(r.count) + "\n";
-    }
-    if (!error.empty() && !partial) return false;
-    std::error_code ec;
-    std::filesystem::create_directories(dir, ec);
     MateProver prover(kLineProofNodes);
     for (const puzzle::SetInfo& r : allSets()) {
         std::vector<Puzzle>& set = bySet[r.set];
-        if (set.empty()) continue;  // a partial write of a set not begun
+        if (set.empty()) continue;  // a set not begun
         orderByDifficulty(set);
         std::string plain;
         for (const Puzzle& p : set) {
@@ -69,8 +61,37 @@ bool writeSetFiles(const std::vector<Puzzle>& puzzles, const std::string& dir, b
             error += "set " + std::to_string(r.set) + ", line " + std::to_string(problem.line) +
                      ": " + problem.what + "\n";
         if (!stored.problems.empty()) return false;
-        std::ofstream out(dir + "/" + puzzle::fileName(r.set), std::ios::binary);
-        out << stored.text;
+        texts[r.set] = stored.text;
+    }
+    return true;
+}
+
+bool writeSetFiles(const std::vector<Puzzle>& puzzles, const std::string& dir, bool partial,
+                   std::string& error) {
+    std::map<int, int> have;
+    for (const Puzzle& p : puzzles) ++have[p.set];
+    for (const puzzle::SetInfo& r : allSets())
+        if (have[r.set] < r.count)
+            error += "set " + std::to_string(r.set) + " holds " + std::to_string(have[r.set]) +
+                     " of " + std::to_string(r.count) + "\n";
+    if (!error.empty() && !partial) return false;
+    std::map<int, std::string> texts;
+    if (!setFileTexts(puzzles, texts, error)) return false;
+    // The files as the app and the checker read them: nothing near another, no recapture.
+    std::vector<SetLines> sets;
+    for (const auto& [set, text] : texts) sets.push_back(setLinesOf(set, text));
+    const Taste taste = tasteOf(sets);
+    if (!taste.faults.empty()) {
+        for (const std::string& f : taste.faults) error += f + "\n";
+        error += std::to_string(taste.faults.size()) +
+                 " near-copies and plain recaptures: nothing written\n";
+        return false;
+    }
+    std::error_code ec;
+    std::filesystem::create_directories(dir, ec);
+    for (const auto& [set, text] : texts) {
+        std::ofstream out(dir + "/" + puzzle::fileName(set), std::ios::binary);
+        out << text;
         if (!out.flush()) {
             error += "cannot write the files of " + dir + "\n";
             return false;
