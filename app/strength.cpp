@@ -10,10 +10,11 @@ namespace {
 constexpr int kLeastDepth = 3;
 constexpr int kLeastRating = 600, kMostRating = 2000, kRatingStep = 200;
 
-// The full-strength depths' ratings, from games against the rated levels (most measured,
-// the others between their neighbours).
+// The full-strength depths' ratings: 3 to 12 from games against the rated levels (most
+// measured, the others between their neighbours), 13 to 15 each measured against stockfish's
+// own rated levels.
 constexpr int kDepthRatings[Level::kMostDepth + 1] = {
-    0, 0, 0, 1450, 1570, 1630, 1660, 1810, 1840, 1870, 1890, 1960, 2030, 2230, 2330, 2360};
+    0, 0, 0, 1450, 1570, 1630, 1660, 1810, 1840, 1870, 1890, 1960, 2030, 2280, 2380, 2420};
 
 constexpr Level depthLevel(int depth) { return {depth, kDepthRatings[depth]}; }
 
